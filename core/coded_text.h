@@ -1,0 +1,26 @@
+#pragma once
+
+#include "palette.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cmq {
+
+struct ColoredChar {
+    char Char = ' ';
+    RgbColor Color;
+
+    friend bool operator==(const ColoredChar&, const ColoredChar&) = default;
+};
+
+using ColoredText = std::vector<ColoredChar>;
+
+// Coded text to the characters a display shows, each in its color; starts in white.
+ColoredText RenderCodedText(std::string_view text);
+
+// Colored characters back to coded text: a code is written only where the color changes.
+std::string BuildCodedText(const ColoredText& colored, RgbColor start);
+
+} // namespace cmq

@@ -1,0 +1,184 @@
+#include "game_script.h"
+
+#include "file_io.h"
+#include "palette.h"
+
+#include <algorithm>
+
+namespace cmq {
+namespace {
+
+#ifndef CMQ_CONTACT
+#define CMQ_CONTACT "-- contact@example.org -"
+#endif
+
+constexpr std::string_view Contact = CMQ_CONTACT;
+static_assert(Contact.size() == 24, "the contact text keeps the banner line 30 characters wide");
+
+std::string_view TrimLeadingBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : s.substr(first);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    s = TrimLeadingBlanks(s);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) {
+        return false;
+    }
+    return std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        return lower(a) == lower(b);
+    });
+}
+
+std::string WithoutQuotes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::copy_if(s.begin(), s.end(), std::back_inserter(out), [](char c) { return c != '"'; });
+    return out;
+}
+
+// Reading one game script: the names found so far, and the trouble met.
+class ImportState {
+  public:
+    bool TooMany() const { return tooMany_; }
+    AnimationScript& Script() { return script_; }
+
+    void HandleLine(std::string_view line) {
+        line = TrimLeadingBlanks(line);
+        if (line.starts_with("//")) {
+            return;
+        }
+        size_t start = 0;
+        for (size_t semicolon; (semicolon = line.find(';', start)) != std::string_view::npos;
+             start = semicolon + 1) {
+            HandlePiece(line.substr(start, semicolon - start));
+        }
+        HandlePiece(line.substr(start));
+    }
+
+  private:
+    void HandlePiece(std::string_view piece) {
+        if (!TrimBlanks(piece).empty()) {
+            HandleCommand(TrimLeadingBlanks(piece));
+        }
+    }
+
+    void HandleCommand(std::string_view command) {
+        if (StartsWithIgnoringCase(command, "set name")) {
+            if (command.size() > 9) {
+                AddName(WithoutQuotes(command.substr(9)));
+            }
+        } else if (command.starts_with("wait") && command.size() >= 6) {
+            const std::string value = WithoutQuotes(TrimBlanks(command.substr(5)));
+            const int last = script_.LineCount();
+            if (IsNumericText(TrimBlanks(value)) && last > 0 && script_.LineAt(last).Time.empty()) {
+                script_.SetLineTime(last, std::string(TrimBlanks(value)));
+            }
+        }
+    }
+
+    void AddName(std::string name) {
+        if (!script_.AppendLine({std::move(name), "", ""})) {
+            tooMany_ = true;
+        }
+    }
+
+    AnimationScript script_;
+    bool tooMany_ = false;
+};
+
+} // namespace
+
+const std::array<std::string, 7>& GameScriptBanner() {
+    static const std::string rule = "//--------------------------\\\\";
+    static const std::array<std::string, 7> banner{
+        rule,
+        "//----- SCRIPT MADE WITH ---\\\\",
+        "//------ Chromamarquee -----\\\\",
+        "//---- by [QRX]Quillon -----\\\\",
+        rule,
+        "//-" + std::string(Contact) + "-\\\\",
+        rule,
+    };
+    return banner;
+}
+
+std::string SafeNameText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(out),
+                 [](char c) { return c != '"' && c != '\r' && c != '\n' && c != '\0'; });
+    return out;
+}
+
+std::string NameLine(std::string_view text) {
+    const std::string safe = SafeNameText(text);
+    if (safe.empty()) {
+        return "set name \"^7 \"";
+    }
+    const char* white = safe.front() == ' ' ? "^7" : "";
+    return "set name \"" + std::string(white) + safe + "\"";
+}
+
+std::string NoNumberNotice(std::string_view time) {
+    return "no number _" + std::string(time) + "_";
+}
+
+std::string WaitValue(const std::string& time, const NotifyFunction& notify) {
+    const auto value = FloorOfNumericText(time);
+    if (!value) {
+        if (notify) {
+            notify(NoNumberNotice(time));
+        }
+        return "15";
+    }
+    if (*value <= 0) {
+        return "5";
+    }
+    if (*value >= 100) {
+        return "99";
+    }
+    return time;
+}
+
+std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify) {
+    std::string out;
+    out.reserve(256 + static_cast<size_t>(script.LineCount()) * 48);
+    const auto add = [&out](std::string_view line) { out.append(LineEnd).append(line); };
+    for (const auto& line : GameScriptBanner()) {
+        add(line);
+    }
+    for (const auto& line : script.Lines()) {
+        add(NameLine(line.Text));
+        add("wait " + WaitValue(line.Time, notify));
+    }
+    return out;
+}
+
+Result<AnimationScript> ParseGameScript(std::string_view content) {
+    ImportState state;
+    LineReader reader(content);
+    std::string_view line;
+    while (reader.Next(line) && !state.TooMany()) {
+        state.HandleLine(line);
+    }
+    if (state.TooMany()) {
+        return Error{ErrorNumber::TooManyLines, TooManyNamesInFile};
+    }
+    return std::move(state.Script());
+}
+
+Result<AnimationScript> ReadGameScript(const std::string& path) {
+    auto content = ReadWholeFile(path);
+    if (!content) {
+        return content.error();
+    }
+    return ParseGameScript(content.value());
+}
+
+} // namespace cmq
