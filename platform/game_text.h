@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace cmq {
+
+// The program's 8-bit texts (Windows-1252) as the window system shows them, and back; a
+// character the code page cannot hold becomes '?'.
+QString ToDisplayText(std::string_view bytes);
+std::string FromDisplayText(const QString& text);
+QChar ToDisplayChar(char byte);
+char FromDisplayChar(QChar c);
+
+} // namespace cmq

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "settings_store.h"
+
+#include <string>
+
+namespace cmq {
+
+inline constexpr const char* SettingsKey = "Software/Chromamarquee";
+
+struct AppSettings {
+    std::string OpenDir;
+    std::string SaveDir;
+    std::string Name;
+    std::string Clantag;
+    bool Reverse = false;
+    bool EditItem = false;
+
+    friend bool operator==(const AppSettings&, const AppSettings&) = default;
+};
+
+// The stored text, cut before a zero byte, or the default when it cannot be had.
+std::string ReadSetting(const SettingsStore& store, const std::string& key,
+                        const std::string& valueName, const std::string& defaultText);
+void WriteSetting(SettingsStore& store, const std::string& key, const std::string& valueName,
+                  const std::string& text);
+
+// Reads the six values; the caller applies EditItem to the list.
+AppSettings LoadSettings(const SettingsStore& store);
+// Writes the six values, the flags as "1" or "0".
+void SaveSettings(SettingsStore& store, const AppSettings& settings);
+
+} // namespace cmq
