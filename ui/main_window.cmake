@@ -1,0 +1,2 @@
+# Units of the main window.
+list(APPEND CMQ_UI_SOURCES)

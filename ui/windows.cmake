@@ -1,0 +1,2 @@
+# Units of the other windows.
+list(APPEND CMQ_UI_SOURCES)
