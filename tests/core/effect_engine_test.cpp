@@ -1,1 +1,247 @@
+#include "effect_engine.h"
+
 #include <gtest/gtest.h>
+
+namespace cmq {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Run {
+    AnimationScript script;
+    std::vector<std::string> questions;
+    std::vector<std::string> notices;
+};
+
+Run RunEffects(const std::string& name, const std::string& clanTag, bool reverse,
+               const std::vector<EffectSpec>& effects, bool answer = true,
+               AnimationScript start = {}) {
+    Run run{std::move(start), {}, {}};
+    EffectHooks hooks;
+    hooks.ConfirmRepeat = [&](const std::string& text, const std::string& title) {
+        run.questions.push_back(title + ": " + text);
+        return answer;
+    };
+    hooks.Notify = [&](const std::string& text) { run.notices.push_back(text); };
+    RunEffectList(name, clanTag, reverse, effects, run.script, hooks);
+    return run;
+}
+
+Texts TextsOf(const AnimationScript& script) {
+    Texts texts;
+    for (const auto& line : script.Lines()) {
+        texts.push_back(line.Text);
+    }
+    return texts;
+}
+
+TEST(EffectHelpers, FollowTheCodeScanRule) {
+    EXPECT_EQ(StripColorCodes("^1ab^2c"), "abc");
+    EXPECT_EQ(StripColorCodes("^1^2a"), "^2a");
+    EXPECT_EQ(StripColorCodes("ab^1"), "ab");
+    EXPECT_EQ(StripColorCodes("a^b"), "a^b");
+    EXPECT_EQ(VisibleLength("^1ab^2c"), 3);
+    EXPECT_EQ(VisibleLength("^1^2a"), 3);
+    EXPECT_EQ(ExpandColorCodes("abc"), "^7a^7b^7c");
+    EXPECT_EQ(ExpandColorCodes("ab^1c"), "^7a^7b^1c");
+    EXPECT_EQ(ExpandColorCodes("ab^1"), "^7a^7b^1");
+    EXPECT_EQ(ExpandColorCodes("^1^2a"), "^1^^12^1a");
+    EXPECT_EQ(Spaces(3), "   ");
+    EXPECT_EQ(Spaces(0), "");
+    EXPECT_EQ(Spaces(-2), "");
+}
+
+struct WorkedExample {
+    const char* effect;
+    bool reverse;
+    Texts frames;
+};
+
+TEST(RunEffectList, WorkedExamplesOnAbcWithClanTag) {
+    const WorkedExample cases[] = {
+        {"Wave forward", false, {"[T]^7a", "[T] ^7b", "[T]  ^7c"}},
+        {"Wave forward", true, {"^7a  ^0[T]", " ^7b ^0[T]", "  ^7c^0[T]"}},
+        {"Wave 2", false, {"[T]a", "[T]ab", "[T]abc"}},
+        {"Wave 2", true, {"a^0[T]", "ab^0[T]", "abc^0[T]"}},
+        {"Bounce", false, {"[T]abc", "a[T]bc", "ab[T]c", "abc[T]", "ab[T]c", "a[T]bc", "[T]abc"}},
+        {"Bounce", true, {"abc[T]", "ab[T]c", "a[T]bc", "[T]abc", "a[T]bc", "ab[T]c", "abc[T]"}},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunEffects("abc", "[T]", c.reverse, {{c.effect, "1", ""}});
+        EXPECT_EQ(TextsOf(run.script), c.frames) << c.effect << (c.reverse ? " reverse" : "");
+        const bool wave = std::string(c.effect) != "Bounce";
+        for (const auto& line : run.script.Lines()) {
+            EXPECT_EQ(line.Time, wave ? "15" : "");
+            EXPECT_EQ(line.Action, wave ? "[none]" : "");
+        }
+    }
+}
+
+struct ChainCase {
+    const char* name;
+    std::string player;
+    std::string clanTag;
+    bool reverse;
+    std::vector<EffectSpec> effects;
+    Texts frames;
+};
+
+TEST(RunEffectList, MoreExamples) {
+    const ChainCase cases[] = {
+        {"wave 2 skips bare codes",
+         "^1ab^2c",
+         "[T]",
+         false,
+         {{"Wave 2", "", ""}},
+         {"[T]^1a", "[T]^1ab", "[T]^1ab^2c"}},
+        {"wave 2 reverse drops a doubled code",
+         "^1abc",
+         "[T]",
+         true,
+         {{"Wave 2", "", ""}},
+         {"^0[T]", "^1a^0[T]", "^1ab^0[T]", "^1abc^0[T]"}},
+        {"wave 2 with two blanks", "a  b", "", false, {{"Wave 2", "", ""}}, {"a", "a  ", "a  b"}},
+        {"bounce twice",
+         "ab",
+         "[T]",
+         false,
+         {{"Bounce", "2", ""}},
+         {"[T]ab", "a[T]b", "ab[T]", "a[T]b", "[T]ab", "[T]ab", "a[T]b", "ab[T]", "a[T]b", "[T]ab",
+          "[T]ab", "a[T]b", "ab[T]", "a[T]b", "[T]ab"}},
+        {"wave 2 then bounce mirrors all",
+         "^1abc",
+         "^2[T]",
+         false,
+         {{"Wave 2", "", ""}, {"Bounce", "1", ""}},
+         {"^2[T]^1a", "^2[T]^1ab", "^2[T]^1abc", "[T]abc", "a[T]bc", "ab[T]c", "abc[T]", "ab[T]c",
+          "a[T]bc", "[T]abc", "^2[T]^1abc", "^2[T]^1ab", "^2[T]^1a"}},
+        {"reverse without clan tag: wave 2 makes nothing",
+         "abc",
+         "",
+         true,
+         {{"Wave 2", "", ""}},
+         {}},
+        {"reverse without clan tag: wave forward ends in ^0",
+         "ab",
+         "",
+         true,
+         {{"Wave forward", "", ""}},
+         {"^7a ^0", " ^7b^0"}},
+        {"only a code: wave 2 makes nothing", "^1", "", false, {{"Wave 2", "", ""}}, {}},
+        {"only a code: wave forward shows the code",
+         "^1",
+         "",
+         false,
+         {{"Wave forward", "", ""}},
+         {"^1"}},
+        {"caret without digit is visible",
+         "a^b",
+         "",
+         false,
+         {{"Wave forward", "", ""}},
+         {"^7a", " ^7^", "  ^7b"}},
+        {"consecutive codes in wave 2", "^1^2a", "", false, {{"Wave 2", "", ""}}, {"^2a"}},
+        {"tag with a code is not guarded",
+         "ab",
+         "^2[T]",
+         true,
+         {{"Wave 2", "", ""}},
+         {"a^2[T]", "ab^2[T]"}},
+        {"empty name: bounce shows the tag", "", "[T]", false, {{"Bounce", "1", ""}}, {"[T]"}},
+        {"empty name: waves make nothing",
+         "",
+         "[T]",
+         false,
+         {{"Wave forward", "", ""}, {"Wave 2", "", ""}},
+         {}},
+        {"unknown effects are skipped",
+         "ab",
+         "",
+         false,
+         {{"wave 2", "", ""}, {"Spin", "", ""}, {"bounce", "1", ""}},
+         {}},
+        {"bounce refuses non-numbers and counts below one",
+         "ab",
+         "",
+         false,
+         {{"Bounce", "", ""},
+          {"Bounce", "x", ""},
+          {"Bounce", "0", ""},
+          {"Bounce", "0.5", ""},
+          {"Bounce", "-2", ""},
+          {"Bounce", "40000", ""}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunEffects(c.player, c.clanTag, c.reverse, c.effects);
+        EXPECT_EQ(TextsOf(run.script), c.frames) << c.name;
+        EXPECT_TRUE(run.notices.empty()) << c.name;
+    }
+}
+
+TEST(RunEffectList, WaveForwardRewritesTheNameAndReverseGuardsTheTag) {
+    std::string name = "abc";
+    std::string tag = "[T]";
+    AnimationScript script;
+    ApplyEffect({"Wave forward", "", ""}, name, tag, true, script, {});
+    EXPECT_EQ(name, "^7a^7b^7c");
+    EXPECT_EQ(tag, "^0[T]");
+    ApplyEffect({"Bounce", "1", ""}, name, tag, false, script, {});
+    EXPECT_EQ(name, "abc");
+    EXPECT_EQ(tag, "[T]");
+}
+
+TEST(RunEffectList, BounceMirrorsLinesAlreadyInTheScript) {
+    AnimationScript start;
+    for (const char* text : {"x", "y", "z"}) {
+        start.AppendLine(NewLine(text));
+    }
+    const auto run = RunEffects("abc", "", false, {{"Bounce", "1", ""}}, true, start);
+    EXPECT_EQ(run.script.LineCount(), 13);
+    EXPECT_EQ(run.script.GetLine(13), (ScriptLine{"x", "", ""}));
+}
+
+TEST(RunEffectList, BounceOfFiveOrMoreAsksFirst) {
+    const auto four = RunEffects("a", "", false, {{"Bounce", "4", ""}});
+    EXPECT_TRUE(four.questions.empty());
+    EXPECT_EQ(four.script.LineCount(), (16 - 1) * 3);
+
+    const auto yes = RunEffects("a", "", false, {{"Bounce", "5.7", ""}}, true);
+    EXPECT_EQ(yes.questions, (std::vector<std::string>{
+                                 "Processing effect list...: Are you sure you want to repeat the "
+                                 "BOUNCE EFFECT 5.7 times?"}));
+    EXPECT_EQ(yes.script.LineCount(), (32 - 1) * 3);
+
+    const auto no = RunEffects("a", "", false, {{"Bounce", "5", ""}, {"Wave 2", "", ""}}, false);
+    EXPECT_EQ(TextsOf(no.script), Texts{"a"});
+}
+
+TEST(RunEffectList, BounceThatWouldPassTheLimitProducesNothingAndSaysSo) {
+    const auto eleven = RunEffects("abcdefg", "", false, {{"Bounce", "11", ""}});
+    EXPECT_EQ(eleven.script.LineCount(), 30705);
+    EXPECT_TRUE(eleven.notices.empty());
+
+    const auto twelve = RunEffects("abcdefg", "", false, {{"Bounce", "12", ""}});
+    EXPECT_EQ(twelve.script.LineCount(), 0);
+    EXPECT_TRUE(twelve.questions.empty());
+    EXPECT_EQ(twelve.notices,
+              (std::vector<std::string>{"The BOUNCE EFFECT cannot be repeated 12 times: the script "
+                                        "would pass 32767 lines."}));
+}
+
+TEST(RunEffectList, WaveThatWouldPassTheLimitAddsNoFrames) {
+    AnimationScript start;
+    while (start.LineCount() < AnimationScript::MaxLines - 7) {
+        start.AppendLine(NewLine("x"));
+    }
+    const auto run =
+        RunEffects("abcdefg", "", false, {{"Wave 2", "", ""}, {"Wave 2", "", ""}}, true, start);
+    EXPECT_EQ(run.script.LineCount(), AnimationScript::MaxLines);
+    EXPECT_EQ(run.script.GetLine(AnimationScript::MaxLines).Text, "abcdefg");
+    EXPECT_EQ(run.notices, (std::vector<std::string>{
+                               "The effect \"Wave 2\" cannot be added: the script would pass "
+                               "32767 lines."}));
+}
+
+} // namespace
+} // namespace cmq

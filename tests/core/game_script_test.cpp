@@ -1,1 +1,175 @@
+#include "game_script.h"
+
+#include "file_io.h"
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
+
+namespace cmq {
+namespace {
+
+using Lines = std::vector<ScriptLine>;
+
+const std::string Banner = "\r\n//--------------------------\\\\"
+                           "\r\n//----- SCRIPT MADE WITH ---\\\\"
+                           "\r\n//------ Chromamarquee -----\\\\"
+                           "\r\n//---- by [QRX]Quillon -----\\\\"
+                           "\r\n//--------------------------\\\\"
+                           "\r\n//--- contact@example.org --\\\\"
+                           "\r\n//--------------------------\\\\";
+
+AnimationScript ScriptOf(const Lines& lines) {
+    AnimationScript script;
+    for (const auto& line : lines) {
+        script.AppendLine(line);
+    }
+    return script;
+}
+
+struct Generated {
+    std::string text;
+    std::vector<std::string> notices;
+};
+
+Generated Generate(const Lines& lines) {
+    Generated g;
+    g.text = GenerateGameScript(ScriptOf(lines),
+                                [&g](const std::string& notice) { g.notices.push_back(notice); });
+    return g;
+}
+
+TEST(GameScriptBanner, SevenLinesOfThirtyCharacters) {
+    for (const auto& line : GameScriptBanner()) {
+        EXPECT_EQ(line.size(), 30u) << line;
+        EXPECT_TRUE(line.starts_with("//")) << line;
+        EXPECT_TRUE(line.ends_with("\\\\")) << line;
+    }
+}
+
+TEST(GenerateGameScript, EmptyScriptIsTheBannerAlone) {
+    const auto g = Generate({});
+    EXPECT_EQ(g.text, Banner);
+    EXPECT_TRUE(g.notices.empty());
+}
+
+TEST(GenerateGameScript, OneNameAndOneWaitLinePerLine) {
+    const auto g = Generate({{"^1abc", "15", "[none]"}, {"x", "20", "fly"}});
+    EXPECT_EQ(g.text, Banner + "\r\nset name \"^1abc\"\r\nwait 15\r\nset name \"x\"\r\nwait 20");
+}
+
+TEST(NameLine, WhiteGoesBeforeEmptyAndBlankStartingTexts) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "set name \"^7 \""},
+        {" abc", "set name \"^7 abc\""},
+        {"abc ", "set name \"abc \""},
+        {"^1abc", "set name \"^1abc\""},
+    };
+    for (const auto& [text, line] : cases) {
+        EXPECT_EQ(NameLine(text), line) << '"' << text << '"';
+    }
+}
+
+TEST(NameLine, NoNameCanEndTheQuotesTheCommandOrTheFile) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"x\";unbindall;\"", "set name \"x;unbindall;\""},
+        {"a\r\nquit", "set name \"aquit\""},
+        {"a\nquit", "set name \"aquit\""},
+        {std::string("a\0quit", 6), "set name \"aquit\""},
+        {"\"", "set name \"^7 \""},
+        {"\" x", "set name \"^7 x\""},
+    };
+    for (const auto& [text, line] : cases) {
+        EXPECT_EQ(NameLine(text), line);
+    }
+}
+
+TEST(WaitValue, ClampsAndCopiesNumbers) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"20", "20"},     {"100", "99"}, {"250", "99"},    {"32767", "99"},
+        {"0", "5"},       {"-3", "5"},   {"0.5", "5"},     {"99.5", "99.5"},
+        {" 15 ", " 15 "}, {"1", "1"},    {"99.9", "99.9"}, {"-0.5", "5"},
+    };
+    for (const auto& [time, wait] : cases) {
+        bool notified = false;
+        EXPECT_EQ(WaitValue(time, [&](const std::string&) { notified = true; }), wait) << time;
+        EXPECT_FALSE(notified) << time;
+    }
+}
+
+TEST(GenerateGameScript, TimesThatAreNotNumbersAreNoticedInOrderAndWait15) {
+    const auto g = Generate({{"a", "", ""}, {"b", "abc", "[none]"}, {"c", "40000", "[none]"}});
+    EXPECT_EQ(g.notices,
+              (std::vector<std::string>{"no number __", "no number _abc_", "no number _40000_"}));
+    EXPECT_EQ(g.text, Banner + "\r\nset name \"a\"\r\nwait 15\r\nset name \"b\"\r\nwait 15"
+                               "\r\nset name \"c\"\r\nwait 15");
+}
+
+struct ImportCase {
+    const char* name;
+    std::string content;
+    Lines expected;
+};
+
+TEST(ParseGameScript, TakesTheSetNameCommands) {
+    const ImportCase cases[] = {
+        {"commands split at semicolons",
+         "set name \"^1abc\";wait 20;set name \"^2def\"",
+         {{"^1abc", "20", ""}, {"^2def", "", ""}}},
+        {"upper case command word", "SET NAME \"x\"", {{"x", "", ""}}},
+        {"other commands skipped", "say hi;bind x \"set name y\";Wait 10", {}},
+        {"one character name", "set name x", {{"x", "", ""}}},
+        {"nothing after the command word", "set name ", {}},
+        {"two blanks keep one", "set name  \"a\"  ", {{" a  ", "", ""}}},
+        {"every quote removed", "set name \"a\"b\"\"", {{"ab", "", ""}}},
+        {"semicolon inside quotes splits", "set name \"a;b\"", {{"a", "", ""}}},
+        {"comment lines", "// set name \"a\"\r\n   //x\r\n", {}},
+        {"later // is text", "set name \"a\" // b", {{"a // b", "", ""}}},
+        {"empty file", "", {}},
+        {"LF alone ends lines", "//banner\nset name \"a\"\nwait 5", {{"a", "5", ""}}},
+        {"leading blanks and empty pieces", "  ;  ; set name \"a\" ;", {{"a ", "", ""}}},
+        {"wait before any name does nothing", "wait 5;set name a", {{"a", "", ""}}},
+        {"only the first wait counts", "set name a;wait 5;wait 7", {{"a", "5", ""}}},
+        {"wait value must be a number", "set name a;wait x", {{"a", "", ""}}},
+        {"wait value loses blanks and quotes", "set name a;wait  \"12\" ", {{"a", "12", ""}}},
+        {"wait word is case sensitive", "set name a;WAIT 5", {{"a", "", ""}}},
+    };
+    for (const auto& c : cases) {
+        auto script = ParseGameScript(c.content);
+        ASSERT_TRUE(script.ok()) << c.name;
+        EXPECT_EQ(script.value().Lines(), c.expected) << c.name;
+    }
+}
+
+TEST(ParseGameScript, GeneratedScriptImportsBackAndGeneratesTheSame) {
+    const Lines lines{
+        {"^1abc", "20", "[none]"}, {"", "", ""}, {" x", "7", "[none]"}, {"y", "abc", ""}};
+    const auto first = Generate(lines);
+    auto imported = ParseGameScript(first.text);
+    ASSERT_TRUE(imported.ok());
+    EXPECT_EQ(imported.value().Lines(),
+              (Lines{{"^1abc", "20", ""}, {"^7 ", "15", ""}, {"^7 x", "7", ""}, {"y", "15", ""}}));
+    const auto second = Generate(imported.value().Lines());
+    EXPECT_EQ(second.text, first.text);
+    EXPECT_TRUE(second.notices.empty());
+}
+
+TEST(ParseGameScript, RefusesMoreNamesThanAScriptHolds) {
+    std::string content;
+    for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+        content += "set name a;";
+    }
+    auto script = ParseGameScript(content);
+    ASSERT_FALSE(script.ok());
+    EXPECT_EQ(script.error().Description, "The file holds more than 32767 names.");
+}
+
+TEST(ReadGameScript, ReadsAFileOrReportsWhyNot) {
+    testing::TempDir dir;
+    auto read = ReadGameScript(dir.Write("a.cfg", "\r\n//x\r\nset name \"a\"\r\nwait 15\r\n"));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().Lines(), (Lines{{"a", "15", ""}}));
+    EXPECT_FALSE(ReadGameScript(dir.File("missing.cfg")).ok());
+}
+
+} // namespace
+} // namespace cmq
