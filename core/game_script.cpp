@@ -42,6 +42,49 @@ std::string WithoutQuotes(std::string_view s) {
     return out;
 }
 
+bool IsUnsafeInName(char c) {
+    return c == '"' || c == '\r' || c == '\n' || c == '\0';
+}
+
+void AppendNameLine(std::string& out, std::string_view text) {
+    out.append("set name \"");
+    const auto first = std::find_if_not(text.begin(), text.end(), IsUnsafeInName);
+    if (first == text.end()) {
+        out.append("^7 \"");
+        return;
+    }
+    if (*first == ' ') {
+        out.append("^7");
+    }
+    // Copies the safe runs whole: most names have nothing to leave out.
+    auto run = first;
+    for (auto it = first; it != text.end(); ++it) {
+        if (IsUnsafeInName(*it)) {
+            out.append(run, it);
+            run = it + 1;
+        }
+    }
+    out.append(run, text.end());
+    out += '"';
+}
+
+std::string_view WaitValueOf(const std::string& time, const NotifyFunction& notify) {
+    const auto value = FloorOfNumericText(time);
+    if (!value) {
+        if (notify) {
+            notify(NoNumberNotice(time));
+        }
+        return "15";
+    }
+    if (*value <= 0) {
+        return "5";
+    }
+    if (*value >= 100) {
+        return "99";
+    }
+    return time;
+}
+
 // Reading one game script: the names found so far, and the trouble met.
 class ImportState {
   public:
@@ -111,18 +154,14 @@ const std::array<std::string, 7>& GameScriptBanner() {
 std::string SafeNameText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(out),
-                 [](char c) { return c != '"' && c != '\r' && c != '\n' && c != '\0'; });
+    std::remove_copy_if(text.begin(), text.end(), std::back_inserter(out), IsUnsafeInName);
     return out;
 }
 
 std::string NameLine(std::string_view text) {
-    const std::string safe = SafeNameText(text);
-    if (safe.empty()) {
-        return "set name \"^7 \"";
-    }
-    const char* white = safe.front() == ' ' ? "^7" : "";
-    return "set name \"" + std::string(white) + safe + "\"";
+    std::string out;
+    AppendNameLine(out, text);
+    return out;
 }
 
 std::string NoNumberNotice(std::string_view time) {
@@ -130,32 +169,19 @@ std::string NoNumberNotice(std::string_view time) {
 }
 
 std::string WaitValue(const std::string& time, const NotifyFunction& notify) {
-    const auto value = FloorOfNumericText(time);
-    if (!value) {
-        if (notify) {
-            notify(NoNumberNotice(time));
-        }
-        return "15";
-    }
-    if (*value <= 0) {
-        return "5";
-    }
-    if (*value >= 100) {
-        return "99";
-    }
-    return time;
+    return std::string(WaitValueOf(time, notify));
 }
 
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify) {
     std::string out;
     out.reserve(256 + static_cast<size_t>(script.LineCount()) * 48);
-    const auto add = [&out](std::string_view line) { out.append(LineEnd).append(line); };
     for (const auto& line : GameScriptBanner()) {
-        add(line);
+        out.append(LineEnd).append(line);
     }
     for (const auto& line : script.Lines()) {
-        add(NameLine(line.Text));
-        add("wait " + WaitValue(line.Time, notify));
+        out.append(LineEnd);
+        AppendNameLine(out, line.Text);
+        out.append(LineEnd).append("wait ").append(WaitValueOf(line.Time, notify));
     }
     return out;
 }

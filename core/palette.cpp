@@ -94,6 +94,32 @@ bool FractionIsZero(std::string_view fraction) {
     return fraction.find_first_not_of('0') == std::string_view::npos;
 }
 
+// The value cut downwards of a text whose rounded value lies in 16 bits.
+std::optional<long> ParseNumericText(std::string_view text) {
+    const auto d = ParseDecimal(text);
+    if (!d) {
+        return std::nullopt;
+    }
+    const long whole = WholeMagnitude(d->Whole);
+    long magnitude = whole;
+    bool hasFraction = false;
+    if (!d->Fraction.empty()) {
+        const char first = d->Fraction.front();
+        const bool restIsZero = FractionIsZero(d->Fraction.substr(1));
+        hasFraction = first != '0' || !restIsZero;
+        if (first > '5' || (first == '5' && (!restIsZero || whole % 2 == 1))) {
+            ++magnitude;
+        }
+    }
+    if (magnitude > (d->Negative ? 32768 : 32767)) {
+        return std::nullopt;
+    }
+    if (!d->Negative) {
+        return whole;
+    }
+    return hasFraction ? -whole - 1 : -whole;
+}
+
 } // namespace
 
 RgbColor CodeToColor(std::string_view code) {
@@ -113,33 +139,11 @@ std::string ColorToCode(RgbColor color) {
 }
 
 bool IsNumericText(std::string_view text) {
-    const auto d = ParseDecimal(text);
-    if (!d) {
-        return false;
-    }
-    long magnitude = WholeMagnitude(d->Whole);
-    if (!d->Fraction.empty()) {
-        const char first = d->Fraction.front();
-        const bool aboveHalf =
-            first > '5' || (first == '5' && !FractionIsZero(d->Fraction.substr(1)));
-        const bool exactHalf = first == '5' && FractionIsZero(d->Fraction.substr(1));
-        if (aboveHalf || (exactHalf && magnitude % 2 == 1)) {
-            ++magnitude;
-        }
-    }
-    return d->Negative ? magnitude <= 32768 : magnitude <= 32767;
+    return ParseNumericText(text).has_value();
 }
 
 std::optional<long> FloorOfNumericText(std::string_view text) {
-    if (!IsNumericText(text)) {
-        return std::nullopt;
-    }
-    const auto d = ParseDecimal(text);
-    const long whole = WholeMagnitude(d->Whole);
-    if (!d->Negative) {
-        return whole;
-    }
-    return FractionIsZero(d->Fraction) ? -whole : -whole - 1;
+    return ParseNumericText(text);
 }
 
 } // namespace cmq

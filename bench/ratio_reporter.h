@@ -1,0 +1,11 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace cmq::bench {
+
+// Runs the registered benchmarks, then prints each "X/Core" beside its "X/Baseline" with the
+// ratio of their times.
+int RunWithRatios(int argc, char** argv);
+
+} // namespace cmq::bench
