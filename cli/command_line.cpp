@@ -1,0 +1,75 @@
+#include "command_line.h"
+
+#include "command_io.h"
+#include "commands.h"
+
+#include <memory>
+#include <ostream>
+
+#ifndef CMQ_VERSION
+#error "CMQ_VERSION must be defined by the build"
+#endif
+
+namespace cmq::cli {
+namespace {
+
+std::vector<std::unique_ptr<Command>> MakeCommands(const Environment& environment) {
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(std::make_unique<ListCommand>());
+    commands.push_back(std::make_unique<GenerateCommand>());
+    commands.push_back(std::make_unique<ImportCommand>());
+    commands.push_back(std::make_unique<EffectsCommand>(environment.InputIsTerminal));
+    commands.push_back(std::make_unique<ShowCommand>());
+    commands.push_back(std::make_unique<PlayCommand>(environment.WaitFrame));
+    return commands;
+}
+
+constexpr const char* ShortUsage = "usage: chromamarquee-cli COMMAND [ARGUMENTS] (see --help)";
+
+int ShortUsageError(std::ostream& err, const std::string& problem) {
+    err << ProgramName << ": " << problem << '\n' << ShortUsage << '\n';
+    return ExitUsage;
+}
+
+} // namespace
+
+std::string Usage() {
+    std::string usage = "usage:\n";
+    for (const auto& command : MakeCommands({})) {
+        usage += "  " + CommandLineOf(*command) + "\n";
+    }
+    usage += "  " + std::string(ProgramName) +
+             " --help | --version\n"
+             "\n"
+             "Output goes to standard output without -o, or with -o -.\n"
+             "EFFECT is \"Wave forward\", \"Wave 2\" or \"Bounce=COUNT\".\n";
+    return usage;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err, const Environment& environment) {
+    if (args.empty()) {
+        return ShortUsageError(err, "missing command");
+    }
+    if (args[0] == "--help") {
+        out << Usage();
+        return ExitOk;
+    }
+    if (args[0] == "--version") {
+        out << ProgramName << " " << CMQ_VERSION << '\n';
+        return ExitOk;
+    }
+    for (const auto& command : MakeCommands(environment)) {
+        if (command->Name() != args[0]) {
+            continue;
+        }
+        if (args.size() == 2 && args[1] == "--help") {
+            out << UsageLine(*command) << '\n';
+            return ExitOk;
+        }
+        return command->Run({args.begin() + 1, args.end()}, in, out, err);
+    }
+    return ShortUsageError(err, "unknown command " + args[0]);
+}
+
+} // namespace cmq::cli

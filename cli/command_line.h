@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace cmq::cli {
+
+// What the tool takes from its surroundings, so that tests need neither a terminal nor time.
+struct Environment {
+    bool InputIsTerminal = false;
+    std::function<void()> WaitFrame;
+};
+
+std::string Usage();
+
+// Runs the tool on its arguments (without the program's name); returns the exit code.
+int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err, const Environment& environment);
+
+} // namespace cmq::cli

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "command.h"
+
+#include <functional>
+
+namespace cmq::cli {
+
+class ListCommand : public Command {
+  public:
+    std::string_view Name() const override { return "list"; }
+    std::string_view Synopsis() const override { return "FILE.cmq"; }
+    int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) override;
+};
+
+class GenerateCommand : public Command {
+  public:
+    std::string_view Name() const override { return "generate"; }
+    std::string_view Synopsis() const override { return "FILE.cmq [-o OUT]"; }
+    int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) override;
+};
+
+class ImportCommand : public Command {
+  public:
+    std::string_view Name() const override { return "import"; }
+    std::string_view Synopsis() const override { return "FILE.cfg [-o OUT]"; }
+    int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) override;
+};
+
+class EffectsCommand : public Command {
+  public:
+    // The Bounce confirmation is asked only when standard input is a terminal.
+    explicit EffectsCommand(bool inputIsTerminal) : inputIsTerminal_(inputIsTerminal) {}
+    std::string_view Name() const override { return "effects"; }
+    std::string_view Synopsis() const override {
+        return "[--name TEXT] [--clantag TEXT] [--reverse] [--yes] EFFECT... [-o OUT]";
+    }
+    int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) override;
+
+  private:
+    bool inputIsTerminal_;
+};
+
+class ShowCommand : public Command {
+  public:
+    std::string_view Name() const override { return "show"; }
+    std::string_view Synopsis() const override { return "TEXT"; }
+    int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) override;
+};
+
+class PlayCommand : public Command {
+  public:
+    // waitFrame is called before each frame; the tool's own waits one player period.
+    explicit PlayCommand(std::function<void()> waitFrame) : waitFrame_(std::move(waitFrame)) {}
+    std::string_view Name() const override { return "play"; }
+    std::string_view Synopsis() const override { return "FILE.cmq"; }
+    int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) override;
+
+  private:
+    std::function<void()> waitFrame_;
+};
+
+} // namespace cmq::cli

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace cmq::cli::testing {
+
+struct Outcome {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the tool in-process inside a folder of its own, with no terminal and no real waits.
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "cmq_cli_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+        return PathOf(name);
+    }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+        std::istringstream in(input);
+        out_.str("");
+        std::ostringstream err;
+        const Environment environment{
+            .InputIsTerminal = inputIsTerminal_,
+            .WaitFrame = [this] { outputAtEachWait_.push_back(out_.str()); },
+        };
+        const int code = RunCommandLine(args, in, out_, err, environment);
+        return {code, out_.str(), err.str()};
+    }
+
+    bool inputIsTerminal_ = false;
+    // What standard output held each time play waited for the next frame.
+    std::vector<std::string> outputAtEachWait_;
+
+  private:
+    std::filesystem::path folder_;
+    std::ostringstream out_;
+};
+
+} // namespace cmq::cli::testing

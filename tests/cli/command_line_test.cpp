@@ -1,0 +1,146 @@
+#include "cli_fixture.h"
+
+#include "animation_file.h"
+
+#include <regex>
+
+namespace cmq::cli::testing {
+namespace {
+
+struct UsageCase {
+    std::vector<std::string> Args;
+    std::string UsageStart;
+
+    friend void PrintTo(const UsageCase& c, std::ostream* os) {
+        for (const auto& arg : c.Args) {
+            *os << '[' << arg << ']';
+        }
+    }
+};
+
+class UsageErrorTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageErrorTest, ExitsTwoWithAUsageLineAndNoOutput) {
+    const Outcome outcome = Run(GetParam().Args);
+    EXPECT_EQ(outcome.ExitCode, 2);
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_NE(outcome.Err.find("\nusage: " + GetParam().UsageStart), std::string::npos)
+        << outcome.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misuse, UsageErrorTest,
+    ::testing::Values(UsageCase{{}, "chromamarquee-cli COMMAND"},
+                      UsageCase{{"frobnicate"}, "chromamarquee-cli COMMAND"},
+                      UsageCase{{"List", "a.cmq"}, "chromamarquee-cli COMMAND"},
+                      UsageCase{{"list"}, "chromamarquee-cli list FILE.cmq"},
+                      UsageCase{{"list", "a.cmq", "b.cmq"}, "chromamarquee-cli list"},
+                      UsageCase{{"list", "a.cmq", "-o", "x"}, "chromamarquee-cli list"},
+                      UsageCase{{"generate", "a.cmq", "-o"}, "chromamarquee-cli generate"},
+                      UsageCase{{"generate", "a.cmq", "-o", "x", "-o", "y"},
+                                "chromamarquee-cli generate"},
+                      UsageCase{{"generate", "a.cmq", "--yes"}, "chromamarquee-cli generate"},
+                      UsageCase{{"import"}, "chromamarquee-cli import FILE.cfg"},
+                      UsageCase{{"effects"}, "chromamarquee-cli effects"},
+                      UsageCase{{"effects", "--name", "abc"}, "chromamarquee-cli effects"},
+                      UsageCase{{"effects", "Sparkle"}, "chromamarquee-cli effects"},
+                      UsageCase{{"effects", "wave 2"}, "chromamarquee-cli effects"},
+                      UsageCase{{"effects", "Bounce"}, "chromamarquee-cli effects"},
+                      UsageCase{{"effects", "Bounce=twice"}, "chromamarquee-cli effects"},
+                      UsageCase{{"effects", "Wave 2", "--name"}, "chromamarquee-cli effects"},
+                      UsageCase{{"show"}, "chromamarquee-cli show TEXT"},
+                      UsageCase{{"show", "-x-"}, "chromamarquee-cli show TEXT"},
+                      UsageCase{{"play"}, "chromamarquee-cli play FILE.cmq"}));
+
+TEST_F(CliTest, HelpListsEveryCommandOnStandardOutput) {
+    const Outcome outcome = Run({"--help"});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Err, "");
+    for (const char* command :
+         {"list FILE.cmq", "generate FILE.cmq [-o OUT]", "import FILE.cfg [-o OUT]",
+          "effects [--name TEXT]", "show TEXT", "play FILE.cmq"}) {
+        EXPECT_NE(outcome.Out.find(std::string("chromamarquee-cli ") + command), std::string::npos)
+            << command;
+    }
+}
+
+TEST_F(CliTest, HelpOfOneCommandIsItsUsageLine) {
+    const Outcome outcome = Run({"import", "--help"});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Out, "usage: chromamarquee-cli import FILE.cfg [-o OUT]\n");
+}
+
+TEST_F(CliTest, VersionIsTheProjectVersion) {
+    const Outcome outcome = Run({"--version"});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_TRUE(std::regex_match(outcome.Out, std::regex("chromamarquee-cli \\d+\\.\\d+\\.\\d+\n")))
+        << outcome.Out;
+}
+
+TEST_F(CliTest, MissingOrUnreadableInputExitsOneWithFileNotFound) {
+    std::filesystem::create_directory(PathOf("folder.cmq"));
+    for (const char* command : {"list", "generate", "import", "play"}) {
+        for (const std::string& path : {PathOf("missing.cmq"), PathOf("folder.cmq")}) {
+            const Outcome outcome = Run({command, path});
+            EXPECT_EQ(outcome.ExitCode, 1) << command << " " << path;
+            EXPECT_EQ(outcome.Err, "File not found!\n" + path + "\n") << command;
+            EXPECT_EQ(outcome.Out, "") << command;
+        }
+    }
+}
+
+TEST_F(CliTest, ScriptTooLargeToReadExitsOneWithTheReason) {
+    std::string content = "header\r\n";
+    for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+        content += "x\r\n";
+    }
+    const std::string path = WriteFile("huge.cmq", content);
+    const Outcome outcome = Run({"list", path});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_EQ(outcome.Err, path + ": The file holds more than 32767 lines.\n");
+    EXPECT_EQ(outcome.Out, "");
+}
+
+class OutputTest : public CliTest {
+  protected:
+    const std::vector<std::string> effects_{"effects", "--name", "ab", "Wave 2"};
+    const std::string expected_ = "#v050#\r\na\r\n15\r\n[none]\r\nab\r\n15\r\n[none]\r\n";
+
+    Outcome RunTo(const std::string& target) {
+        auto args = effects_;
+        args.insert(args.end(), {"-o", target});
+        return Run(args);
+    }
+};
+
+TEST_F(OutputTest, StandardOutputGetsTheBytesWithoutOrWithDash) {
+    EXPECT_EQ(Run(effects_).Out, expected_);
+    const Outcome dash = RunTo("-");
+    EXPECT_EQ(dash.ExitCode, 0);
+    EXPECT_EQ(dash.Out, expected_);
+}
+
+TEST_F(OutputTest, FileGetsTheSameBytesAndReplacesAnOldOne) {
+    const std::string path = WriteFile("out.cmq", "old content that is longer than the new one");
+    const Outcome outcome = RunTo(path);
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(outcome.Err, "");
+    EXPECT_EQ(ReadFile(path), expected_);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.cmq"});
+}
+
+TEST_F(OutputTest, FailedWriteExitsOneAndLeavesNothingBehind) {
+    std::filesystem::create_directory(PathOf("folder"));
+    for (const std::string& target : {PathOf("folder"), PathOf("nowhere/out.cmq")}) {
+        const Outcome outcome = RunTo(target);
+        EXPECT_EQ(outcome.ExitCode, 1) << target;
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_TRUE(outcome.Err.starts_with("Cannot write " + target + ": ")) << outcome.Err;
+        EXPECT_GT(outcome.Err.size(), ("Cannot write " + target + ": \n").size());
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"folder"});
+    }
+}
+
+} // namespace
+} // namespace cmq::cli::testing

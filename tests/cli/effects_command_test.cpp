@@ -1,0 +1,77 @@
+#include "cli_fixture.h"
+
+#include "animation_file.h"
+
+namespace cmq::cli::testing {
+namespace {
+
+int LineCountOf(const std::string& animationFile) {
+    const auto script = ParseAnimationFile(animationFile);
+    return script ? script.value().LineCount() : -1;
+}
+
+const std::string Question = "Are you sure you want to repeat the BOUNCE EFFECT 5 times?";
+
+struct ConfirmCase {
+    std::string Name;
+    bool Terminal;
+    std::vector<std::string> Args;
+    std::string Input;
+    int Lines;
+    std::string Err;
+
+    friend void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ConfirmTest : public CliTest, public ::testing::WithParamInterface<ConfirmCase> {};
+
+// From an empty script, n Bounces of "ab" give 5, 15, 35, 75, 155 lines.
+TEST_P(ConfirmTest, BounceOfFiveOrMoreIsConfirmedOnlyByYes) {
+    inputIsTerminal_ = GetParam().Terminal;
+    std::vector<std::string> args{"effects", "--name", "ab"};
+    args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
+    const Outcome outcome = Run(args, GetParam().Input);
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(LineCountOf(outcome.Out), GetParam().Lines);
+    EXPECT_EQ(outcome.Err, GetParam().Err);
+}
+
+const std::string Prompt = Question + " [y/N] ";
+const std::string Declined =
+    Question + " No: standard input is not a terminal (--yes answers yes).\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConfirmTest,
+    ::testing::Values(
+        ConfirmCase{"YesFlag", false, {"--yes", "Bounce=5"}, "", 155, ""},
+        ConfirmCase{"NoTerminal", false, {"Bounce=5"}, "y\n", 0, Declined},
+        ConfirmCase{"TerminalYes", true, {"Bounce=5"}, "y\n", 155, Prompt},
+        ConfirmCase{"TerminalYesInCapitals", true, {"Bounce=5"}, "YES\n", 155, Prompt},
+        ConfirmCase{"TerminalNo", true, {"Bounce=5"}, "n\n", 0, Prompt},
+        ConfirmCase{"TerminalEmptyAnswer", true, {"Bounce=5"}, "\n", 0, Prompt},
+        ConfirmCase{"TerminalClosed", true, {"Bounce=5"}, "", 0, Prompt},
+        ConfirmCase{"FourIsNotAsked", false, {"Bounce=4"}, "", 75, ""},
+        ConfirmCase{"DeclinedBounceKeepsTheWave", false, {"Wave 2", "Bounce=5"}, "", 2, Declined}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(CliTest, RefusedBounceIsReportedAndTheRestIsStillWritten) {
+    const Outcome outcome =
+        Run({"effects", "--yes", "--name", "ab", "Wave 2", "Bounce=20", "-o", PathOf("out.cmq")});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_EQ(outcome.Err, "The BOUNCE EFFECT cannot be repeated 20 times: the script would pass "
+                           "32767 lines.\n");
+    EXPECT_EQ(ReadFile(PathOf("out.cmq")), "#v050#\r\na\r\n15\r\n[none]\r\nab\r\n15\r\n[none]\r\n");
+}
+
+TEST_F(CliTest, EffectsTakeTheUtf8ArgumentsInTheCodePageAndTheReverseLayout) {
+    const Outcome outcome = Run({"effects", "--reverse", "--name", "\xC3\xA9t\xC3\xA9", "--clantag",
+                                 "^4\xE2\x82\xAC", "Wave forward"});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Out, "#v050#\r\n"
+                           "^7\xE9  ^4\x80\r\n15\r\n[none]\r\n"
+                           " ^7t ^4\x80\r\n15\r\n[none]\r\n"
+                           "  ^7\xE9^4\x80\r\n15\r\n[none]\r\n");
+}
+
+} // namespace
+} // namespace cmq::cli::testing

@@ -1,0 +1,97 @@
+#include "cli_fixture.h"
+
+#include "game_script.h"
+
+namespace cmq::cli::testing {
+namespace {
+
+struct ListCase {
+    std::string Name;
+    std::string File;
+    std::string Listing;
+
+    friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ListTest : public CliTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListTest, PrintsPositionTextTimeActionInUtf8) {
+    const Outcome outcome = Run({"list", WriteFile("in.cmq", GetParam().File)});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Err, "");
+    EXPECT_EQ(outcome.Out, GetParam().Listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ListTest,
+    ::testing::Values(ListCase{"Records", "#v050#\r\n^1Ren\xE9\r\n20\r\nanything\r\n\r\n\r\n\r\n",
+                               "1\t^1Ren\xC3\xA9\t20\t[none]\n2\t\t\t[none]\n"},
+                      ListCase{"OneLineWithLineFeeds",
+                               "old\nabc\nd\x80"
+                               "f\n",
+                               "1\tabc\t15\t[none]\n2\td\xE2\x82\xAC"
+                               "f\t15\t[none]\n"},
+                      ListCase{"Empty", "#v050#\r\n", ""}),
+    [](const auto& info) { return info.param.Name; });
+
+std::string Banner() {
+    std::string banner;
+    for (const auto& line : GameScriptBanner()) {
+        banner += "\r\n" + line;
+    }
+    return banner;
+}
+
+TEST_F(CliTest, GenerateWritesTheGameScriptAndEachNoticeInScriptOrder) {
+    const std::string path = WriteFile("in.cmq", "#v050#\r\n"
+                                                 "^1abc\r\n20\r\n[none]\r\n"
+                                                 " lead\r\nx\xE9\r\n[none]\r\n"
+                                                 "\r\n\r\n[none]\r\n");
+    const Outcome outcome = Run({"generate", path});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Out, Banner() + "\r\nset name \"^1abc\"\r\nwait 20"
+                                      "\r\nset name \"^7 lead\"\r\nwait 15"
+                                      "\r\nset name \"^7 \"\r\nwait 15\r\n");
+    EXPECT_EQ(outcome.Err, "no number _x\xC3\xA9_\nno number __\n");
+}
+
+TEST_F(CliTest, ImportWritesTheNamesAndTimesAsAnAnimationFile) {
+    const std::string path = WriteFile("in.cfg", "\r\n// banner\r\n"
+                                                 "set name \"^1abc\"\r\nwait 20\r\n"
+                                                 "set name \"^7 \"\r\nwait x\r\n"
+                                                 "SET NAME \"d\xE9"
+                                                 "f\"; echo hi\n");
+    const Outcome outcome = Run({"import", path});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Err, "");
+    EXPECT_EQ(outcome.Out, "#v050#\r\n"
+                           "^1abc\r\n20\r\n\r\n"
+                           "^7 \r\n\r\n\r\n"
+                           "d\xE9"
+                           "f\r\n\r\n\r\n");
+}
+
+// The wizard's kind of animation survives the trip through the game's format unchanged.
+TEST_F(CliTest, EffectsGenerateImportGenerateGivesTheSameGameScript) {
+    const Outcome effects = Run({"effects", "--name", "^1Quill", "--clantag", "^4[QRX]", "Wave 2",
+                                 "Bounce=2", "-o", PathOf("wizard.cmq")});
+    ASSERT_EQ(effects.ExitCode, 0) << effects.Err;
+
+    const Outcome first = Run({"generate", PathOf("wizard.cmq"), "-o", PathOf("first.cfg")});
+    ASSERT_EQ(first.ExitCode, 0);
+    // The Bounce frames carry no Time, so the first generation reports them.
+    EXPECT_NE(first.Err, "");
+
+    ASSERT_EQ(Run({"import", PathOf("first.cfg"), "-o", PathOf("imported.cmq")}).ExitCode, 0);
+    const Outcome second = Run({"generate", PathOf("imported.cmq")});
+    ASSERT_EQ(second.ExitCode, 0);
+    EXPECT_EQ(second.Err, "");
+
+    const std::string firstScript = ReadFile(PathOf("first.cfg"));
+    EXPECT_NE(firstScript.find("set name \"^4[QRX]^1Quill\"\r\nwait 15\r\n"), std::string::npos);
+    EXPECT_NE(firstScript.find("set name \"Qu[QRX]ill\"\r\nwait 15\r\n"), std::string::npos);
+    EXPECT_EQ(second.Out, firstScript);
+}
+
+} // namespace
+} // namespace cmq::cli::testing

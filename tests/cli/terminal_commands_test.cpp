@@ -1,0 +1,72 @@
+#include "cli_fixture.h"
+
+namespace cmq::cli::testing {
+namespace {
+
+const std::string Gray = "\x1b[48;2;128;128;128m";
+const std::string Red = "\x1b[38;2;255;0;0m";
+const std::string Green = "\x1b[38;2;0;255;0m";
+const std::string White = "\x1b[38;2;255;255;255m";
+const std::string Reset = "\x1b[0m";
+
+struct ShowCase {
+    std::string Name;
+    std::vector<std::string> Args;
+    std::string Shown;
+
+    friend void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class ShowTest : public CliTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShowTest, PrintsTheNameInItsColorsOnGray) {
+    std::vector<std::string> args{"show"};
+    args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Err, "");
+    EXPECT_EQ(outcome.Out, GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ShowTest,
+    ::testing::Values(
+        ShowCase{"ColorChanges", {"^1ab^7c"}, Gray + Red + "ab" + White + "c" + Reset + "\n"},
+        ShowCase{"SameColorOnce", {"^1a^1b^2c"}, Gray + Red + "ab" + Green + "c" + Reset + "\n"},
+        ShowCase{"CodeAfterCodeIsShown", {"^1^2X"}, Gray + Red + "^2X" + Reset + "\n"},
+        ShowCase{"CaretAndNonDigitHidden", {"a^bc"}, Gray + White + "ac" + Reset + "\n"},
+        ShowCase{"Empty", {""}, Gray + Reset + "\n"},
+        ShowCase{"Utf8",
+                 {"^3\xC3\xA9\xE2\x82\xAC"},
+                 Gray + "\x1b[38;2;255;255;0m\xC3\xA9\xE2\x82\xAC" + Reset + "\n"},
+        ShowCase{"ControlCharacters",
+                 {"a\x1b"
+                  "b\xC2\x9D"},
+                 Gray + White + "a?b?" + Reset + "\n"},
+        ShowCase{"DashedAfterEndOfOptions", {"--", "-x-"}, Gray + White + "-x-" + Reset + "\n"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(CliTest, PlayDrawsEachLineOnOneTerminalLineAfterEachWait) {
+    const std::string path =
+        WriteFile("in.cmq", "#v050#\r\n^1abc\r\n15\r\n\r\nx\r\n99\r\n\r\n^2y\r\n30\r\n\r\n");
+    const Outcome outcome = Run({"play", path});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Err, "");
+    const std::vector<std::string> frames{"\r" + Gray + Red + "abc" + Reset + "\x1b[K",
+                                          "\r" + Gray + White + "x" + Reset + "\x1b[K",
+                                          "\r" + Gray + Green + "y" + Reset + "\x1b[K"};
+    EXPECT_EQ(outcome.Out, frames[0] + frames[1] + frames[2] + "\n");
+    // Every frame waits its period first, whatever the line's Time.
+    EXPECT_EQ(outputAtEachWait_, (std::vector<std::string>{"", frames[0], frames[0] + frames[1]}));
+}
+
+TEST_F(CliTest, PlayOfAnEmptyScriptSaysThereIsNothingToPlay) {
+    const Outcome outcome = Run({"play", WriteFile("empty.cmq", "#v050#\r\n")});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_EQ(outcome.Err, "There is no animation to play!\n");
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_TRUE(outputAtEachWait_.empty());
+}
+
+} // namespace
+} // namespace cmq::cli::testing
