@@ -1,0 +1,81 @@
+#include "effect_engine.h"
+#include "fuzz_check.h"
+#include "palette.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Takes bytes off the front of the input, as the fields of one run.
+class Input {
+  public:
+    Input(const std::uint8_t* data, std::size_t size)
+        : bytes_(reinterpret_cast<const char*>(data), size) {}
+
+    std::uint8_t Byte() {
+        if (bytes_.empty()) {
+            return 0;
+        }
+        const auto b = static_cast<std::uint8_t>(bytes_.front());
+        bytes_.remove_prefix(1);
+        return b;
+    }
+
+    std::string Text(std::size_t most) {
+        const std::size_t n = std::min<std::size_t>(Byte() % (most + 1), bytes_.size());
+        std::string out(bytes_.substr(0, n));
+        bytes_.remove_prefix(n);
+        return out;
+    }
+
+  private:
+    std::string_view bytes_;
+};
+
+const char* const EffectNames[] = {"Wave forward", "Wave 2", "Bounce", "wave 2"};
+
+} // namespace
+
+// Any name, clan tag and effect list gives frames of the two kinds, within the size limit,
+// and a declined Bounce adds nothing.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    const std::string name = in.Text(40);
+    const std::string clanTag = in.Text(16);
+    const bool reverse = in.Byte() & 1;
+    std::vector<cmq::EffectSpec> effects(in.Byte() % 7);
+    for (auto& effect : effects) {
+        effect.EffectName = EffectNames[in.Byte() % 4];
+        effect.Parameter1 = in.Text(6);
+    }
+    int questions = 0;
+    const bool answer = in.Byte() & 1;
+    cmq::EffectHooks hooks;
+    hooks.ConfirmRepeat = [&](const std::string&, const std::string&) {
+        ++questions;
+        return answer;
+    };
+    cmq::AnimationScript script;
+    cmq::RunEffectList(name, clanTag, reverse, effects, script, hooks);
+
+    FUZZ_CHECK(script.LineCount() <= cmq::AnimationScript::MaxLines);
+    for (const auto& line : script.Lines()) {
+        const bool wave = line.Time == "15" && line.Action == "[none]";
+        const bool bounce = line.Time.empty() && line.Action.empty();
+        FUZZ_CHECK(wave || bounce);
+    }
+    if (questions > 0 && !answer) {
+        cmq::AnimationScript withoutAsked;
+        std::vector<cmq::EffectSpec> kept;
+        for (const auto& effect : effects) {
+            const auto repeat = cmq::FloorOfNumericText(effect.Parameter1);
+            if (!(effect.EffectName == "Bounce" && repeat && *repeat >= 5)) {
+                kept.push_back(effect);
+            }
+        }
+        cmq::RunEffectList(name, clanTag, reverse, kept, withoutAsked, hooks);
+        FUZZ_CHECK(withoutAsked == script);
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "file_io.h"
+#include "fuzz_check.h"
+#include "game_script.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// A generated script holds the banner, then a set name and a wait line per script line, and
+// nothing else: no Text can close the quotes, end the command or cut the file.
+void CheckGenerated(const cmq::AnimationScript& script) {
+    const std::string text = cmq::GenerateGameScript(script, {});
+    FUZZ_CHECK(text.find('\0') == std::string::npos);
+    std::vector<std::string_view> lines;
+    for (size_t pos = 0; pos < text.size();) {
+        FUZZ_CHECK(text.compare(pos, 2, "\r\n") == 0);
+        const size_t end = std::min(text.find("\r\n", pos + 2), text.size());
+        lines.push_back(std::string_view(text).substr(pos + 2, end - pos - 2));
+        pos = end;
+    }
+    const auto& banner = cmq::GameScriptBanner();
+    FUZZ_CHECK(lines.size() == banner.size() + 2 * static_cast<size_t>(script.LineCount()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
+        if (i < banner.size()) {
+            FUZZ_CHECK(line == banner[i]);
+        } else if ((i - banner.size()) % 2 == 0) {
+            FUZZ_CHECK(line.starts_with("set name \"") && line.ends_with("\"") && line.size() > 11);
+            FUZZ_CHECK(line.substr(10, line.size() - 11).find('"') == std::string_view::npos);
+        } else {
+            FUZZ_CHECK(line.starts_with("wait ") && line.size() > 5);
+        }
+    }
+}
+
+cmq::AnimationScript ScriptFromBytes(std::string_view bytes) {
+    cmq::AnimationScript script;
+    // Fields are separated by 0xFF; Texts and Times alternate.
+    std::vector<std::string> fields;
+    for (size_t pos = 0; pos <= bytes.size() && fields.size() < 2 * 64;) {
+        const size_t end = std::min(bytes.find('\xFF', pos), bytes.size());
+        fields.emplace_back(bytes.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    for (size_t i = 0; i + 1 < fields.size(); i += 2) {
+        script.AppendLine({fields[i], fields[i + 1], "[none]"});
+    }
+    return script;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto imported = cmq::ParseGameScript(bytes);
+    if (imported.ok()) {
+        for (const auto& line : imported.value().Lines()) {
+            FUZZ_CHECK(line.Text.find_first_of("\"\r\n;") == std::string::npos);
+            FUZZ_CHECK(line.Action.empty());
+        }
+        CheckGenerated(imported.value());
+    }
+    CheckGenerated(ScriptFromBytes(bytes));
+    return 0;
+}
