@@ -75,5 +75,17 @@ TEST(FloorOfNumericText, CutsDownwardsAndRefusesNonNumbers) {
     EXPECT_EQ(FloorOfNumericText("40000"), std::nullopt);
 }
 
+TEST(RoundOfNumericText, RoundsHalfToEvenAndRefusesNonNumbers) {
+    const std::pair<const char*, long> cases[] = {
+        {"3", 3},    {" 4 ", 4},   {"2.5", 2},   {"3.5", 4},         {"0.5", 0},
+        {"0.51", 1}, {"-2.5", -2}, {"-3.5", -4}, {"-32768", -32768}, {"32767.4", 32767},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(RoundOfNumericText(text), expected) << '"' << text << '"';
+    }
+    EXPECT_EQ(RoundOfNumericText(""), std::nullopt);
+    EXPECT_EQ(RoundOfNumericText("32767.5"), std::nullopt);
+}
+
 } // namespace
 } // namespace cmq
