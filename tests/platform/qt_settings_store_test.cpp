@@ -1,0 +1,210 @@
+#include "app_settings.h"
+#include "qt_services.h"
+#include "qt_settings_store.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using cmq::QtSettingsStore;
+using cmq::SettingsKey;
+
+namespace {
+
+const QByteArray Absent("<absent>");
+
+QByteArray Shown(const std::optional<std::string>& stored) {
+    return stored ? QByteArray::fromStdString(*stored) : Absent;
+}
+
+const char* const ValueNames[] = {"OpenDir", "SaveDir", "Name", "Clantag", "Reverse", "EditItem"};
+
+} // namespace
+
+class QtSettingsStoreTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+
+    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+
+    QString WithContent(const QString& name, const QByteArray& content) const {
+        QFile file(PathOf(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            qFatal("cannot write the test file");
+        }
+        return file.fileName();
+    }
+
+    // A copy under a new name is parsed from disk, not served from QSettings' cache.
+    QString FreshCopy(const QString& path, const QString& name) const {
+        const QString copy = PathOf(name);
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy)) {
+            qFatal("cannot copy the settings file");
+        }
+        return copy;
+    }
+
+    QByteArray RawText(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void VerifyNothingStored(const QtSettingsStore& store) {
+        for (const char* name : ValueNames) {
+            QVERIFY2(!store.Read(SettingsKey, name), name);
+        }
+    }
+
+  private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void textsRoundTripThroughTheFile_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("folder") << QByteArray("/home/player/rtcw scripts/");
+        QTest::newRow("windows folder") << QByteArray("C:\\Games\\RtCW\\main");
+        QTest::newRow("comma") << QByteArray("Smith, John");
+        QTest::newRow("ini syntax") << QByteArray("\"q\" =;#[x] @Variant(1)");
+        QTest::newRow("blanks") << QByteArray("  two  ");
+        QTest::newRow("windows-1252") << QByteArray("^1Ren\xE9 \x80 \x81 \x9F\xFF");
+        QTest::newRow("line break") << QByteArray("a\r\nb");
+    }
+    void textsRoundTripThroughTheFile() {
+        QFETCH(QByteArray, text);
+        const QString path = PathOf(QStringLiteral("roundtrip.ini"));
+        QtSettingsStore writer(path);
+        QVERIFY(writer.Write(SettingsKey, "Name", text.toStdString()));
+
+        const QtSettingsStore reader(FreshCopy(path, QStringLiteral("roundtrip-copy.ini")));
+        QCOMPARE(Shown(reader.Read(SettingsKey, "Name")), text);
+    }
+
+    void textIsStoredAsUtf8() {
+        const QString path = PathOf(QStringLiteral("utf8.ini"));
+        QtSettingsStore store(path);
+        QVERIFY(store.Write(SettingsKey, "Name", "Ren\xE9\x80"));
+        QVERIFY(RawText(path).contains("Ren\xC3\xA9\xE2\x82\xAC"));
+    }
+
+    void keyWithSlashIsOneSection() {
+        const QString path = PathOf(QStringLiteral("key.ini"));
+        QtSettingsStore store(path);
+        QVERIFY(store.Write(SettingsKey, "OpenDir", "/x"));
+
+        QSettings plain(FreshCopy(path, QStringLiteral("key-copy.ini")), QSettings::IniFormat);
+        QCOMPARE(plain.childGroups(), QStringList{QStringLiteral("Software%2FChromamarquee")});
+        QCOMPARE(plain.value(QStringLiteral("Software%2FChromamarquee/OpenDir")).toString(),
+                 QStringLiteral("/x"));
+        QVERIFY(!RawText(path).contains("[Software]"));
+    }
+
+    void groupSoftwareHoldingChromamarqueeIsNotTheKey() {
+        const QString path =
+            WithContent(QStringLiteral("nested.ini"), "[Software]\nChromamarquee\\Name=nested\n"
+                                                      "[Chromamarquee]\nName=bare\n");
+        QCOMPARE(Shown(QtSettingsStore(path).Read(SettingsKey, "Name")), Absent);
+    }
+
+    void missingFileGivesNothingAndIsNotCreated() {
+        const QString path = PathOf(QStringLiteral("never/written.ini"));
+        VerifyNothingStored(QtSettingsStore(path));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void writeCreatesTheFileAndItsFolders() {
+        const QString path = PathOf(QStringLiteral("new/folder/settings.ini"));
+        QtSettingsStore store(path);
+        QVERIFY(store.Write(SettingsKey, "Reverse", "1"));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(Shown(store.Read(SettingsKey, "Reverse")), QByteArray("1"));
+    }
+
+    void corruptFileGivesNothing_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary") << QByteArray("\x00\xFF\xFE[[[=\n\x01\x02]]]\xC3\n=\n", 17);
+        QTest::newRow("brackets") << QByteArray("[[[\n]]]\n[\n=\n==\n\\\\\\\n");
+        QTest::newRow("bad escapes") << QByteArray("[Software%2\nName=@Variant(\\x\n");
+        QTest::newRow("invalid utf-8 section") << QByteArray("[Software\xC0\xAF"
+                                                             "Chromamarquee]\nName=x\n");
+    }
+    void corruptFileGivesNothing() {
+        QFETCH(QByteArray, content);
+        const QString path = WithContent(QStringLiteral("corrupt-%1.ini")
+                                             .arg(QTest::currentDataTag())
+                                             .replace(QLatin1Char(' '), QLatin1Char('-')),
+                                         content);
+        QtSettingsStore store(path);
+        VerifyNothingStored(store);
+
+        QVERIFY(store.Write(SettingsKey, "Name", "after"));
+        QCOMPARE(Shown(store.Read(SettingsKey, "Name")), QByteArray("after"));
+    }
+
+    void unreadableFileGivesNothing() {
+        if (geteuid() == 0) {
+            QSKIP("root reads any file");
+        }
+        const QString path = WithContent(QStringLiteral("unreadable.ini"),
+                                         "[Software%252FChromamarquee]\nName=hidden\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        VerifyNothingStored(QtSettingsStore(path));
+    }
+
+    void unwritablePlaceFailsTheWrite() {
+        const QString blocker = WithContent(QStringLiteral("blocker"), "a file, not a folder");
+        QtSettingsStore store(blocker + QStringLiteral("/settings.ini"));
+        QVERIFY(!store.Write(SettingsKey, "Name", "x"));
+        QCOMPARE(Shown(store.Read(SettingsKey, "Name")), Absent);
+    }
+
+    void valueThatIsNotAStringIsAbsent() {
+        const QString path = PathOf(QStringLiteral("types.ini"));
+        {
+            QSettings plain(path, QSettings::IniFormat);
+            plain.setValue(QStringLiteral("Software%2FChromamarquee/Name"),
+                           QStringList{QStringLiteral("a"), QStringLiteral("b")});
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("OpenDir=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n"
+                   "SaveDir=@ByteArray(/tmp)\n"
+                   "Clantag=@Invalid()\n"
+                   "Reverse=1\n"
+                   "EditItem=\"1, 2\"\n");
+        file.close();
+
+        const QtSettingsStore store(path);
+        for (const char* name : {"Name", "OpenDir", "SaveDir", "Clantag"}) {
+            QVERIFY2(!store.Read(SettingsKey, name), name);
+        }
+        QCOMPARE(Shown(store.Read(SettingsKey, "Reverse")), QByteArray("1"));
+        QCOMPARE(Shown(store.Read(SettingsKey, "EditItem")), QByteArray("1, 2"));
+    }
+
+    void appSettingsSurviveARestart() {
+        const QString path = PathOf(QStringLiteral("app.ini"));
+        const cmq::AppSettings saved{"/open",
+                                     "/save dir",
+                                     "Fr\xE9"
+                                     "d, jr",
+                                     "[CM]",
+                                     true,
+                                     false};
+        cmq::Services services = cmq::MakeQtServices(path);
+        cmq::SaveSettings(*services.Settings, saved);
+
+        const QtSettingsStore restarted(FreshCopy(path, QStringLiteral("app-copy.ini")));
+        QVERIFY(cmq::LoadSettings(restarted) == saved);
+        QCOMPARE(Shown(restarted.Read(SettingsKey, "Reverse")), QByteArray("1"));
+        QCOMPARE(Shown(restarted.Read(SettingsKey, "EditItem")), QByteArray("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(QtSettingsStoreTest)
+#include "qt_settings_store_test.moc"
