@@ -57,14 +57,15 @@ void AppendNameLine(std::string& out, std::string_view text) {
         out.append("^7");
     }
     // Copies the safe runs whole: most names have nothing to leave out.
-    auto run = first;
-    for (auto it = first; it != text.end(); ++it) {
-        if (IsUnsafeInName(*it)) {
-            out.append(run, it);
-            run = it + 1;
+    const char* run = &*first;
+    const char* const end = text.data() + text.size();
+    for (const char* c = run; c != end; ++c) {
+        if (IsUnsafeInName(*c)) {
+            out.append(run, static_cast<size_t>(c - run));
+            run = c + 1;
         }
     }
-    out.append(run, text.end());
+    out.append(run, static_cast<size_t>(end - run));
     out += '"';
 }
 
@@ -83,6 +84,16 @@ std::string_view WaitValueOf(const std::string& time, const NotifyFunction& noti
         return "99";
     }
     return time;
+}
+
+// Enough room for the generated text, so it is built without moving.
+size_t GeneratedSizeBound(const AnimationScript& script) {
+    constexpr size_t perLine = sizeof("\r\nset name \"^7\"\r\nwait ") + 2;
+    size_t size = 7 * 32;
+    for (const auto& line : script.Lines()) {
+        size += perLine + line.Text.size() + line.Time.size();
+    }
+    return size;
 }
 
 // Reading one game script: the names found so far, and the trouble met.
@@ -174,7 +185,7 @@ std::string WaitValue(const std::string& time, const NotifyFunction& notify) {
 
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify) {
     std::string out;
-    out.reserve(256 + static_cast<size_t>(script.LineCount()) * 48);
+    out.reserve(GeneratedSizeBound(script));
     for (const auto& line : GameScriptBanner()) {
         out.append(LineEnd).append(line);
     }

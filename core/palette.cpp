@@ -1,5 +1,7 @@
 #include "palette.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 namespace cmq {
@@ -46,78 +48,66 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// A decimal split into sign, whole part and fraction digits; nothing for anything else.
+// A decimal read in one pass: sign, whole part (capped, so huge values stay out of range
+// without overflow) and what the fraction needs for rounding.
 struct Decimal {
     bool Negative = false;
-    std::string_view Whole;
-    std::string_view Fraction;
+    long Whole = 0;
+    char FirstFractionDigit = '0';
+    bool FractionRestIsZero = true;
 };
 
 std::optional<Decimal> ParseDecimal(std::string_view text) {
     text = TrimBlanks(text);
     Decimal d;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        d.Negative = text.front() == '-';
-        text.remove_prefix(1);
+    size_t i = 0;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        d.Negative = text[0] == '-';
+        ++i;
     }
-    const auto point = text.find('.');
-    d.Whole = text.substr(0, point);
-    if (point != std::string_view::npos) {
-        d.Fraction = text.substr(point + 1);
+    bool digits = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i, digits = true) {
+        d.Whole = std::min(d.Whole * 10 + (text[i] - '0'), 1'000'000L);
     }
-    if (d.Whole.empty() && d.Fraction.empty()) {
-        return std::nullopt;
-    }
-    for (std::string_view part : {d.Whole, d.Fraction}) {
-        for (char c : part) {
-            if (!IsDigit(c)) {
-                return std::nullopt;
-            }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (i < text.size() && IsDigit(text[i])) {
+            d.FirstFractionDigit = text[i++];
+            digits = true;
         }
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            d.FractionRestIsZero = d.FractionRestIsZero && text[i] == '0';
+        }
+    }
+    if (!digits || i != text.size()) {
+        return std::nullopt;
     }
     return d;
 }
 
-// The whole part's magnitude, capped so that huge values stay out of range without overflow.
-long WholeMagnitude(std::string_view whole) {
-    long value = 0;
-    for (char c : whole) {
-        value = value * 10 + (c - '0');
-        if (value > 1'000'000) {
-            return 1'000'000;
-        }
-    }
-    return value;
-}
+struct NumericValue {
+    long Floor;
+    long Rounded;
+};
 
-bool FractionIsZero(std::string_view fraction) {
-    return fraction.find_first_not_of('0') == std::string_view::npos;
-}
-
-// The value cut downwards of a text whose rounded value lies in 16 bits.
-std::optional<long> ParseNumericText(std::string_view text) {
+// The value of a text whose rounded value lies in 16 bits, cut downwards and rounded.
+std::optional<NumericValue> ParseNumericText(std::string_view text) {
     const auto d = ParseDecimal(text);
     if (!d) {
         return std::nullopt;
     }
-    const long whole = WholeMagnitude(d->Whole);
-    long magnitude = whole;
-    bool hasFraction = false;
-    if (!d->Fraction.empty()) {
-        const char first = d->Fraction.front();
-        const bool restIsZero = FractionIsZero(d->Fraction.substr(1));
-        hasFraction = first != '0' || !restIsZero;
-        if (first > '5' || (first == '5' && (!restIsZero || whole % 2 == 1))) {
-            ++magnitude;
-        }
-    }
+    const char first = d->FirstFractionDigit;
+    const bool hasFraction = first != '0' || !d->FractionRestIsZero;
+    const bool roundsUp =
+        first > '5' || (first == '5' && (!d->FractionRestIsZero || d->Whole % 2 == 1));
+    const long magnitude = d->Whole + (roundsUp ? 1 : 0);
     if (magnitude > (d->Negative ? 32768 : 32767)) {
         return std::nullopt;
     }
     if (!d->Negative) {
-        return whole;
+        return NumericValue{d->Whole, magnitude};
     }
-    return hasFraction ? -whole - 1 : -whole;
+    return NumericValue{hasFraction ? -d->Whole - 1 : -d->Whole, -magnitude};
 }
 
 } // namespace
@@ -143,7 +133,13 @@ bool IsNumericText(std::string_view text) {
 }
 
 std::optional<long> FloorOfNumericText(std::string_view text) {
-    return ParseNumericText(text);
+    const auto value = ParseNumericText(text);
+    return value ? std::optional<long>(value->Floor) : std::nullopt;
+}
+
+std::optional<long> RoundOfNumericText(std::string_view text) {
+    const auto value = ParseNumericText(text);
+    return value ? std::optional<long>(value->Rounded) : std::nullopt;
 }
 
 } // namespace cmq

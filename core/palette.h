@@ -28,6 +28,9 @@ bool IsNumericText(std::string_view text);
 // The value of a text that passes IsNumericText, cut downwards to a whole number.
 std::optional<long> FloorOfNumericText(std::string_view text);
 
+// The value of a text that passes IsNumericText, rounded to a whole number (half to even).
+std::optional<long> RoundOfNumericText(std::string_view text);
+
 // Palette button k applies code k + 1; the main window has 8, the color name editor 9.
 struct PaletteButton {
     std::string_view Code;
