@@ -1,6 +1,12 @@
+#include "main_window.h"
+#include "qt_services.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Chromamarquee"));
+    cmq::MainWindow window(cmq::MakeQtServices());
+    window.show();
+    return QApplication::exec();
 }

@@ -1,0 +1,274 @@
+#include "main_window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace cmq {
+namespace {
+
+const QString Filter = QStringLiteral("Chromamarquee Animation Script (*.cmq)|*.cmq");
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        f = std::make_unique<MainWindowFixture>();
+    }
+    void cleanup() {
+        QVERIFY(!f->services.Unexpected());
+        QCOMPARE(f->services.Files->PendingAnswers(), size_t{0});
+        QCOMPARE(f->services.Messages->PendingAnswers(), size_t{0});
+        f.reset();
+        folder.reset();
+    }
+
+    void newEmptiesTheScriptWithoutAQuestion() {
+        f->Open();
+        f->LoadLines({"a", "b"});
+        f->Trigger("btnnew");
+        QCOMPARE(f->Script().LineCount(), 0);
+        QCOMPARE(f->PreviewText(), QStringLiteral("Preview"));
+        f->LoadLines({"a"});
+        f->Trigger("mnuFileNew");
+        QCOMPARE(f->Script().LineCount(), 0);
+        QCOMPARE(f->MessageCount(), size_t{0});
+    }
+
+    void saveThenOpenGivesTheScriptBack() {
+        f->Open();
+        f->LoadLines({"^1one", "", "caf\xE9"}, 2);
+        f->window->Model().SetLineTime(2, "30");
+        const QString path = Path("anim.cmq");
+        f->services.Files->QueueFileName(path);
+        f->Trigger("btnsave");
+        QCOMPARE(ReadBytes(path),
+                 QByteArray("#v050#\r\n^1one\r\n15\r\n[none]\r\n\r\n30\r\n[none]\r\n"
+                            "caf\xE9\r\n15\r\n[none]\r\n"));
+        const AnimationScript saved = f->Script();
+        f->Trigger("btnnew");
+        f->services.Files->QueueFileName(path);
+        f->Trigger("btnopen");
+        QCOMPARE(f->Script().Lines(), saved.Lines());
+        QCOMPARE(f->Script().SelectedPosition(), 1);
+        QCOMPARE(f->PreviewText(), QStringLiteral("one"));
+        QCOMPARE(f->MessageCount(), size_t{0});
+    }
+
+    void dialogsCarryTheirTitlesFilterAndSharedState() {
+        f->Open();
+        const QString path = Path("first.cmq");
+        f->services.Files->QueueFileName(path);
+        f->Trigger("mnuFileSaveAs");
+        f->services.Files->QueueCancel();
+        f->Trigger("mnuFileOpen");
+        const auto& calls = f->services.Files->Calls();
+        QCOMPARE(calls.size(), size_t{2});
+        QVERIFY(calls[0].Save);
+        QCOMPARE(calls[0].Request.Title, QStringLiteral("Save Chromamarquee Animation"));
+        QCOMPARE(calls[0].Request.Filter, Filter);
+        QVERIFY(calls[0].Request.InitialFolder.isEmpty());
+        QVERIFY(calls[0].Request.FileName.isEmpty());
+        QVERIFY(!calls[1].Save);
+        QCOMPARE(calls[1].Request.Title, QStringLiteral("Open Chromamarquee Animation"));
+        QCOMPARE(calls[1].Request.Filter, Filter);
+        QCOMPARE(calls[1].Request.FileName, path);
+        QCOMPARE(f->window->FileDialog().FileName, path);
+    }
+
+    void initialFoldersComeFromTheSettings() {
+        f->StoreSetting("SaveDir", "/save/here");
+        f->Open();
+        f->services.Files->QueueCancel();
+        f->Trigger("btnsave");
+        f->services.Files->QueueCancel();
+        f->Trigger("btnopen"); // OpenDir empty: the folder an earlier command set stays
+        const auto& calls = f->services.Files->Calls();
+        QCOMPARE(calls[0].Request.InitialFolder, QStringLiteral("/save/here"));
+        QCOMPARE(calls[1].Request.InitialFolder, QStringLiteral("/save/here"));
+        f->StoreSetting("OpenDir", "/open/here");
+        f->window->ReloadSettings();
+        f->services.Files->QueueCancel();
+        f->Trigger("btnopen");
+        QCOMPARE(calls[2].Request.InitialFolder, QStringLiteral("/open/here"));
+    }
+
+    void cancellingEitherDialogChangesNothing() {
+        f->Open();
+        f->LoadLines({"keep"});
+        f->services.Files->QueueCancel();
+        f->Trigger("btnopen");
+        f->services.Files->QueueCancel();
+        f->Trigger("btnsave");
+        QCOMPARE(f->Script().LineCount(), 1);
+        QCOMPARE(f->MessageCount(), size_t{0});
+        QVERIFY(QDir(folder->path()).isEmpty());
+    }
+
+    void openingAMissingFileTellsSo() {
+        f->Open();
+        f->LoadLines({"keep"});
+        const QString path = Path("missing.cmq");
+        f->services.Files->QueueFileName(path);
+        f->Trigger("btnopen");
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("File not found!\r\n") + path);
+        QCOMPARE(f->LastMessage().Title, QStringLiteral("Error"));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
+        QCOMPARE(f->LastMessage().Buttons, MessageButtons::Ok);
+        QCOMPARE(f->Text(1), std::string("keep"));
+    }
+
+    void openingAFolderTellsItIsNotFound() {
+        f->Open();
+        f->services.Files->QueueFileName(folder->path());
+        f->Trigger("btnopen");
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("File not found!\r\n") + folder->path());
+    }
+
+    void aFileOfTooManyLinesLeavesTheScript() {
+        f->Open();
+        f->LoadLines({"keep", "this"}, 2);
+        QByteArray content = "old layout\r\n";
+        for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+            content += "x\r\n";
+        }
+        const QString path = Path("huge.cmq");
+        WriteBytes(path, content);
+        f->services.Files->QueueFileName(path);
+        f->Trigger("btnopen");
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("Error opening script!\r\n"
+                                                       "The file holds more than 32767 lines."));
+        QCOMPARE(f->LastMessage().Title, QStringLiteral("Error"));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
+        QCOMPARE(f->Script().LineCount(), 2);
+        QCOMPARE(f->Script().SelectedPosition(), 2);
+    }
+
+    void aFileOfExactly32767LinesOpensWhole() {
+        f->Open();
+        QByteArray content = "old layout\r\n";
+        for (int i = 0; i < AnimationScript::MaxLines; ++i) {
+            content += "x\r\n";
+        }
+        const QString path = Path("full.cmq");
+        WriteBytes(path, content);
+        f->services.Files->QueueFileName(path);
+        f->Trigger("btnopen");
+        QCOMPARE(f->Script().LineCount(), AnimationScript::MaxLines);
+        QCOMPARE(f->Child<QAbstractItemView>("lvwMain")->model()->rowCount(),
+                 AnimationScript::MaxLines);
+        QCOMPARE(f->MessageCount(), size_t{0});
+    }
+
+    void overwriteQuestionAnswers_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("Yes") << int(MessageAnswer::Yes) << true << 1;
+        QTest::newRow("Cancel") << int(MessageAnswer::Cancel) << false << 1;
+        QTest::newRow("No asks again") << int(MessageAnswer::No) << false << 2;
+    }
+
+    void overwriteQuestionAnswers() {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QFETCH(int, dialogs);
+        f->Open();
+        f->LoadLines({"new"});
+        const QString path = Path("exists.cmq");
+        WriteBytes(path, "old");
+        f->services.Files->QueueFileName(path);
+        f->services.Messages->QueueAnswer(MessageAnswer(answer));
+        if (dialogs == 2) {
+            f->services.Files->QueueCancel();
+        }
+        f->Trigger("btnsave");
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("File exists! Overwrite?"));
+        QCOMPARE(f->LastMessage().Title, QStringLiteral("Save Chromamarquee Animation"));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Question);
+        QCOMPARE(f->LastMessage().Buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(ReadBytes(path) == "old", !replaced);
+        const auto& calls = f->services.Files->Calls();
+        QCOMPARE(calls.size(), size_t(dialogs));
+        QCOMPARE(calls.back().Request.FileName, dialogs == 2 ? path : QString());
+    }
+
+    void noThenAnotherNameSavesThere() {
+        f->Open();
+        f->LoadLines({"new"});
+        const QString taken = Path("taken.cmq");
+        const QString other = Path("other.cmq");
+        WriteBytes(taken, "old");
+        f->services.Files->QueueFileName(taken);
+        f->services.Messages->QueueAnswer(MessageAnswer::No);
+        f->services.Files->QueueFileName(other);
+        f->Trigger("btnsave");
+        QCOMPARE(ReadBytes(taken), QByteArray("old"));
+        QVERIFY(ReadBytes(other).startsWith("#v050#\r\nnew\r\n"));
+    }
+
+    void anEmptyScriptSavesAsTheHeaderAlone() {
+        f->Open();
+        const QString path = Path("empty.cmq");
+        f->services.Files->QueueFileName(path);
+        f->Trigger("btnsave");
+        QCOMPARE(ReadBytes(path), QByteArray("#v050#\r\n"));
+    }
+
+    void aFailedSaveTellsTheNumberAndTheDescription() {
+        f->Open();
+        f->LoadLines({"a"});
+        f->services.Files->QueueFileName(folder->path());
+        f->Trigger("btnsave");
+        QCOMPARE(f->MessageCount(), size_t{1});
+        const QStringList parts = f->LastMessage().Text.split(QStringLiteral("\r\n"));
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts[0], QStringLiteral("Error saving script!"));
+        bool isNumber = false;
+        QVERIFY(parts[1].toInt(&isNumber) != 0);
+        QVERIFY(isNumber);
+        QVERIFY(!parts[2].isEmpty());
+        QCOMPARE(f->LastMessage().Title, QStringLiteral("Error"));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
+        QCOMPARE(f->Script().LineCount(), 1);
+        QVERIFY(QFileInfo(folder->path()).isDir());
+    }
+
+    void aSaveIntoAMissingFolderFails() {
+        f->Open();
+        f->services.Files->QueueFileName(Path("no/such/folder/a.cmq"));
+        f->Trigger("btnsave");
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QVERIFY(f->LastMessage().Text.startsWith(QStringLiteral("Error saving script!\r\n")));
+    }
+
+  private:
+    QString Path(const char* name) const { return folder->filePath(QString::fromLatin1(name)); }
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<MainWindowFixture> f;
+};
+
+} // namespace cmq
+
+QTEST_MAIN(cmq::FileCommandsTest)
+#include "file_commands_test.moc"

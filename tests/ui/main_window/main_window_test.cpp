@@ -1,0 +1,576 @@
+#include "main_window_fixture.h"
+
+#include "palette_panel.h"
+#include "script_list_view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace cmq {
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void startsWithThePlaceholderAnEmptyListAndNoPalette() {
+        f->Open();
+        QCOMPARE(f->window->objectName(), QStringLiteral("frmMain"));
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Chromamarquee - by [QRX]Quillon"));
+        QCOMPARE(f->PreviewText(), QStringLiteral("Preview"));
+        QVERIFY(f->Preview()->isReadOnly());
+        QCOMPARE(f->Child<ScriptListView>("lvwMain")->model()->rowCount(), 0);
+        QVERIFY(!f->Child("picColors")->isVisible());
+        QVERIFY(!f->window->ShowColors());
+        QVERIFY(!f->Action("mnuEditShowColors")->isChecked());
+        QVERIFY(!f->Child<ScriptListView>("lvwMain")->InPlaceEditing());
+        QCOMPARE(f->window->Settings(), AppSettings{});
+        QVERIFY(!f->window->IsPlaying());
+        QVERIFY(f->services.FindTimer(QStringLiteral("timAni")) != nullptr);
+    }
+
+    void loadsTheStoredSettingsAtStart() {
+        f->StoreSetting("OpenDir", "/tmp/open");
+        f->StoreSetting("Name", "Quillon");
+        f->StoreSetting("Reverse", "1");
+        f->StoreSetting("EditItem", "1");
+        f->Open();
+        QCOMPARE(f->window->Settings().OpenDir, std::string("/tmp/open"));
+        QCOMPARE(f->window->Settings().Name, std::string("Quillon"));
+        QVERIFY(f->window->Settings().Reverse);
+        QVERIFY(f->Child<ScriptListView>("lvwMain")->InPlaceEditing());
+        f->StoreSetting("EditItem", "0");
+        f->window->ReloadSettings();
+        QVERIFY(!f->Child<ScriptListView>("lvwMain")->InPlaceEditing());
+    }
+
+    void fontsAndColorsOfThePreviewAndTheList() {
+        f->Open();
+        const QFont preview = f->Preview()->font();
+        QCOMPARE(preview.family(), QStringLiteral("Courier New"));
+        QCOMPARE(preview.pointSizeF(), 14.25);
+        QVERIFY(preview.bold());
+        QCOMPARE(f->Preview()->palette().color(QPalette::Base), QColor(128, 128, 128));
+        const QFont list = f->Child("lvwMain")->font();
+        QCOMPARE(list.family(), QStringLiteral("Courier New"));
+        QCOMPARE(list.pointSizeF(), 9.75);
+        QVERIFY(!list.bold());
+    }
+
+    void menusHoldTheirEntriesInOrder() {
+        f->Open();
+        const QStringList expected[] = {
+            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileImport:Import", "mnuFileLine:",
+             "mnuFileSave:Save", "mnuFileSaveAs:Save As", "mnuFileLine2:", "mnuFileExit:Exit"},
+            {"mnuEditCut:Cut", "mnuEditCopy:Copy", "mnuEditPaste:Paste",
+             "mnuEditLine:", "mnuEditShowColors:Show colors", "mnuHelpColor:Color name editor",
+             "mnuEditSimple:Simple Edit", "mnuEditLine3:", "mnuEditOptions:Options"},
+            {"mnuHelpHelp:Help!", "mnuHelpLine1:", "mnuHelpAbout:About"},
+        };
+        const char* menus[] = {"mnuFile", "mnuEdit", "mnuHelp"};
+        const char* captions[] = {"File", "Edit", "Help"};
+        for (int m = 0; m < 3; ++m) {
+            auto* menu = f->Child<QMenu>(menus[m]);
+            QVERIFY(menu != nullptr);
+            QCOMPARE(menu->title(), QString::fromLatin1(captions[m]));
+            QCOMPARE(Entries(menu), expected[m]);
+        }
+        QCOMPARE(f->window->menuBar()->actions().size(), 3);
+    }
+
+    void shortcutsAndStatesOfTheMenuEntries() {
+        f->Open();
+        QCOMPARE(f->Action("mnuEditCut")->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+        QCOMPARE(f->Action("mnuEditCopy")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+        QCOMPARE(f->Action("mnuEditPaste")->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+        QCOMPARE(f->Action("mnuHelpAbout")->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(f->Action("mnuFileNew")->shortcut().isEmpty());
+        QVERIFY(!f->Action("mnuFileSave")->isEnabled());
+        QVERIFY(f->Action("mnuFileSaveAs")->isEnabled());
+        QVERIFY(f->Action("mnuEditShowColors")->isCheckable());
+    }
+
+    void toolbarButtonsInOrderWithTheirToolTips() {
+        f->Open();
+        auto* toolbar = f->Child<QToolBar>("tlbMain");
+        QVERIFY(toolbar != nullptr);
+        QStringList buttons;
+        for (QAction* action : toolbar->actions()) {
+            buttons << (action->isSeparator() ? QStringLiteral("|")
+                                              : action->objectName() + ':' + action->text() + ':' +
+                                                    action->toolTip());
+        }
+        const QStringList expected = {
+            "btnnew:New:New Animation Script",
+            "btnopen:Open:Open Animation Script",
+            "btnsave:Save:Save Animation Script",
+            "|",
+            "btnadd:Add:Add line",
+            "btnremove:Remove:Remove Line",
+            "btnedit:Edit:Edit Line",
+            "|",
+            "btnwizard:Wizard:Animation Script Wizard",
+            "btnpreview:Play:Preview animation",
+            "btngenerate:Generate:Generate RtCW Script",
+        };
+        QCOMPARE(buttons, expected);
+        for (QAction* action : toolbar->actions()) {
+            QVERIFY(action->isSeparator() || !action->icon().isNull());
+        }
+    }
+
+    void addButtonHasItsEightEntryMenu() {
+        f->Open();
+        auto* add = f->Child<QToolButton>("btnadd");
+        QVERIFY(add != nullptr);
+        QCOMPARE(add->popupMode(), QToolButton::MenuButtonPopup);
+        QVERIFY(add->menu() != nullptr);
+        QCOMPARE(Entries(add->menu()),
+                 (QStringList{"btnaddbefore:Before selection", "btnaddafter:After selection",
+                              "btnaddline1:", "btncopylast:Copy selected line",
+                              "btncopylastx:Copy selected line x times",
+                              "btnaddline2:", "btncopyall:Copy all lines",
+                              "btncopyallreverse:Copy all lines (reverse)"}));
+    }
+
+    void addButtonFaceAddsAfterTheSelection() {
+        f->Open();
+        f->LoadLines({"a", "b"}, 1);
+        auto* add = f->Child<QToolButton>("btnadd");
+        QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(4, add->height() / 2));
+        QCOMPARE(f->Script().LineCount(), 3);
+        QCOMPARE(f->Text(2), std::string("Text"));
+        QCOMPARE(f->Script().SelectedPosition(), 1);
+    }
+
+    void windowEntriesCallTheirHandlers_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Import") << QStringLiteral("mnuFileImport");
+        QTest::newRow("Color name editor") << QStringLiteral("mnuHelpColor");
+        QTest::newRow("Simple Edit") << QStringLiteral("mnuEditSimple");
+        QTest::newRow("Options") << QStringLiteral("mnuEditOptions");
+        QTest::newRow("Help") << QStringLiteral("mnuHelpHelp");
+        QTest::newRow("About") << QStringLiteral("mnuHelpAbout");
+        QTest::newRow("Wizard") << QStringLiteral("btnwizard");
+        QTest::newRow("Generate") << QStringLiteral("btngenerate");
+    }
+
+    void windowEntriesCallTheirHandlers() {
+        QFETCH(QString, entry);
+        f->Open();
+        f->Trigger(entry); // unset: nothing happens
+        QString called;
+        auto record = [&called](const char* name) {
+            return [&called, name] { called = QString::fromLatin1(name); };
+        };
+        MainWindow& w = *f->window;
+        w.OnImport = record("mnuFileImport");
+        w.OnColorEditor = record("mnuHelpColor");
+        w.OnSimpleEdit = record("mnuEditSimple");
+        w.OnOptions = record("mnuEditOptions");
+        w.OnHelp = record("mnuHelpHelp");
+        w.OnAbout = record("mnuHelpAbout");
+        w.OnWizard = record("btnwizard");
+        w.OnGenerate = record("btngenerate");
+        f->Trigger(entry);
+        QCOMPARE(called, entry);
+        QCOMPARE(f->MessageCount(), size_t{0});
+    }
+
+    void replacingTheScriptShowsItsSelectedLine() {
+        f->Open();
+        f->LoadLines({"^1one", "^9two"}, 2);
+        QCOMPARE(f->PreviewText(), QStringLiteral("two"));
+        QCOMPARE(f->Text(2), std::string("^9two")); // showing is no edit
+        QVERIFY(!f->Preview()->isReadOnly());
+        QCOMPARE(List()->currentIndex().row(), 1);
+        QVERIFY(List()->selectionModel()->isRowSelected(1, {}));
+    }
+
+    void clickingALineSelectsItAndShowsIt() {
+        f->Open();
+        f->LoadLines({"one", "^3two", "three"});
+        ClickRow(1, ScriptTableModel::TimeColumn);
+        QCOMPARE(f->Script().SelectedPosition(), 2);
+        QCOMPARE(f->PreviewText(), QStringLiteral("two"));
+        QCOMPARE(ReadColoredText(f->Preview()).front().Color, (RgbColor{255, 255, 0}));
+    }
+
+    void listKeysMoveTheSelectionAndRefreshThePreview_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("Down") << int(Qt::Key_Down) << 3;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 1;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 1;
+        QTest::newRow("End") << int(Qt::Key_End) << 4;
+    }
+
+    void listKeysMoveTheSelectionAndRefreshThePreview() {
+        QFETCH(int, key);
+        QFETCH(int, selected);
+        f->Open();
+        f->LoadLines({"one", "two", "three", "four"}, 2);
+        List()->setFocus();
+        QTest::keyClick(List(), Qt::Key(key));
+        QCOMPARE(f->Script().SelectedPosition(), selected);
+        QCOMPARE(f->PreviewText(), ToDisplayText(f->Text(selected)));
+    }
+
+    void anyListKeyRefreshesAStalePreview() {
+        f->Open();
+        f->LoadLines({"one", "two"});
+        f->window->Model().SetLineText(1, "uno");
+        QCOMPARE(f->PreviewText(), QStringLiteral("one"));
+        QTest::keyClick(List(), Qt::Key_Shift);
+        QCOMPARE(f->PreviewText(), QStringLiteral("uno"));
+    }
+
+    void deleteRemovesTheSelectedLineWithoutAQuestion() {
+        f->Open();
+        f->LoadLines({"one", "two", "three", "four", "five"}, 3);
+        QTest::keyClick(List(), Qt::Key_Delete);
+        QCOMPARE(f->Script().LineCount(), 4);
+        QCOMPARE(f->Text(3), std::string("four"));
+        const int selected = f->Script().SelectedPosition();
+        QCOMPARE(f->PreviewText(), ToDisplayText(f->Text(selected)));
+        QCOMPARE(List()->currentIndex().row(), selected - 1);
+        QCOMPARE(f->MessageCount(), size_t{0});
+    }
+
+    void deleteOfTheLastLineShowsThePlaceholder() {
+        f->Open();
+        f->LoadLines({"only"});
+        QTest::keyClick(List(), Qt::Key_Delete);
+        QCOMPARE(f->Script().LineCount(), 0);
+        QCOMPARE(f->PreviewText(), QStringLiteral("Preview"));
+        QVERIFY(f->Preview()->isReadOnly());
+        QTest::keyClick(List(), Qt::Key_Delete);
+        QCOMPARE(f->Script().LineCount(), 0);
+        QCOMPARE(f->MessageCount(), size_t{0});
+    }
+
+    void theListKeepsTheScriptsSelection() {
+        f->Open();
+        f->LoadLines({"one", "two", "three"}, 2);
+        // Ctrl+click would leave a single-selection list without a selected row.
+        const QRect cell = List()->visualRect(f->window->Model().index(1, 0));
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+        QCOMPARE(f->Script().SelectedPosition(), 2);
+        QVERIFY(List()->selectionModel()->isRowSelected(1, {}));
+        f->window->Model().InsertLine(1, NewLine("zero"));
+        QCOMPARE(List()->currentIndex().row(), 2);
+        QVERIFY(List()->selectionModel()->isRowSelected(2, {}));
+    }
+
+    void typingInThePreviewRewritesTheSelectedLine() {
+        f->Open();
+        f->LoadLines({"x", "^1ab^7c"}, 2);
+        QTextCursor cursor = f->Preview()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        f->Preview()->setTextCursor(cursor);
+        QTest::keyClicks(f->Preview(), "d");
+        QCOMPARE(f->Text(2), std::string("^1ab^7cd"));
+        QCOMPARE(f->Text(1), std::string("x"));
+        QCOMPARE(f->Preview()->textCursor().position(), 4);
+        QCOMPARE(List()->model()->index(1, 0).data().toString(), QStringLiteral("^1ab^7cd"));
+    }
+
+    void editingDropsALeadingWhiteCode() {
+        f->Open();
+        f->LoadLines({"^0abc"});
+        QTextCursor cursor = f->Preview()->textCursor();
+        cursor.setPosition(0);
+        f->Preview()->setTextCursor(cursor);
+        QTest::keyClick(f->Preview(), Qt::Key_Delete);
+        QCOMPARE(f->Text(1), std::string("bc"));
+    }
+
+    void typingIntoAnEmptyTextStartsWhite() {
+        f->Open();
+        f->LoadLines({"^8dark", ""}, 1);
+        ClickRow(1, ScriptTableModel::TextColumn);
+        QTest::keyClicks(f->Preview(), "ab");
+        QCOMPARE(f->Text(2), std::string("ab"));
+    }
+
+    void thePlaceholderShowsInTheDisplaysOwnColor() {
+        f->Open();
+        f->LoadLines({"^8dark"});
+        f->Trigger("mnuFileNew");
+        QCOMPARE(f->PreviewText(), QStringLiteral("Preview"));
+        const RgbColor own = FromQColor(f->Preview()->palette().color(QPalette::Text));
+        for (const ColoredChar& c : ReadColoredText(f->Preview())) {
+            QCOMPARE(c.Color, own);
+        }
+    }
+
+    void enterInsertsNothingInThePreview() {
+        f->Open();
+        f->LoadLines({"ab"});
+        QTest::keyClick(f->Preview(), Qt::Key_Return);
+        QTest::keyClick(f->Preview(), Qt::Key_Enter);
+        QTest::keyClick(f->Preview(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(f->PreviewText(), QStringLiteral("ab"));
+        QCOMPARE(f->Text(1), std::string("ab"));
+        QCOMPARE(f->Preview()->document()->blockCount(), 1);
+    }
+
+    void pastedLineBreaksArriveAsBlanks() {
+        f->Open();
+        f->LoadLines({"ab"});
+        QTextCursor cursor = f->Preview()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        f->Preview()->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(QStringLiteral("c\r\nd\ne"));
+        f->Preview()->paste();
+        QCOMPARE(f->PreviewText(), QStringLiteral("abc d e"));
+        QCOMPARE(f->Text(1), std::string("abc d e"));
+    }
+
+    void ctrlInThePreviewMovesTheFocusToTheList() {
+        f->Open();
+        f->LoadLines({"ab"});
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        f->Preview()->setFocus();
+        QVERIFY(f->Preview()->hasFocus());
+        QTest::keyPress(f->Preview(), Qt::Key_Control);
+        QVERIFY(List()->hasFocus());
+        QTest::keyRelease(List(), Qt::Key_Control);
+        QCOMPARE(f->Text(1), std::string("ab"));
+    }
+
+    void paletteRecolorsTheSelectionAndCollapsesIt_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("red") << 0 << QStringLiteral("^1ab^7c");
+        QTest::newRow("green") << 1 << QStringLiteral("^2ab^7c");
+        QTest::newRow("yellow") << 2 << QStringLiteral("^3ab^7c");
+        QTest::newRow("blue") << 3 << QStringLiteral("^4ab^7c");
+        QTest::newRow("cyan") << 4 << QStringLiteral("^5ab^7c");
+        QTest::newRow("magenta") << 5 << QStringLiteral("^6ab^7c");
+        QTest::newRow("white") << 6 << QStringLiteral("abc");
+        QTest::newRow("black") << 7 << QStringLiteral("^8ab^7c");
+    }
+
+    void paletteRecolorsTheSelectionAndCollapsesIt() {
+        QFETCH(int, button);
+        QFETCH(QString, expected);
+        f->Open();
+        f->LoadLines({"abc"});
+        f->Trigger("mnuEditShowColors");
+        SelectInPreview(0, 2);
+        ClickColor(button);
+        QCOMPARE(ToDisplayText(f->Text(1)), expected);
+        QVERIFY(!f->Preview()->textCursor().hasSelection());
+        QCOMPARE(f->Preview()->textCursor().position(), 0);
+        QCOMPARE(f->PreviewText(), QStringLiteral("abc"));
+    }
+
+    void paletteWithoutSelectionColorsWhatIsTypedNext() {
+        f->Open();
+        f->LoadLines({"ab"});
+        f->Trigger("mnuEditShowColors");
+        SelectInPreview(2, 2);
+        ClickColor(3);
+        QCOMPARE(f->Text(1), std::string("ab"));
+        QTest::keyClicks(f->Preview(), "c");
+        QCOMPARE(f->Text(1), std::string("ab^4c"));
+    }
+
+    void paletteOnThePlaceholderWritesNothing() {
+        f->Open();
+        f->Trigger("mnuEditShowColors");
+        SelectInPreview(0, 3);
+        ClickColor(0);
+        QCOMPARE(f->Script().LineCount(), 0);
+        QCOMPARE(f->PreviewText(), QStringLiteral("Preview"));
+    }
+
+    void showColorsTogglesThePaletteAndTheLayout() {
+        f->Open();
+        f->window->resize(700, 400);
+        QCoreApplication::processEvents();
+        const int clientWidth = f->window->centralWidget()->width();
+        auto* palette = f->Child<PalettePanel>("picColors");
+        QCOMPARE(f->Preview()->width(), clientWidth);
+
+        f->Trigger("mnuEditShowColors");
+        QVERIFY(f->window->ShowColors());
+        QVERIFY(f->Action("mnuEditShowColors")->isChecked());
+        QVERIFY(palette->isVisible());
+        QCOMPARE(palette->width(), TwipsToPixelsX(3735, palette));
+        QCOMPARE(f->Preview()->width(), clientWidth - palette->width());
+        QCOMPARE(palette->x(), f->Preview()->width());
+        QCOMPARE(palette->y(), f->Preview()->y());
+        QCOMPARE(List()->width(), clientWidth);
+
+        f->Trigger("mnuEditShowColors");
+        QVERIFY(!f->window->ShowColors());
+        QVERIFY(!f->Action("mnuEditShowColors")->isChecked());
+        QVERIFY(!palette->isVisible());
+        QCOMPARE(f->Preview()->width(), clientWidth);
+    }
+
+    void paletteButtonsSitAtTheirDesignPlaces() {
+        f->Open();
+        auto* palette = f->Child<PalettePanel>("picColors");
+        for (int k = 0; k < 8; ++k) {
+            auto* button = f->Child<QPushButton>(QStringLiteral("cmdColor%1").arg(k));
+            QVERIFY(button != nullptr);
+            QCOMPARE(button->parentWidget(), palette);
+            QCOMPARE(button->geometry(),
+                     QRect(TwipsToPixelsX(480 * k, palette), TwipsToPixelsY(50, palette),
+                           TwipsToPixelsX(375, palette), TwipsToPixelsY(375, palette)));
+            QCOMPARE(button->text(), QStringLiteral(" "));
+        }
+        QVERIFY(f->Child<QPushButton>("cmdColor8") == nullptr);
+    }
+
+    void resizingFollowsTheLayoutRule() {
+        f->Open();
+        f->window->resize(800, 500);
+        QCoreApplication::processEvents();
+        const QSize client = f->window->centralWidget()->size();
+        const int previewHeight = TwipsToPixelsY(495, List());
+        QCOMPARE(f->Preview()->geometry(), QRect(0, 0, client.width(), previewHeight));
+        QCOMPARE(List()->width(), client.width());
+        QCOMPARE(List()->height(), client.height() - previewHeight - TwipsToPixelsY(20, List()));
+        QVERIFY(List()->y() >= previewHeight);
+    }
+
+    void aWindowTooLowKeepsTheListHeight() {
+        f->Open();
+        f->window->resize(800, 500);
+        QCoreApplication::processEvents();
+        const int height = List()->height();
+        f->window->resize(800, f->window->height() - f->window->centralWidget()->height() + 10);
+        QCoreApplication::processEvents();
+        QVERIFY(f->window->centralWidget()->height() < TwipsToPixelsY(515, List()));
+        QCOMPARE(List()->height(), height);
+    }
+
+    void theWindowIsNeverNarrowerThan7500Twips() {
+        f->Open();
+        f->window->resize(200, 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->window->width(), TwipsToPixelsX(7500, f->window.get()));
+    }
+
+    void inPlaceEditingOpensOnAClickOnTheSelectedText() {
+        f->StoreSetting("EditItem", "1");
+        f->Open();
+        f->LoadLines({"one", "two"}, 2);
+        ClickRow(1, ScriptTableModel::TextColumn);
+        auto* editor = List()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, "^5zwei");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the list commits the editor's text posted
+        QCOMPARE(f->Text(2), std::string("^5zwei"));
+        QCOMPARE(f->Script().GetLine(2).Time, std::string("15"));
+        QCOMPARE(f->PreviewText(), QStringLiteral("zwei"));
+    }
+
+    void inPlaceEditingNeedsTheLineToBeSelectedFirst() {
+        f->StoreSetting("EditItem", "1");
+        f->Open();
+        f->LoadLines({"one", "two"}, 1);
+        ClickRow(1, ScriptTableModel::TextColumn);
+        QCOMPARE(f->Script().SelectedPosition(), 2);
+        QVERIFY(!HasVisibleEditor());
+        ClickRow(1, ScriptTableModel::TimeColumn);
+        QVERIFY(!HasVisibleEditor());
+    }
+
+    void noInPlaceEditingWhileEditItemIsOff() {
+        f->Open();
+        f->LoadLines({"one", "two"}, 2);
+        ClickRow(1, ScriptTableModel::TextColumn);
+        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(1, 0));
+        QTest::keyClick(List(), Qt::Key_F2);
+        QVERIFY(!HasVisibleEditor());
+        QCOMPARE(f->Text(2), std::string("two"));
+    }
+
+    void exitAndTheCloseButtonEndTheProgramAtOnce() {
+        f->Open();
+        f->LoadLines({"unsaved"});
+        f->Trigger("mnuFileExit");
+        QCOMPARE(f->endProgramCalls, 1);
+        f->window->close();
+        QCOMPARE(f->endProgramCalls, 2);
+        QCOMPARE(f->MessageCount(), size_t{0});
+        QVERIFY(f->services.Settings->Stored().empty());
+    }
+
+    void keyboardShortcutsReachTheEditMenuFromTheList() {
+        f->Open();
+        f->LoadLines({"^1name"});
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        List()->setFocus();
+        QTest::keyClick(List(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(f->services.Clipboard->Text(), QStringLiteral("^1name"));
+        QTest::keyClick(List(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->Script().LineCount(), 2);
+        QTest::keyClick(List(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(f->Script().LineCount(), 1);
+    }
+
+  private:
+    static QStringList Entries(const QMenu* menu) {
+        QStringList entries;
+        for (const QAction* action : menu->actions()) {
+            entries << action->objectName() + ':' + action->text();
+        }
+        return entries;
+    }
+
+    ScriptListView* List() const { return f->Child<ScriptListView>("lvwMain"); }
+
+    QPoint RowCenter(int row, int column) const {
+        return List()->visualRect(f->window->Model().index(row, column)).center();
+    }
+
+    void ClickRow(int row, int column) const {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(row, column));
+    }
+
+    bool HasVisibleEditor() const {
+        auto* editor = List()->findChild<QLineEdit*>();
+        return editor != nullptr && editor->isVisible();
+    }
+
+    void SelectInPreview(int start, int end) const {
+        QTextCursor cursor = f->Preview()->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        f->Preview()->setTextCursor(cursor);
+    }
+
+    void ClickColor(int k) const {
+        auto* button = f->Child<QPushButton>(QStringLiteral("cmdColor%1").arg(k));
+        QVERIFY(button != nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::unique_ptr<MainWindowFixture> f;
+};
+
+} // namespace cmq
+
+QTEST_MAIN(cmq::MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,83 @@
+#include "edit_line_dialog.h"
+
+#include "game_text.h"
+#include "palette.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace cmq {
+namespace {
+
+QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+EditLineDialog::EditLineDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmEdit"));
+    setWindowTitle(QStringLiteral("Edit"));
+
+    txtTime_ = new QLineEdit(QStringLiteral("15"), this);
+    txtTime_->setObjectName(QStringLiteral("txtTime"));
+    cmbAction_ = new QComboBox(this);
+    cmbAction_->setObjectName(QStringLiteral("cmbAction"));
+    cmbAction_->setEditable(true);
+    cmbAction_->setInsertPolicy(QComboBox::NoInsert);
+    cmbAction_->setEditText(QStringLiteral("Under construction"));
+    auto* cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("OK"), this);
+    auto* cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);
+    cmdOK->setDefault(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(MakeLabel(QStringLiteral("Label1"), QStringLiteral("Time"), this), 0, 0);
+    grid->addWidget(txtTime_, 1, 0);
+    grid->addWidget(MakeLabel(QStringLiteral("lblSpeed"),
+                              QStringLiteral("15 = fast\n20 = regular\n30 = slow"), this),
+                    1, 1, 2, 1, Qt::AlignTop);
+    grid->addWidget(MakeLabel(QStringLiteral("Label2"), QStringLiteral("Action"), this), 3, 0);
+    grid->addWidget(cmbAction_, 4, 0, 1, 2);
+    grid->addWidget(cmdOK, 0, 2, 2, 1, Qt::AlignTop);
+    grid->addWidget(cmdCancel, 2, 2, Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
+
+    connect(txtTime_, &QLineEdit::textChanged, this, &EditLineDialog::FilterTime);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString EditLineDialog::Time() const {
+    return txtTime_->text();
+}
+
+void EditLineDialog::FilterTime() {
+    if (!IsNumericText(FromDisplayText(txtTime_->text()))) {
+        txtTime_->setText(QStringLiteral("20"));
+    }
+}
+
+void EditSelectedLine(const CommandContext& context) {
+    if (context.Model.LineCount() == 0) {
+        ShowMessage(context, QStringLiteral("No items to edit"), QStringLiteral("Edit"),
+                    MessageIcon::Warning);
+        return;
+    }
+    EditLineDialog dialog(context.Parent);
+    if (context.RunModal(dialog) == QDialog::Accepted) {
+        context.Model.SetLineTime(context.Model.SelectedPosition(), FromDisplayText(dialog.Time()));
+    }
+}
+
+} // namespace cmq

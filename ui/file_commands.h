@@ -1,0 +1,15 @@
+#pragma once
+
+#include "command_context.h"
+
+namespace cmq {
+
+inline constexpr const char* AnimationFilter = "Chromamarquee Animation Script (*.cmq)|*.cmq";
+
+// The File commands. Open replaces the script only with a file read whole; a failed save
+// leaves the old file as it was. None of them refreshes the preview.
+void NewAnimation(const CommandContext& context);
+void OpenAnimation(const CommandContext& context);
+void SaveAnimation(const CommandContext& context);
+
+} // namespace cmq

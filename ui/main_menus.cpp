@@ -1,0 +1,152 @@
+#include "main_menus.h"
+
+#include "toolbar_pictures.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <string_view>
+
+namespace cmq {
+namespace {
+
+using enum MainCommand;
+using enum EntryKind;
+
+constexpr MenuEntry FileEntries[] = {
+    {"mnuFileNew", "New", "", NewAnimation},
+    {"mnuFileOpen", "Open", "", OpenAnimation},
+    {"mnuFileImport", "Import", "", ImportGameScript},
+    {"mnuFileLine", "", "", NoCommand, Separator},
+    {"mnuFileSave", "Save", "", NoCommand, Disabled},
+    {"mnuFileSaveAs", "Save As", "", SaveAnimation},
+    {"mnuFileLine2", "", "", NoCommand, Separator},
+    {"mnuFileExit", "Exit", "", Exit},
+};
+
+constexpr MenuEntry EditEntries[] = {
+    {"mnuEditCut", "Cut", "Ctrl+X", CutSelectedLine},
+    {"mnuEditCopy", "Copy", "Ctrl+C", CopySelectedText},
+    {"mnuEditPaste", "Paste", "Ctrl+V", PasteAsLine},
+    {"mnuEditLine", "", "", NoCommand, Separator},
+    {"mnuEditShowColors", "Show colors", "", ShowColors, Checkable},
+    {"mnuHelpColor", "Color name editor", "", ColorEditor},
+    {"mnuEditSimple", "Simple Edit", "", SimpleEdit},
+    {"mnuEditLine3", "", "", NoCommand, Separator},
+    {"mnuEditOptions", "Options", "", Options},
+};
+
+constexpr MenuEntry HelpEntries[] = {
+    {"mnuHelpHelp", "Help!", "", Help},
+    {"mnuHelpLine1", "", "", NoCommand, Separator},
+    {"mnuHelpAbout", "About", "F1", About},
+};
+
+constexpr MenuSpec Menus[] = {
+    {"mnuFile", "File", FileEntries},
+    {"mnuEdit", "Edit", EditEntries},
+    {"mnuHelp", "Help", HelpEntries},
+};
+
+constexpr ToolbarEntry Buttons[] = {
+    {"btnnew", "New", "New Animation Script", NewAnimation, ToolbarPicture::New},
+    {"btnopen", "Open", "Open Animation Script", OpenAnimation, ToolbarPicture::Open},
+    {"btnsave", "Save", "Save Animation Script", SaveAnimation, ToolbarPicture::Save},
+    {nullptr, "", "", NoCommand, ToolbarPicture::NoPicture},
+    {"btnadd", "Add", "Add line", AddAfter, ToolbarPicture::Add},
+    {"btnremove", "Remove", "Remove Line", RemoveSelectedLine, ToolbarPicture::Remove},
+    {"btnedit", "Edit", "Edit Line", EditSelectedLine, ToolbarPicture::Edit},
+    {nullptr, "", "", NoCommand, ToolbarPicture::NoPicture},
+    {"btnwizard", "Wizard", "Animation Script Wizard", Wizard, ToolbarPicture::Wizard},
+    {"btnpreview", "Play", "Preview animation", TogglePlayer, ToolbarPicture::Play},
+    {"btngenerate", "Generate", "Generate RtCW Script", Generate, ToolbarPicture::Generate},
+};
+
+constexpr MenuEntry AddEntries[] = {
+    {"btnaddbefore", "Before selection", "", AddBefore},
+    {"btnaddafter", "After selection", "", AddAfter},
+    {"btnaddline1", "", "", NoCommand, Separator},
+    {"btncopylast", "Copy selected line", "", CopySelected},
+    {"btncopylastx", "Copy selected line x times", "", CopySelectedTimes},
+    {"btnaddline2", "", "", NoCommand, Separator},
+    {"btncopyall", "Copy all lines", "", CopyAll},
+    {"btncopyallreverse", "Copy all lines (reverse)", "", CopyAllReverse},
+};
+
+QAction* AddEntry(QMenu* menu, const MenuEntry& entry, const CommandDispatch& dispatch) {
+    QAction* action = entry.Kind == Separator ? menu->addSeparator()
+                                              : menu->addAction(QString::fromLatin1(entry.Caption));
+    action->setObjectName(QString::fromLatin1(entry.Name));
+    action->setShortcut(QKeySequence(QString::fromLatin1(entry.Shortcut)));
+    action->setEnabled(entry.Kind != Disabled);
+    action->setCheckable(entry.Kind == Checkable);
+    if (entry.Command != NoCommand) {
+        QObject::connect(action, &QAction::triggered, menu,
+                         [dispatch, command = entry.Command] { dispatch(command); });
+    }
+    return action;
+}
+
+QMenu* MakeMenu(const char* name, const char* caption, std::span<const MenuEntry> entries,
+                QWidget* parent, const CommandDispatch& dispatch) {
+    auto* menu = new QMenu(QString::fromLatin1(caption), parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    for (const MenuEntry& entry : entries) {
+        AddEntry(menu, entry, dispatch);
+    }
+    return menu;
+}
+
+QAction* AddButton(QToolBar* toolbar, const ToolbarEntry& entry, const CommandDispatch& dispatch) {
+    QAction* action =
+        toolbar->addAction(ToolbarIcon(entry.Picture), QString::fromLatin1(entry.Caption));
+    action->setObjectName(QString::fromLatin1(entry.Key));
+    action->setToolTip(QString::fromLatin1(entry.ToolTip));
+    QObject::connect(action, &QAction::triggered, toolbar,
+                     [dispatch, command = entry.Command] { dispatch(command); });
+    toolbar->widgetForAction(action)->setObjectName(action->objectName());
+    return action;
+}
+
+// A click on the face of btnadd adds after the selection; its arrow opens the eight entries.
+void AttachAddMenu(QToolBar* toolbar, QAction* addAction, const CommandDispatch& dispatch) {
+    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(addAction));
+    button->setMenu(MakeMenu("mnuAdd", "Add", AddEntries, button, dispatch));
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+} // namespace
+
+std::span<const MenuSpec> MainMenus() {
+    return Menus;
+}
+std::span<const ToolbarEntry> ToolbarButtons() {
+    return Buttons;
+}
+std::span<const MenuEntry> AddMenuEntries() {
+    return AddEntries;
+}
+
+void BuildMainMenus(QMenuBar* menuBar, const CommandDispatch& dispatch) {
+    for (const MenuSpec& spec : Menus) {
+        menuBar->addMenu(MakeMenu(spec.Name, spec.Caption, spec.Entries, menuBar, dispatch));
+    }
+}
+
+void BuildToolbar(QToolBar* toolbar, const CommandDispatch& dispatch) {
+    for (const ToolbarEntry& entry : Buttons) {
+        if (entry.Key == nullptr) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = AddButton(toolbar, entry, dispatch);
+        if (std::string_view(entry.Key) == "btnadd") {
+            AttachAddMenu(toolbar, action, dispatch);
+        }
+    }
+}
+
+} // namespace cmq

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "toolbar_pictures.h"
+
+#include <QString>
+
+#include <functional>
+#include <span>
+
+class QMenuBar;
+class QToolBar;
+
+namespace cmq {
+
+// Everything a menu entry or toolbar button of the main window can start.
+enum class MainCommand {
+    NoCommand,
+    NewAnimation,
+    OpenAnimation,
+    ImportGameScript,
+    SaveAnimation,
+    Exit,
+    CutSelectedLine,
+    CopySelectedText,
+    PasteAsLine,
+    ShowColors,
+    ColorEditor,
+    SimpleEdit,
+    Options,
+    Help,
+    About,
+    AddAfter,
+    AddBefore,
+    CopySelected,
+    CopySelectedTimes,
+    CopyAll,
+    CopyAllReverse,
+    RemoveSelectedLine,
+    EditSelectedLine,
+    Wizard,
+    TogglePlayer,
+    Generate,
+};
+
+enum class EntryKind { Command, Separator, Disabled, Checkable };
+
+struct MenuEntry {
+    const char* Name;
+    const char* Caption;
+    const char* Shortcut;
+    MainCommand Command;
+    EntryKind Kind = EntryKind::Command;
+};
+
+struct MenuSpec {
+    const char* Name;
+    const char* Caption;
+    std::span<const MenuEntry> Entries;
+};
+
+struct ToolbarEntry {
+    const char* Key; // nullptr: a separator
+    const char* Caption;
+    const char* ToolTip;
+    MainCommand Command;
+    ToolbarPicture Picture;
+};
+
+std::span<const MenuSpec> MainMenus();
+std::span<const ToolbarEntry> ToolbarButtons();
+// The drop-down menu of btnadd.
+std::span<const MenuEntry> AddMenuEntries();
+
+using CommandDispatch = std::function<void(MainCommand)>;
+
+// Builds the menus and the toolbar from the tables; every action carries its name as its
+// objectName and sends its command to dispatch.
+void BuildMainMenus(QMenuBar* menuBar, const CommandDispatch& dispatch);
+void BuildToolbar(QToolBar* toolbar, const CommandDispatch& dispatch);
+
+} // namespace cmq

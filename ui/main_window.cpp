@@ -1,0 +1,363 @@
+#include "main_window.h"
+
+#include "coded_text_view.h"
+#include "edit_line_dialog.h"
+#include "file_commands.h"
+#include "line_commands.h"
+#include "palette.h"
+#include "palette_panel.h"
+#include "preview_edit.h"
+#include "script_list_view.h"
+#include "script_table_model.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QToolBar>
+
+#include <utility>
+
+namespace cmq {
+namespace {
+
+constexpr int PreviewHeight = 495;
+constexpr int ListGap = 20;
+constexpr int LeastWidth = 7500;
+constexpr int DesignWidth = 7965;
+constexpr int DesignHeight = 5655;
+
+QFont CourierNew(double pointSize, bool bold) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void StylePreview(PreviewEdit* preview) {
+    preview->setObjectName(QStringLiteral("txtPreview"));
+    preview->setFont(CourierNew(14.25, true));
+    preview->setUndoRedoEnabled(false);
+    preview->document()->setDocumentMargin(2);
+    QPalette colors = preview->palette();
+    colors.setColor(QPalette::Base, QColor(128, 128, 128));
+    // Text typed where no color is set yet is white, the color a rendering starts with.
+    colors.setColor(QPalette::Text, QColor(255, 255, 255));
+    preview->setPalette(colors);
+}
+
+void StyleList(ScriptListView* list) {
+    list->setObjectName(QStringLiteral("lvwMain"));
+    list->setFont(CourierNew(9.75, false));
+    QHeaderView* header = list->header();
+    header->setSectionResizeMode(ScriptTableModel::TextColumn, QHeaderView::Stretch);
+    header->resizeSection(ScriptTableModel::TimeColumn, 60);
+    header->resizeSection(ScriptTableModel::ActionColumn, 80);
+}
+
+void AddAfterSelection(const CommandContext& context) {
+    AddNewLine(context, true);
+}
+void AddBeforeSelection(const CommandContext& context) {
+    AddNewLine(context, false);
+}
+template <CopyMode Mode> void Copy(const CommandContext& context) {
+    CopyLines(context, Mode);
+}
+
+void Call(const std::function<void()>& handler) {
+    if (handler) {
+        handler();
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+    RunModal = [](QDialog& dialog) { return dialog.exec(); };
+    EndProgram = [] { QCoreApplication::exit(0); };
+    BuildControls();
+    ConnectControls();
+    // Start-up: the palette hidden, the stored settings, then the placeholder.
+    showColors_ = false;
+    ReloadSettings();
+    SetPreview();
+}
+
+MainWindow::~MainWindow() = default;
+
+const AnimationScript& MainWindow::Script() const {
+    return model_->Script();
+}
+
+void MainWindow::ReplaceScript(AnimationScript script) {
+    model_->ReplaceScript(std::move(script));
+    SetPreview();
+}
+
+void MainWindow::ReloadSettings() {
+    settings_ = LoadSettings(*services_.Settings);
+    lvwMain_->SetInPlaceEditing(settings_.EditItem);
+}
+
+void MainWindow::RunCommand(MainCommand command) {
+    using enum MainCommand;
+    struct Handler {
+        MainCommand Command;
+        void (*Run)(MainWindow&);
+    };
+    static constexpr Handler Handlers[] = {
+        {NewAnimation, [](MainWindow& w) { w.RunAndRefresh(cmq::NewAnimation); }},
+        {OpenAnimation, [](MainWindow& w) { w.RunAndRefresh(cmq::OpenAnimation); }},
+        {ImportGameScript, [](MainWindow& w) { Call(w.OnImport); }},
+        {SaveAnimation, [](MainWindow& w) { cmq::SaveAnimation(w.Context()); }},
+        {Exit, [](MainWindow& w) { Call(w.EndProgram); }},
+        {CutSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::CutSelectedLine); }},
+        {CopySelectedText, [](MainWindow& w) { cmq::CopySelectedText(w.Context()); }},
+        {PasteAsLine, [](MainWindow& w) { w.RunAndRefresh(cmq::PasteAsLine); }},
+        {ShowColors, [](MainWindow& w) { w.ToggleShowColors(); }},
+        {ColorEditor, [](MainWindow& w) { Call(w.OnColorEditor); }},
+        {SimpleEdit, [](MainWindow& w) { Call(w.OnSimpleEdit); }},
+        {Options, [](MainWindow& w) { Call(w.OnOptions); }},
+        {Help, [](MainWindow& w) { Call(w.OnHelp); }},
+        {About, [](MainWindow& w) { Call(w.OnAbout); }},
+        {AddAfter, [](MainWindow& w) { w.RunAndRefresh(AddAfterSelection); }},
+        {AddBefore, [](MainWindow& w) { w.RunAndRefresh(AddBeforeSelection); }},
+        {CopySelected, [](MainWindow& w) { w.RunAndRefresh(Copy<CopyMode::CopySelected>); }},
+        {CopySelectedTimes,
+         [](MainWindow& w) { w.RunAndRefresh(Copy<CopyMode::CopySelectedTimes>); }},
+        {CopyAll, [](MainWindow& w) { w.RunAndRefresh(Copy<CopyMode::CopyAll>); }},
+        {CopyAllReverse, [](MainWindow& w) { w.RunAndRefresh(Copy<CopyMode::CopyAllReverse>); }},
+        {RemoveSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::RemoveSelectedLine); }},
+        {EditSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::EditSelectedLine); }},
+        {Wizard, [](MainWindow& w) { Call(w.OnWizard); }},
+        {TogglePlayer, [](MainWindow& w) { w.TogglePlayer(); }},
+        {Generate, [](MainWindow& w) { Call(w.OnGenerate); }},
+    };
+    for (const Handler& handler : Handlers) {
+        if (handler.Command == command) {
+            handler.Run(*this);
+            return;
+        }
+    }
+}
+
+CommandContext MainWindow::Context() {
+    return {*model_, services_, fileDialog_, settings_, this, RunModal};
+}
+
+// Every command that may change the script or the selection shows the selected line after.
+void MainWindow::RunAndRefresh(void (*command)(const CommandContext&)) {
+    command(Context());
+    SetPreview();
+}
+
+void MainWindow::BuildControls() {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString::fromLatin1(MainWindowTitle));
+    const CommandDispatch dispatch = [this](MainCommand command) { RunCommand(command); };
+    BuildMainMenus(menuBar(), dispatch);
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("tlbMain"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->setIconSize(QSize(24, 24));
+    toolbar->toggleViewAction()->setVisible(false);
+    BuildToolbar(toolbar, dispatch);
+    addToolBar(toolbar);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(client);
+    model_ = new ScriptTableModel(this);
+    txtPreview_ = new PreviewEdit(client);
+    StylePreview(txtPreview_);
+    picColors_ = new PalettePanel(MainPaletteSize, client);
+    picColors_->hide();
+    lvwMain_ = new ScriptListView(client);
+    lvwMain_->setModel(model_);
+    StyleList(lvwMain_);
+    timAni_ = services_.MakeTimer(this, QStringLiteral("timAni"));
+
+    setMinimumWidth(TwipsToPixelsX(LeastWidth, this));
+    resize(TwipsToPixelsX(DesignWidth, this), TwipsToPixelsY(DesignHeight, this));
+}
+
+void MainWindow::ConnectControls() {
+    centralWidget()->installEventFilter(this);
+    connect(txtPreview_, &QTextEdit::textChanged, this, &MainWindow::WriteBack);
+    connect(txtPreview_, &PreviewEdit::ctrlPressed, this, [this] { lvwMain_->setFocus(); });
+    connect(picColors_, &PalettePanel::colorClicked, this, &MainWindow::ApplyPaletteColor);
+    connect(lvwMain_, &ScriptListView::keyPressed, this, &MainWindow::OnListKey);
+    connect(lvwMain_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &MainWindow::OnViewRowChosen);
+    connect(lvwMain_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::OnViewSelectionLost);
+    connect(lvwMain_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            &MainWindow::SetPreview);
+    connect(model_, &ScriptTableModel::selectedPositionChanged, this,
+            &MainWindow::SyncViewSelection);
+    timAni_->OnTick = [this] { OnPlayerTick(); };
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Call(EndProgram);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        ApplyLayout();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The palette sits right of the preview while shown; the list fills the width and, when
+// there is room, the height below them.
+void MainWindow::ApplyLayout() {
+    if (isMinimized()) {
+        return;
+    }
+    const QSize client = centralWidget()->size();
+    const int previewHeight = TwipsToPixelsY(PreviewHeight, this);
+    int previewWidth = client.width();
+    picColors_->setVisible(showColors_);
+    if (showColors_) {
+        previewWidth -= picColors_->width();
+        picColors_->move(previewWidth, 0);
+    }
+    txtPreview_->setGeometry(0, 0, previewWidth, previewHeight);
+    const int h = client.height() - (previewHeight + TwipsToPixelsY(ListGap, this));
+    lvwMain_->setGeometry(0, previewHeight, client.width(), h > 0 ? h : lvwMain_->height());
+}
+
+void MainWindow::ToggleShowColors() {
+    showColors_ = !showColors_;
+    findChild<QAction*>(QStringLiteral("mnuEditShowColors"))->setChecked(showColors_);
+    ApplyLayout();
+}
+
+void MainWindow::SetPreview() {
+    QScopedValueRollback suppressed(suppressWriteBack_, true);
+    // What is typed into an empty text, and the placeholder, take the display's own color.
+    txtPreview_->setCurrentCharFormat(QTextCharFormat());
+    if (model_->LineCount() >= 1) {
+        txtPreview_->setReadOnly(false);
+        ShowCodedText(txtPreview_, model_->Script().LineAt(model_->SelectedPosition()).Text);
+    } else {
+        txtPreview_->setReadOnly(true);
+        txtPreview_->setPlainText(QStringLiteral("Preview"));
+    }
+}
+
+void MainWindow::WriteBack() {
+    QTextCursor cursor = txtPreview_->textCursor();
+    const int position = cursor.selectionStart();
+    if (!suppressWriteBack_ && model_->LineCount() >= 1) {
+        model_->SetLineText(model_->SelectedPosition(),
+                            BuildCodedText(ReadColoredText(txtPreview_), White));
+    }
+    cursor.setPosition(position);
+    txtPreview_->setTextCursor(cursor);
+}
+
+void MainWindow::ApplyPaletteColor(int index) {
+    if (!txtPreview_->toPlainText().isEmpty()) {
+        txtPreview_->setTextColor(
+            ToQColor(CodeToColor(PaletteButtons[static_cast<size_t>(index)].Code)));
+    }
+}
+
+void MainWindow::OnListKey(int key) {
+    if (key == Qt::Key_Delete && model_->LineCount() > 0) {
+        model_->RemoveLine(model_->SelectedPosition());
+    }
+    SetPreview();
+}
+
+// The user chose a row: it becomes the script's selected line.
+void MainWindow::OnViewRowChosen(const QModelIndex& current) {
+    if (syncingView_ || model_->IsChanging() || !current.isValid()) {
+        return;
+    }
+    model_->SelectLine(current.row() + 1);
+    SetPreview();
+}
+
+// A single-selection list can still be left without a selected row (Ctrl+click); the
+// script always has one while it has lines.
+void MainWindow::OnViewSelectionLost() {
+    if (!syncingView_ && !model_->IsChanging() && !lvwMain_->selectionModel()->hasSelection() &&
+        model_->LineCount() > 0) {
+        SyncViewSelection();
+    }
+}
+
+void MainWindow::SyncViewSelection() {
+    QItemSelectionModel* selection = lvwMain_->selectionModel();
+    const int p = model_->SelectedPosition();
+    QScopedValueRollback syncing(syncingView_, true);
+    if (p == 0) {
+        selection->clear();
+        return;
+    }
+    const QModelIndex index = model_->index(p - 1, ScriptTableModel::TextColumn);
+    if (selection->currentIndex().row() != index.row() || !selection->isRowSelected(p - 1)) {
+        selection->setCurrentIndex(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    lvwMain_->scrollTo(index);
+}
+
+void MainWindow::TogglePlayer() {
+    frameIndex_ = 1;
+    if (playing_) {
+        SetPlayerState(false);
+        SetPreview();
+        return;
+    }
+    if (model_->LineCount() == 0) {
+        services_.Messages->Show(this, {QStringLiteral("There is no animation to play!"),
+                                        QStringLiteral("Preview Animation"), MessageIcon::Warning,
+                                        MessageButtons::Ok});
+        return;
+    }
+    SetPlayerState(true);
+}
+
+// Each tick shows the next line; the tick after the last line stops the player, so the
+// last line is shown as long as the others.
+void MainWindow::OnPlayerTick() {
+    if (model_->LineCount() == 0 || frameIndex_ > model_->LineCount()) {
+        TogglePlayer();
+        return;
+    }
+    ShowCodedText(txtPreview_, model_->Script().LineAt(frameIndex_).Text);
+    ++frameIndex_;
+}
+
+void MainWindow::SetPlayerState(bool playing) {
+    playing_ = playing;
+    suppressWriteBack_ = playing;
+    QAction* play = ToolbarAction("btnpreview");
+    play->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
+    play->setIcon(ToolbarIcon(playing ? ToolbarPicture::Stop : ToolbarPicture::Play));
+    ToolbarAction("btnadd")->setEnabled(!playing);
+    ToolbarAction("btnremove")->setEnabled(!playing);
+    if (playing) {
+        timAni_->Start(PlayerIntervalMilliseconds);
+    } else {
+        timAni_->Stop();
+    }
+}
+
+QAction* MainWindow::ToolbarAction(const char* key) const {
+    return findChild<QAction*>(QString::fromLatin1(key));
+}
+
+} // namespace cmq

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app_settings.h"
+#include "command_context.h"
+#include "file_dialog_state.h"
+#include "main_menus.h"
+#include "script_model.h"
+#include "services.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QModelIndex;
+
+namespace cmq {
+
+class PalettePanel;
+class PreviewEdit;
+class ScriptListView;
+class ScriptTableModel;
+
+inline constexpr const char* MainWindowTitle = "Chromamarquee - by [QRX]Quillon";
+inline constexpr int PlayerIntervalMilliseconds = 100;
+
+// frmMain: owns the one animation script of the run, shows it in lvwMain with a colored
+// preview of the selected line, and routes the menus and the toolbar to their commands.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit MainWindow(Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // What the other windows work with.
+    const AnimationScript& Script() const;
+    // Replaces the whole script in one model reset and shows its selected line.
+    void ReplaceScript(AnimationScript script);
+    // Shows the selected line in the preview, or the placeholder for an empty script.
+    void SetPreview();
+    const AppSettings& Settings() const { return settings_; }
+    // Reads the stored settings again and applies EditItem to the list.
+    void ReloadSettings();
+    FileDialogState& FileDialog() { return fileDialog_; }
+    Services& PlatformServices() { return services_; }
+    ScriptTableModel& Model() { return *model_; }
+
+    // Runs a menu entry's or toolbar button's command.
+    void RunCommand(MainCommand command);
+
+    bool ShowColors() const { return showColors_; }
+    bool SuppressWriteBack() const { return suppressWriteBack_; }
+    bool IsPlaying() const { return playing_; }
+    int FrameIndex() const { return frameIndex_; }
+
+    // The commands that open windows of their own; each does nothing while unset.
+    std::function<void()> OnImport;
+    std::function<void()> OnGenerate;
+    std::function<void()> OnWizard;
+    std::function<void()> OnOptions;
+    std::function<void()> OnSimpleEdit;
+    std::function<void()> OnColorEditor;
+    std::function<void()> OnHelp;
+    std::function<void()> OnAbout;
+
+    // Shows a modal window over this one until it closes; tests answer it in place.
+    DialogRunner RunModal;
+    // Ends the program at once: Exit and the window's close button.
+    std::function<void()> EndProgram;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    CommandContext Context();
+    void RunAndRefresh(void (*command)(const CommandContext&));
+    void BuildControls();
+    void ConnectControls();
+    void ApplyLayout();
+    void ToggleShowColors();
+
+    void WriteBack();
+    void ApplyPaletteColor(int index);
+
+    void OnListKey(int key);
+    void OnViewRowChosen(const QModelIndex& current);
+    void OnViewSelectionLost();
+    void SyncViewSelection();
+
+    void TogglePlayer();
+    void OnPlayerTick();
+    void SetPlayerState(bool playing);
+    QAction* ToolbarAction(const char* key) const;
+
+    Services services_;
+    AppSettings settings_;
+    FileDialogState fileDialog_;
+    ScriptTableModel* model_ = nullptr;
+    PreviewEdit* txtPreview_ = nullptr;
+    PalettePanel* picColors_ = nullptr;
+    ScriptListView* lvwMain_ = nullptr;
+    std::unique_ptr<Timer> timAni_;
+
+    bool showColors_ = false;
+    bool suppressWriteBack_ = false;
+    bool playing_ = false;
+    int frameIndex_ = 1;
+    bool syncingView_ = false;
+};
+
+} // namespace cmq

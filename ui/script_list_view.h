@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QTreeView>
+
+namespace cmq {
+
+// lvwMain: the script in report style, one row per line, single selection of whole rows.
+// The Text of a line opens for in-place editing only by a click on the line that was
+// already selected, and only while in-place editing is on.
+class ScriptListView : public QTreeView {
+    Q_OBJECT
+
+  public:
+    explicit ScriptListView(QWidget* parent = nullptr);
+
+    void SetInPlaceEditing(bool on) { inPlaceEditing_ = on; }
+    bool InPlaceEditing() const { return inPlaceEditing_; }
+
+  signals:
+    // After the list has handled a key itself (moving the selection, for instance).
+    void keyPressed(int key);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    bool inPlaceEditing_ = false;
+    QPersistentModelIndex editOnRelease_;
+};
+
+} // namespace cmq

@@ -1,0 +1,174 @@
+#include "script_table_model.h"
+
+#include "game_text.h"
+
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace cmq {
+namespace {
+
+class ChangingScope {
+  public:
+    explicit ChangingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ChangingScope() { flag_ = false; }
+    ChangingScope(const ChangingScope&) = delete;
+    ChangingScope& operator=(const ChangingScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+const std::string& Field(const ScriptLine& line, int column) {
+    switch (column) {
+    case ScriptTableModel::TimeColumn:
+        return line.Time;
+    case ScriptTableModel::ActionColumn:
+        return line.Action;
+    default:
+        return line.Text;
+    }
+}
+
+} // namespace
+
+QString LineBreaksToBlanks(QString text) {
+    static const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n|\u2028|\u2029"));
+    return text.replace(LineBreak, QStringLiteral(" "));
+}
+
+ScriptTableModel::ScriptTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool ScriptTableModel::AppendLine(ScriptLine line) {
+    return InsertLine(script_.LineCount() + 1, std::move(line));
+}
+
+bool ScriptTableModel::AppendLines(std::vector<ScriptLine> lines) {
+    const int count = static_cast<int>(lines.size());
+    if (!script_.HasRoomFor(count)) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    {
+        ChangingScope scope(changing_);
+        const int first = script_.LineCount();
+        beginInsertRows({}, first, first + count - 1);
+        for (auto& line : lines) {
+            script_.AppendLine(std::move(line));
+        }
+        endInsertRows();
+    }
+    emit selectedPositionChanged(script_.SelectedPosition());
+    return true;
+}
+
+bool ScriptTableModel::InsertLine(int p, ScriptLine line) {
+    if (p < 1 || p > script_.LineCount() + 1 || !script_.HasRoomFor(1)) {
+        return false;
+    }
+    {
+        ChangingScope scope(changing_);
+        beginInsertRows({}, p - 1, p - 1);
+        script_.InsertLine(p, std::move(line));
+        endInsertRows();
+    }
+    emit selectedPositionChanged(script_.SelectedPosition());
+    return true;
+}
+
+bool ScriptTableModel::RemoveLine(int p) {
+    if (!script_.IsValidPosition(p)) {
+        return false;
+    }
+    {
+        ChangingScope scope(changing_);
+        beginRemoveRows({}, p - 1, p - 1);
+        script_.RemoveLine(p);
+        endRemoveRows();
+    }
+    emit selectedPositionChanged(script_.SelectedPosition());
+    return true;
+}
+
+bool ScriptTableModel::SetLineText(int p, std::string text) {
+    if (!script_.SetLineText(p, std::move(text))) {
+        return false;
+    }
+    LineChanged(p, TextColumn);
+    return true;
+}
+
+bool ScriptTableModel::SetLineTime(int p, std::string time) {
+    if (!script_.SetLineTime(p, std::move(time))) {
+        return false;
+    }
+    LineChanged(p, TimeColumn);
+    return true;
+}
+
+bool ScriptTableModel::SelectLine(int p) {
+    if (!script_.SelectLine(p)) {
+        return false;
+    }
+    emit selectedPositionChanged(p);
+    return true;
+}
+
+void ScriptTableModel::ReplaceScript(AnimationScript script) {
+    {
+        ChangingScope scope(changing_);
+        beginResetModel();
+        script_ = std::move(script);
+        endResetModel();
+    }
+    emit selectedPositionChanged(script_.SelectedPosition());
+}
+
+int ScriptTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : script_.LineCount();
+}
+
+int ScriptTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ScriptTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+        return {};
+    }
+    return ToDisplayText(Field(script_.LineAt(index.row() + 1), index.column()));
+}
+
+QVariant ScriptTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    static const char* const Captions[ColumnCount] = {"Text", "Time", "Action"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount) {
+        return {};
+    }
+    return QString::fromLatin1(Captions[section]);
+}
+
+Qt::ItemFlags ScriptTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return index.column() == TextColumn ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool ScriptTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() != TextColumn || role != Qt::EditRole) {
+        return false;
+    }
+    return SetLineText(index.row() + 1, FromDisplayText(LineBreaksToBlanks(value.toString())));
+}
+
+void ScriptTableModel::LineChanged(int p, Column column) {
+    const QModelIndex cell = index(p - 1, column);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+}
+
+} // namespace cmq

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "script_model.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace cmq {
+
+// Each line break of text (CR LF, CR or LF) as one blank: a line never holds one.
+QString LineBreaksToBlanks(QString text);
+
+// The one animation script of the main window as a table: a row per line, columns Text, Time
+// and Action. Every change of the script goes through the mutators here, so that views hear
+// of it; the script's own selection is kept here too.
+class ScriptTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    enum Column { TextColumn, TimeColumn, ActionColumn, ColumnCount };
+
+    explicit ScriptTableModel(QObject* parent = nullptr);
+
+    const AnimationScript& Script() const { return script_; }
+    int LineCount() const { return script_.LineCount(); }
+    int SelectedPosition() const { return script_.SelectedPosition(); }
+    // True while rows are being inserted, removed or reset, when views move their own
+    // selection about: that is not the user's choice.
+    bool IsChanging() const { return changing_; }
+
+    // All of them refuse, changing nothing, where the script's own operation would.
+    bool AppendLine(ScriptLine line);
+    // Appends every line or, when they would not all fit, none.
+    bool AppendLines(std::vector<ScriptLine> lines);
+    bool InsertLine(int p, ScriptLine line);
+    bool RemoveLine(int p);
+    bool SetLineText(int p, std::string text);
+    bool SetLineTime(int p, std::string time);
+    bool SelectLine(int p);
+    void ReplaceScript(AnimationScript script);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The in-place editor's way in: only the Text can be set, its line breaks as blanks.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+  signals:
+    // After every change of the rows and every new selection; position 0 means no line.
+    void selectedPositionChanged(int position);
+
+  private:
+    void LineChanged(int p, Column column);
+
+    AnimationScript script_;
+    bool changing_ = false;
+};
+
+} // namespace cmq
