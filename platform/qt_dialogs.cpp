@@ -39,6 +39,8 @@ struct ButtonSet {
 
 ButtonSet ToQtButtons(MessageButtons buttons) {
     switch (buttons) {
+    case MessageButtons::OkCancel:
+        return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel};
     case MessageButtons::YesNo:
         return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No};
     case MessageButtons::YesNoCancel:

@@ -11,6 +11,7 @@ MessageAnswer LastButton(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::YesNo:
         return MessageAnswer::No;
+    case MessageButtons::OkCancel:
     case MessageButtons::YesNoCancel:
         return MessageAnswer::Cancel;
     case MessageButtons::Ok:
@@ -23,6 +24,8 @@ bool Offers(MessageButtons buttons, MessageAnswer answer) {
     switch (buttons) {
     case MessageButtons::Ok:
         return answer == MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+        return answer == MessageAnswer::Ok || answer == MessageAnswer::Cancel;
     case MessageButtons::YesNo:
         return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
     case MessageButtons::YesNoCancel:

@@ -14,7 +14,7 @@ namespace cmq {
 class SettingsStore;
 
 enum class MessageIcon { None, Error, Warning, Information, Question };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 struct MessageRequest {
@@ -25,7 +25,7 @@ struct MessageRequest {
 };
 
 // Modal message boxes; the answer is the button pressed (closing the box counts as the
-// last button: Ok, No or Cancel).
+// last button: Ok, Cancel, No or Cancel).
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;

@@ -324,7 +324,7 @@ void MainWindow::TogglePlayer() {
     if (model_->LineCount() == 0) {
         services_.Messages->Show(this, {QStringLiteral("There is no animation to play!"),
                                         QStringLiteral("Preview Animation"), MessageIcon::Warning,
-                                        MessageButtons::Ok});
+                                        MessageButtons::OkCancel});
         return;
     }
     SetPlayerState(true);

@@ -20,11 +20,13 @@ class PlayerTest : public QObject {
     }
 
     void playingAnEmptyScriptTellsSo() {
+        f->services.Messages->QueueAnswer(MessageAnswer::Cancel);
         f->Trigger("btnpreview");
         QCOMPARE(f->MessageCount(), size_t{1});
         QCOMPARE(f->LastMessage().Text, QStringLiteral("There is no animation to play!"));
         QCOMPARE(f->LastMessage().Title, QStringLiteral("Preview Animation"));
         QCOMPARE(f->LastMessage().Icon, MessageIcon::Warning);
+        QCOMPARE(f->LastMessage().Buttons, MessageButtons::OkCancel);
         ExpectStopped();
     }
 
