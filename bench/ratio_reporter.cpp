@@ -20,10 +20,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     void PrintRatios() const {
-        std::printf("\n%-28s %14s %14s %8s\n", "operation", "core", "baseline", "ratio");
+        std::printf("\n%-28s %14s %14s %8s\n", "operation", "figure", "baseline", "ratio");
         for (const auto& [name, time] : times_) {
-            const auto slash = name.rfind("/Core");
-            if (slash == std::string::npos) {
+            const auto slash = name.rfind('/');
+            if (slash == std::string::npos || name.ends_with("/Baseline")) {
                 continue;
             }
             const std::string stem = name.substr(0, slash);
@@ -32,7 +32,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 continue;
             }
             const char* unit = benchmark::GetTimeUnitString(units_.at(name));
-            std::printf("%-28s %11.3f %-2s %11.3f %-2s %7.2fx\n", stem.c_str(), time, unit,
+            std::printf("%-34s %11.3f %-2s %11.3f %-2s %7.2fx\n", name.c_str(), time, unit,
                         baseline->second, unit, time / baseline->second);
         }
     }

@@ -4,7 +4,7 @@
 
 namespace cmq::bench {
 
-// Runs the registered benchmarks, then prints each "X/Core" beside its "X/Baseline" with the
+// Runs the registered benchmarks, then prints each "X/Name" beside its "X/Baseline" with the
 // ratio of their times.
 int RunWithRatios(int argc, char** argv);
 
