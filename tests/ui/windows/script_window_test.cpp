@@ -1,0 +1,239 @@
+#include "script_window.h"
+
+#include "scripted_services.h"
+#include "window_test_support.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace cmq;
+using namespace cmq::testing;
+
+namespace {
+
+const QString Rule = QStringLiteral("//--------------------------\\\\");
+
+AnimationScript ScriptWithTimes(const QStringList& times) {
+    AnimationScript script;
+    int n = 0;
+    for (const QString& time : times) {
+        script.AppendLine({"^1n" + std::to_string(++n), time.toStdString(), "[none]"});
+    }
+    return script;
+}
+
+QStringList WaitValues(const QString& gameScript) {
+    QStringList waits;
+    for (const QString& line : gameScript.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("wait "))) {
+            waits.append(line.mid(5));
+        }
+    }
+    return waits;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(cmq::MessageAnswer)
+
+class ScriptWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        scripted_ = std::make_unique<ScriptedServices>();
+        services_ = scripted_->Bundle();
+        QVERIFY(folder_.isValid());
+    }
+
+    void emptyScriptShowsTheBannerAlone() {
+        ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
+        const QStringList lines =
+            Child<QPlainTextEdit>(&window, "txtScript")->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines.first(), QString());
+        QCOMPARE(lines[1], Rule);
+        QCOMPARE(lines[3], QStringLiteral("//------ Chromamarquee -----\\\\"));
+        QCOMPARE(lines.last(), Rule);
+        QVERIFY(scripted_->Messages->Requests().empty());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Generate RtCW Script"));
+        QCOMPARE(window.objectName(), QStringLiteral("frmScript"));
+    }
+
+    void notices_data() {
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QStringList>("waits");
+        QTest::addColumn<QString>("message"); // empty: no box at all
+
+        QTest::newRow("all numbers")
+            << QStringList{"15", "0.5", "20"} << QStringList{"15", "5", "20"} << QString();
+        QTest::newRow("one bad time") << QStringList{"15", "abc"} << QStringList{"15", "15"}
+                                      << QStringLiteral("no number _abc_");
+        QTest::newRow("several, in script order")
+            << QStringList{"x", "20", "", "40000"} << QStringList{"15", "20", "15", "15"}
+            << QStringLiteral("no number _x_\r\nno number __\r\nno number _40000_");
+        QStringList many;
+        QStringList shown;
+        for (int i = 1; i <= 23; ++i) {
+            many.append(QStringLiteral("t%1").arg(i));
+            if (i <= 20) {
+                shown.append(QStringLiteral("no number _t%1_").arg(i));
+            }
+        }
+        shown.append(QStringLiteral("... and 3 more"));
+        QTest::newRow("past twenty")
+            << many << QStringList(23, QStringLiteral("15")) << shown.join(QStringLiteral("\r\n"));
+    }
+
+    void notices() {
+        QFETCH(QStringList, times);
+        QFETCH(QStringList, waits);
+        QFETCH(QString, message);
+        ScriptWindow window(ScriptWithTimes(times), AppSettings{}, services_);
+
+        // Shown while the window is being made, before it is on screen.
+        QVERIFY(!window.isVisible());
+        QCOMPARE(WaitValues(Child<QPlainTextEdit>(&window, "txtScript")->toPlainText()), waits);
+        const auto& requests = scripted_->Messages->Requests();
+        if (message.isEmpty()) {
+            QVERIFY(requests.empty());
+            return;
+        }
+        QCOMPARE(requests.size(), size_t{1});
+        QCOMPARE(requests[0].Text, message);
+        QCOMPARE(requests[0].Title, QStringLiteral("Chromamarquee"));
+        QCOMPARE(requests[0].Icon, MessageIcon::None);
+        QCOMPARE(requests[0].Buttons, MessageButtons::Ok);
+    }
+
+    void saveWritesTheEditedTextWithOneLineEnd() {
+        AppSettings settings;
+        settings.SaveDir = folder_.path().toStdString();
+        AnimationScript script = ScriptWithTimes({"20"});
+        // A no-break space, byte 160, must not come back as a blank.
+        script.AppendLine({"a\240b", "15", "[none]"});
+        ScriptWindow window(script, settings, services_);
+        auto* txtScript = Child<QPlainTextEdit>(&window, "txtScript");
+        txtScript->appendPlainText(QStringLiteral("say hello"));
+        const QString path = folder_.filePath(QStringLiteral("anim"));
+        scripted_->Files->QueueFileName(path);
+
+        Child<QAction>(&window, "mnuSave")->trigger();
+
+        const QByteArray expected =
+            "\r\n" + Rule.toLatin1() + "\r\n//----- SCRIPT MADE WITH ---\\\\";
+        const QByteArray bytes = ReadBytes(path);
+        QVERIFY(bytes.startsWith(expected));
+        QVERIFY(bytes.endsWith(
+            "set name \"^1n1\"\r\nwait 20\r\nset name \"a\240b\"\r\nwait 15\r\nsay hello\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 1 + 7 + 4 + 1);
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+
+        const auto& calls = scripted_->Files->Calls();
+        QCOMPARE(calls.size(), size_t{1});
+        QVERIFY(calls[0].Save);
+        QCOMPARE(calls[0].Request.Title, QStringLiteral("Save Script"));
+        QCOMPARE(calls[0].Request.Filter,
+                 QStringLiteral("RtCW Script (*.cfg)|*.cfg|All Files(*.*)|*.*"));
+        QCOMPARE(calls[0].Request.InitialFolder, folder_.path());
+        QVERIFY(scripted_->Messages->Requests().empty());
+    }
+
+    void cancelledDialogWritesNothing() {
+        ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
+        scripted_->Files->QueueCancel();
+        window.SaveGameScript();
+        QCOMPARE(scripted_->Files->Calls().size(), size_t{1});
+        QVERIFY(scripted_->Files->Calls()[0].Request.InitialFolder.isEmpty());
+        QVERIFY(scripted_->Messages->Requests().empty());
+        QVERIFY(QDir(folder_.path()).isEmpty());
+    }
+
+    void overwriteQuestion_data() {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<bool>("existingReplaced");
+        QTest::addColumn<bool>("otherWritten");
+
+        QTest::newRow("Yes replaces the file") << MessageAnswer::Yes << true << false;
+        QTest::newRow("No asks for another name") << MessageAnswer::No << false << true;
+        QTest::newRow("Cancel writes nothing") << MessageAnswer::Cancel << false << false;
+    }
+
+    void overwriteQuestion() {
+        QFETCH(MessageAnswer, answer);
+        QFETCH(bool, existingReplaced);
+        QFETCH(bool, otherWritten);
+        const QString existing = folder_.filePath(QStringLiteral("old.cfg"));
+        const QString other = folder_.filePath(QStringLiteral("new.cfg"));
+        QVERIFY(WriteBytes(existing, "old content"));
+        ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
+        scripted_->Files->QueueFileName(existing);
+        scripted_->Messages->QueueAnswer(answer);
+        if (answer == MessageAnswer::No) {
+            scripted_->Files->QueueFileName(other);
+        }
+
+        window.SaveGameScript();
+
+        const auto& question = scripted_->Messages->Requests().at(0);
+        QCOMPARE(question.Text, QStringLiteral("File Exists! Overwrite?"));
+        QCOMPARE(question.Title, QStringLiteral("Save script"));
+        QCOMPARE(question.Icon, MessageIcon::Question);
+        QCOMPARE(question.Buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(ReadBytes(existing) != "old content", existingReplaced);
+        QCOMPARE(QFile::exists(other), otherWritten);
+        if (answer == MessageAnswer::No) {
+            // The dialog opens again on the name just chosen.
+            QCOMPARE(scripted_->Files->Calls().size(), size_t{2});
+            QCOMPARE(scripted_->Files->Calls()[1].Request.FileName, existing);
+        }
+        QVERIFY(!scripted_->Unexpected());
+    }
+
+    void failedSaveIsReported_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("number");
+
+        QTest::newRow("missing folder") << QStringLiteral("no/such/folder/a.cfg") << ENOENT;
+        QTest::newRow("a folder in the way") << QStringLiteral("folder.cfg") << EISDIR;
+    }
+
+    void failedSaveIsReported() {
+        QFETCH(QString, path);
+        QFETCH(int, number);
+        QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("folder.cfg")));
+        ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
+        scripted_->Files->QueueFileName(folder_.filePath(path));
+
+        window.SaveGameScript();
+
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{1});
+        QCOMPARE(requests[0].Text, QStringLiteral("Error saving script!\r\n%1\r\n%2")
+                                       .arg(number)
+                                       .arg(QString::fromLocal8Bit(std::strerror(number))));
+        QCOMPARE(requests[0].Title, QStringLiteral("Error"));
+        QCOMPARE(requests[0].Icon, MessageIcon::Error);
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), QStringList());
+    }
+
+    void cleanup() {
+        QVERIFY(!scripted_->Unexpected());
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
+
+  private:
+    std::unique_ptr<ScriptedServices> scripted_;
+    Services services_;
+    QTemporaryDir folder_;
+};
+
+QTEST_MAIN(ScriptWindowTest)
+#include "script_window_test.moc"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "services.h"
+
+#include <QDialog>
+
+class QFont;
+class QTextEdit;
+
+namespace cmq {
+
+class PalettePanel;
+
+// Gray background (128, 128, 128) and black typed text, as both color editors show them.
+void PrepareColoringDisplay(QTextEdit* display, const QFont& font);
+
+// A click on palette button k colors the display's selection, or what is typed next at its
+// caret, with code k + 1; also when the display is empty.
+void ConnectPaletteToDisplay(PalettePanel* palette, QTextEdit* display);
+
+// frmColorEditor: one name colored by hand, copied to the clipboard as coded text.
+class ColorEditor : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit ColorEditor(ClipboardService& clipboard, QWidget* parent = nullptr);
+
+    void CopyToClipboard();
+
+  private:
+    ClipboardService& clipboard_;
+    QTextEdit* txtPreview_ = nullptr;
+};
+
+// Opens the color name editor modal over parent.
+void OpenColorEditor(QWidget* parent, Services& services);
+
+} // namespace cmq

@@ -1,0 +1,129 @@
+#include "simple_edit.h"
+
+#include "coded_text_view.h"
+#include "color_editor.h"
+#include "game_text.h"
+#include "palette_panel.h"
+#include "twips.h"
+
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <string_view>
+
+namespace cmq {
+namespace {
+
+constexpr int PanelHeight = 495;
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+QPushButton* AddPanelButton(QWidget* panel, const char* name, const char* caption, int left) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(TwipsRect(panel, left, 50, 975, 375));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+std::vector<ColoredText> ReadColoredLines(const QTextEdit* display) {
+    const RgbColor defaultColor = FromQColor(display->palette().color(QPalette::Text));
+    std::vector<ColoredText> lines;
+    const QTextDocument* document = display->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        lines.emplace_back();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const RgbColor color = format.hasProperty(QTextFormat::ForegroundBrush)
+                                       ? FromQColor(format.foreground().color())
+                                       : defaultColor;
+            for (QChar c : it.fragment().text()) {
+                // Shift+Enter breaks a line inside a block.
+                if (c == QChar::LineSeparator) {
+                    lines.emplace_back();
+                } else {
+                    lines.back().push_back({FromDisplayChar(c), color});
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+std::optional<AnimationScript> ScriptFromColoredLines(const std::vector<ColoredText>& lines) {
+    AnimationScript script;
+    for (const ColoredText& line : lines) {
+        // Every line starts from white again, as each is rendered on its own.
+        std::string text = BuildCodedText(line, White);
+        if (!IsBlank(text) && !script.AppendLine(NewLine(std::move(text)))) {
+            return std::nullopt;
+        }
+    }
+    return script;
+}
+
+SimpleEdit::SimpleEdit(Services& services, std::function<void(AnimationScript)> replaceScript,
+                       QWidget* parent)
+    : QDialog(parent), services_(services), replaceScript_(std::move(replaceScript)) {
+    setObjectName(QStringLiteral("frmSimpleEdit"));
+    setWindowTitle(QStringLiteral("Simple edit"));
+    setSizeGripEnabled(true);
+
+    auto* palette = new PalettePanel(MainPaletteSize, this);
+    picColors_ = palette;
+
+    txtPreview_ = new QTextEdit(this);
+    txtPreview_->setObjectName(QStringLiteral("txtPreview"));
+    txtPreview_->setLineWrapMode(QTextEdit::NoWrap);
+    QFont font(QStringLiteral("Courier New"), 18, QFont::Bold);
+    font.setStyleHint(QFont::TypeWriter);
+    PrepareColoringDisplay(txtPreview_, font);
+
+    ConnectPaletteToDisplay(palette, txtPreview_);
+    QPushButton* cmdSave = AddPanelButton(picColors_, "cmdSave", "Save", 3840);
+    connect(cmdSave, &QPushButton::clicked, this, &SimpleEdit::Save);
+    QPushButton* cmdClose = AddPanelButton(picColors_, "cmdClose", "Close", 4920);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(TwipsSize(this, 6345, 4590));
+    txtPreview_->setFocus();
+}
+
+void SimpleEdit::Save() {
+    std::optional<AnimationScript> script = ScriptFromColoredLines(ReadColoredLines(txtPreview_));
+    if (!script) {
+        services_.Messages->Show(this, {QStringLiteral("The script cannot hold more than %1 lines.")
+                                            .arg(AnimationScript::MaxLines),
+                                        QStringLiteral("Chromamarquee"), MessageIcon::Warning,
+                                        MessageButtons::Ok});
+        return;
+    }
+    replaceScript_(std::move(*script));
+}
+
+void SimpleEdit::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isMinimized()) {
+        return;
+    }
+    const int width = event->size().width();
+    const int panelHeight = TwipsToPixelsY(PanelHeight, this);
+    picColors_->setGeometry(0, 0, width, panelHeight);
+    txtPreview_->setGeometry(0, TwipsToPixelsY(480, this), width,
+                             event->size().height() - panelHeight);
+}
+
+void OpenSimpleEdit(QWidget* parent, Services& services,
+                    const std::function<void(AnimationScript)>& replaceScript) {
+    SimpleEdit window(services, replaceScript, parent);
+    window.exec();
+}
+
+} // namespace cmq

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app_settings.h"
+#include "effect_engine.h"
+#include "script_model.h"
+#include "services.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace cmq {
+
+// frmWizard: a name, a clan tag and an effect list become a new script on Finish. Modeless.
+class Wizard : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr int LastPage = 4;
+
+    // Reads the wizard defaults from settings; replaceScript receives the frames on Finish.
+    Wizard(const AppSettings& settings, Services& services,
+           std::function<void(AnimationScript)> replaceScript, QWidget* parent = nullptr);
+
+    int CurrentPage() const { return currentPage_; }
+    std::vector<EffectSpec> EffectList() const;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* MakePage1();
+    QWidget* MakePage2();
+    QWidget* MakePage3();
+    QWidget* MakePage4();
+    void ShowPage();
+    void Next();
+    void Back();
+    void Cancel();
+    void Finish();
+    void AddEffect();
+    void ShowSelectedEffect();
+    void StoreParameter(int column, const QString& text);
+    QTreeWidgetItem* SelectedRow() const;
+
+    Services& services_;
+    std::function<void(AnimationScript)> replaceScript_;
+    int currentPage_ = 1;
+    std::array<QWidget*, LastPage> pages_{};
+    QLabel* imgPage1_ = nullptr;
+    QLabel* lblText_ = nullptr;
+    QPushButton* cmdBack_ = nullptr;
+    QPushButton* cmdNext_ = nullptr;
+    std::array<QRadioButton*, 2> optNameOnly_{};
+    std::array<QLineEdit*, 2> txtNameOnly_{};
+    QLineEdit* txtClanTag_ = nullptr;
+    QCheckBox* chkClanTag_ = nullptr;
+    QComboBox* cmbEffects_ = nullptr;
+    QTreeWidget* lvwEffects_ = nullptr;
+    QLabel* lblParam1_ = nullptr;
+    QLabel* lblParam2_ = nullptr;
+    QLineEdit* txtParam1_ = nullptr;
+    QLineEdit* txtParam2_ = nullptr;
+};
+
+// The one wizard of a main window: a second request brings the open one to the front.
+class WizardHost {
+  public:
+    Wizard* Show(QWidget* parent, const AppSettings& settings, Services& services,
+                 std::function<void(AnimationScript)> replaceScript);
+    // Closes the open wizard, if any, without touching the script.
+    void Close();
+    Wizard* Current() const { return wizard_; }
+
+  private:
+    QPointer<Wizard> wizard_;
+};
+
+} // namespace cmq
