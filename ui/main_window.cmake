@@ -11,4 +11,5 @@ list(APPEND CMQ_UI_SOURCES
   script_list_view.cpp
   script_table_model.cpp
   toolbar_pictures.cpp
+  window_commands.cpp
 )

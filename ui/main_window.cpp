@@ -9,6 +9,7 @@
 #include "preview_edit.h"
 #include "script_list_view.h"
 #include "script_table_model.h"
+#include "window_commands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -82,6 +83,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     EndProgram = [] { QCoreApplication::exit(0); };
     BuildControls();
     ConnectControls();
+    ConnectWindowCommands(*this);
     // Start-up: the palette hidden, the stored settings, then the placeholder.
     showColors_ = false;
     ReloadSettings();
@@ -207,6 +209,7 @@ void MainWindow::ConnectControls() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
+    wizard_.Close();
     Call(EndProgram);
 }
 

@@ -6,6 +6,7 @@
 #include "main_menus.h"
 #include "script_model.h"
 #include "services.h"
+#include "wizard.h"
 
 #include <QMainWindow>
 
@@ -46,6 +47,8 @@ class MainWindow : public QMainWindow {
     FileDialogState& FileDialog() { return fileDialog_; }
     Services& PlatformServices() { return services_; }
     ScriptTableModel& Model() { return *model_; }
+    // The one wizard, modeless: a second request brings it to the front.
+    WizardHost& Wizards() { return wizard_; }
 
     // Runs a menu entry's or toolbar button's command.
     void RunCommand(MainCommand command);
@@ -103,6 +106,7 @@ class MainWindow : public QMainWindow {
     PalettePanel* picColors_ = nullptr;
     ScriptListView* lvwMain_ = nullptr;
     std::unique_ptr<Timer> timAni_;
+    WizardHost wizard_;
 
     bool showColors_ = false;
     bool suppressWriteBack_ = false;

@@ -4,11 +4,13 @@
 #include "script_list_view.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -153,38 +155,55 @@ class MainWindowTest : public QObject {
         QCOMPARE(f->Script().SelectedPosition(), 1);
     }
 
-    void windowEntriesCallTheirHandlers_data() {
+    void windowEntriesOpenTheirWindows_data() {
         QTest::addColumn<QString>("entry");
-        QTest::newRow("Import") << QStringLiteral("mnuFileImport");
-        QTest::newRow("Color name editor") << QStringLiteral("mnuHelpColor");
-        QTest::newRow("Simple Edit") << QStringLiteral("mnuEditSimple");
-        QTest::newRow("Options") << QStringLiteral("mnuEditOptions");
-        QTest::newRow("Help") << QStringLiteral("mnuHelpHelp");
-        QTest::newRow("About") << QStringLiteral("mnuHelpAbout");
-        QTest::newRow("Wizard") << QStringLiteral("btnwizard");
-        QTest::newRow("Generate") << QStringLiteral("btngenerate");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Color name editor")
+            << QStringLiteral("mnuHelpColor") << QStringLiteral("frmColorEditor");
+        QTest::newRow("Simple Edit")
+            << QStringLiteral("mnuEditSimple") << QStringLiteral("frmSimpleEdit");
+        QTest::newRow("Options") << QStringLiteral("mnuEditOptions")
+                                 << QStringLiteral("frmOptions");
+        QTest::newRow("Help") << QStringLiteral("mnuHelpHelp") << QStringLiteral("frmHelp");
+        QTest::newRow("About") << QStringLiteral("mnuHelpAbout") << QStringLiteral("frmAbout");
+        QTest::newRow("Generate") << QStringLiteral("btngenerate") << QStringLiteral("frmScript");
     }
 
-    void windowEntriesCallTheirHandlers() {
+    void windowEntriesOpenTheirWindows() {
         QFETCH(QString, entry);
+        QFETCH(QString, window);
         f->Open();
-        f->Trigger(entry); // unset: nothing happens
-        QString called;
-        auto record = [&called](const char* name) {
-            return [&called, name] { called = QString::fromLatin1(name); };
+        QStringList shown;
+        f->window->RunModal = [&shown](QDialog& dialog) {
+            shown << dialog.objectName();
+            return int(QDialog::Rejected);
         };
-        MainWindow& w = *f->window;
-        w.OnImport = record("mnuFileImport");
-        w.OnColorEditor = record("mnuHelpColor");
-        w.OnSimpleEdit = record("mnuEditSimple");
-        w.OnOptions = record("mnuEditOptions");
-        w.OnHelp = record("mnuHelpHelp");
-        w.OnAbout = record("mnuHelpAbout");
-        w.OnWizard = record("btnwizard");
-        w.OnGenerate = record("btngenerate");
         f->Trigger(entry);
-        QCOMPARE(called, entry);
-        QCOMPARE(f->MessageCount(), size_t{0});
+        QCOMPARE(shown, QStringList{window});
+        QCOMPARE(f->Script().LineCount(), 0);
+    }
+
+    void importShowsItsNoteThenTheSharedDialog() {
+        f->Open();
+        f->services.Files->QueueCancel();
+        f->Trigger("mnuFileImport");
+        QCOMPARE(f->LastMessage().Title, QStringLiteral("Import note"));
+        QCOMPARE(f->services.Files->Calls().size(), size_t{1});
+        QCOMPARE(f->services.Files->Calls()[0].Request.Title, QStringLiteral("Import file"));
+    }
+
+    void theWizardIsOneModelessWindowClosedWithTheMainWindow() {
+        f->Open();
+        f->Trigger("btnwizard");
+        QPointer<QDialog> wizard = f->window->Wizards().Current();
+        QVERIFY(wizard);
+        QCOMPARE(wizard->objectName(), QStringLiteral("frmWizard"));
+        QVERIFY(!wizard->isModal());
+        f->Trigger("btnwizard");
+        QCOMPARE(f->window->Wizards().Current(), wizard.data());
+        f->window->EndProgram = [] {};
+        f->window->close();
+        QTRY_VERIFY(wizard.isNull());
     }
 
     void replacingTheScriptShowsItsSelectedLine() {
