@@ -1,13 +1,22 @@
 #include "ratio_reporter.h"
 
 #include "animation_file.h"
+#include "effect_engine.h"
+#include "game_script.h"
 #include "main_window.h"
+#include "script_window.h"
 #include "scripted_services.h"
+#include "wizard.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -33,10 +42,9 @@ const std::string& LargeFile() {
     return path;
 }
 
-// Draws the window now, as the user would see it after the command.
-void ShowNow(QWidget& window) {
+// Lets the window lay out and draw what the command changed, as the user would see it.
+void ShowNow(QWidget&) {
     QApplication::processEvents();
-    window.repaint();
 }
 
 void OpenInWindow_Window(benchmark::State& state) {
@@ -82,6 +90,88 @@ void PreviewKeystroke_Window(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
+const AnimationScript& LargeScript() {
+    static const AnimationScript script = ReadAnimationFile(LargeFile()).value();
+    return script;
+}
+
+void ScriptWindow_Window(benchmark::State& state) {
+    ScriptedServices scripted;
+    Services services = scripted.Bundle();
+    QWidget parent;
+    for (auto _ : state) {
+        ScriptWindow window(LargeScript(), {}, services, &parent);
+        window.show();
+        ShowNow(window);
+    }
+}
+
+void ScriptWindow_Baseline(benchmark::State& state) {
+    for (auto _ : state) {
+        auto text = GenerateGameScript(LargeScript(), {});
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+template <class T> T* Child(QWidget* parent, const char* name) {
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+void Click(QWidget* parent, const char* name) {
+    QTest::mouseClick(Child<QPushButton>(parent, name), Qt::LeftButton);
+}
+
+// The wizard on its last page, "Bounce" 11 on a name of visible length 7 in the list.
+QDialog* PreparedWizard(MainWindow& window, ScriptedServices& scripted) {
+    window.RunCommand(MainCommand::Wizard);
+    QDialog* wizard = window.Wizards().Current();
+    Click(wizard, "cmdNext");
+    Click(wizard, "cmdNext");
+    Child<QRadioButton>(wizard, "optNameOnly0")->setChecked(true);
+    Child<QLineEdit>(wizard, "txtNameOnly0")->setText(QStringLiteral("Quillon"));
+    Click(wizard, "cmdNext");
+    auto* effects = Child<QComboBox>(wizard, "cmbEffects");
+    effects->setCurrentIndex(effects->findText(QStringLiteral("Bounce")));
+    Click(wizard, "cmdAddEffect");
+    auto* list = Child<QTreeWidget>(wizard, "lvwEffects");
+    list->setCurrentItem(list->topLevelItem(0));
+    Child<QLineEdit>(wizard, "txtParam1")->setText(QStringLiteral("11"));
+    scripted.Messages->QueueAnswer(MessageAnswer::Yes);
+    return wizard;
+}
+
+void WizardFinish_Window(benchmark::State& state) {
+    ScriptedServices scripted;
+    MainWindow window(scripted.Bundle());
+    window.resize(800, 600);
+    window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.RunCommand(MainCommand::NewAnimation);
+        QDialog* wizard = PreparedWizard(window, scripted);
+        ShowNow(window);
+        state.ResumeTiming();
+        Click(wizard, "cmdNext");
+        ShowNow(window);
+        if (window.Script().LineCount() != 30705) {
+            state.SkipWithError("the wizard did not make 30705 lines");
+        }
+    }
+}
+
+void WizardFinish_Baseline(benchmark::State& state) {
+    const EffectHooks yes{[](const std::string&, const std::string&) { return true; }, {}};
+    for (auto _ : state) {
+        AnimationScript script;
+        RunEffectList("Quillon", "", false, {{"Bounce", "11", ""}}, script, yes);
+        benchmark::DoNotOptimize(script.LineCount());
+    }
+}
+
+BENCHMARK(ScriptWindow_Window)->Name("ScriptWindow32767/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptWindow_Baseline)->Name("ScriptWindow32767/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(WizardFinish_Window)->Name("WizardBounce11/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(WizardFinish_Baseline)->Name("WizardBounce11/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenInWindow_Window)->Name("Open32767/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenInWindow_Baseline)->Name("Open32767/Baseline")->Unit(benchmark::kMillisecond);
 // Two keystrokes an iteration: a letter typed and taken back.

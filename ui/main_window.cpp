@@ -53,7 +53,7 @@ void StylePreview(PreviewEdit* preview) {
 void StyleList(ScriptListView* list) {
     list->setObjectName(QStringLiteral("lvwMain"));
     list->setFont(CourierNew(9.75, false));
-    QHeaderView* header = list->header();
+    QHeaderView* header = list->horizontalHeader();
     header->setSectionResizeMode(ScriptTableModel::TextColumn, QHeaderView::Stretch);
     header->resizeSection(ScriptTableModel::TimeColumn, 60);
     header->resizeSection(ScriptTableModel::ActionColumn, 80);

@@ -1,24 +1,45 @@
 #include "script_list_view.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace cmq {
 
-ScriptListView::ScriptListView(QWidget* parent) : QTreeView(parent) {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+// A table rather than a tree: its rows cost nothing until drawn, so a reset of 32767 lines
+// is as quick as one of ten.
+ScriptListView::ScriptListView(QWidget* parent) : QTableView(parent) {
+    setShowGrid(false);
+    setWordWrap(false);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
-    header()->setStretchLastSection(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+}
+
+void ScriptListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    }
+}
+
+QModelIndex ScriptListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const int rows = model() != nullptr ? model()->rowCount() : 0;
+    if (rows > 0 && (action == MoveHome || action == MoveEnd)) {
+        return model()->index(action == MoveHome ? 0 : rows - 1, 0);
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void ScriptListView::keyPressEvent(QKeyEvent* event) {
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     emit keyPressed(event->key());
 }
 
@@ -29,11 +50,11 @@ void ScriptListView::mousePressEvent(QMouseEvent* event) {
     editOnRelease_ = inPlaceEditing_ && onSelectedText && event->button() == Qt::LeftButton
                          ? QPersistentModelIndex(index)
                          : QPersistentModelIndex();
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void ScriptListView::mouseReleaseEvent(QMouseEvent* event) {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (editOnRelease_.isValid() && index == editOnRelease_ && inPlaceEditing_) {
         edit(index);

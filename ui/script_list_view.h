@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QModelIndex>
-#include <QTreeView>
+#include <QTableView>
 
 namespace cmq {
 
 // lvwMain: the script in report style, one row per line, single selection of whole rows.
 // The Text of a line opens for in-place editing only by a click on the line that was
 // already selected, and only while in-place editing is on.
-class ScriptListView : public QTreeView {
+class ScriptListView : public QTableView {
     Q_OBJECT
 
   public:
@@ -22,7 +22,10 @@ class ScriptListView : public QTreeView {
     void keyPressed(int key);
 
   protected:
+    // Home and End go to the first and the last line, as in a list.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
