@@ -18,6 +18,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands(const Environment& environmen
     commands.push_back(std::make_unique<ListCommand>());
     commands.push_back(std::make_unique<GenerateCommand>());
     commands.push_back(std::make_unique<ImportCommand>());
+    commands.push_back(std::make_unique<CheckCommand>());
     commands.push_back(std::make_unique<EffectsCommand>(environment.InputIsTerminal));
     commands.push_back(std::make_unique<ShowCommand>());
     commands.push_back(std::make_unique<PlayCommand>(environment.WaitFrame));
@@ -42,7 +43,9 @@ std::string Usage() {
              " --help | --version\n"
              "\n"
              "Output goes to standard output without -o, or with -o -.\n"
-             "EFFECT is \"Wave forward\", \"Wave 2\" or \"Bounce=COUNT\".\n";
+             "EFFECT is \"Wave forward\", \"Wave 2\" or \"Bounce=COUNT\".\n"
+             "check reads FILE as a game script when it ends in .cfg, as an animation file\n"
+             "otherwise, and shows what the game will do with it; it exits 1 on any finding.\n";
     return usage;
 }
 

@@ -30,6 +30,15 @@ class ImportCommand : public Command {
             std::ostream& err) override;
 };
 
+// A game script when FILE ends in ".cfg" (any case), an animation file otherwise.
+class CheckCommand : public Command {
+  public:
+    std::string_view Name() const override { return "check"; }
+    std::string_view Synopsis() const override { return "FILE"; }
+    int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) override;
+};
+
 class EffectsCommand : public Command {
   public:
     // The Bounce confirmation is asked only when standard input is a terminal.

@@ -175,6 +175,12 @@ std::string NameLine(std::string_view text) {
     return out;
 }
 
+std::string QuotedName(std::string_view text) {
+    constexpr std::string_view open = "set name \"";
+    const std::string line = NameLine(text);
+    return line.substr(open.size(), line.size() - open.size() - 1);
+}
+
 std::string NoNumberNotice(std::string_view time) {
     return "no number _" + std::string(time) + "_";
 }

@@ -22,6 +22,8 @@ const std::array<std::string, 7>& GameScriptBanner();
 std::string SafeNameText(std::string_view text);
 
 std::string NameLine(std::string_view text);
+// The name exactly as NameLine puts it between the quotes.
+std::string QuotedName(std::string_view text);
 // The wait value for a Time; notify hears of a Time that is not a number.
 std::string WaitValue(const std::string& time, const NotifyFunction& notify);
 std::string NoNumberNotice(std::string_view time);

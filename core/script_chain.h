@@ -1,0 +1,39 @@
+#pragma once
+
+#include "result.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cmq {
+
+namespace ErrorNumber {
+inline constexpr int ChainNameNotRunnable = 1010;
+inline constexpr int ChainLineTooLong = 1011;
+} // namespace ErrorNumber
+
+inline constexpr size_t ChainPartLimit = 15000;
+
+struct ChainPart {
+    std::string FileName; // FILE.cfg, FILE_2.cfg, ...
+    std::string Bytes;
+
+    friend bool operator==(const ChainPart&, const ChainPart&) = default;
+};
+
+// A base name the game's exec can run: no blanks, no ';', '"', slashes or bytes above 127.
+bool IsChainBaseName(std::string_view baseName);
+
+// Splits a saved game script (lines ended by CR LF) into parts of at most maxBytes each, at line
+// boundaries and never between a set name line and its wait line; every part but the last ends
+// with the line that execs the next. baseName is the file name without folders and ".cfg".
+Result<std::vector<ChainPart>> SplitIntoChain(std::string_view script, const std::string& baseName,
+                                              size_t maxBytes = ChainPartLimit);
+
+// Each part replaces its file in folder as a whole; the first part is written last, so that a
+// failure never leaves a new first part leading into missing ones.
+Status WriteChain(const std::string& folder, const std::vector<ChainPart>& parts);
+
+} // namespace cmq
