@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace cmq::bench {
 namespace {
@@ -47,6 +49,17 @@ void ShowNow(QWidget&) {
     QApplication::processEvents();
 }
 
+// The most memory the process has held so far, in MiB (Linux).
+double PeakMemoryMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
 void OpenInWindow_Window(benchmark::State& state) {
     ScriptedServices scripted;
     MainWindow window(scripted.Bundle());
@@ -64,6 +77,7 @@ void OpenInWindow_Window(benchmark::State& state) {
             state.SkipWithError("the file did not open");
         }
     }
+    state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 
 void OpenInWindow_Baseline(benchmark::State& state) {
@@ -168,14 +182,15 @@ void WizardFinish_Baseline(benchmark::State& state) {
     }
 }
 
-BENCHMARK(ScriptWindow_Window)->Name("ScriptWindow32767/Window")->Unit(benchmark::kMillisecond);
-BENCHMARK(ScriptWindow_Baseline)->Name("ScriptWindow32767/Baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(WizardFinish_Window)->Name("WizardBounce11/Window")->Unit(benchmark::kMillisecond);
-BENCHMARK(WizardFinish_Baseline)->Name("WizardBounce11/Baseline")->Unit(benchmark::kMillisecond);
+// First, so the peak memory is that of the editor with the largest script open.
 BENCHMARK(OpenInWindow_Window)->Name("Open32767/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenInWindow_Baseline)->Name("Open32767/Baseline")->Unit(benchmark::kMillisecond);
 // Two keystrokes an iteration: a letter typed and taken back.
 BENCHMARK(PreviewKeystroke_Window)->Name("PreviewKeystrokes2")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScriptWindow_Window)->Name("ScriptWindow32767/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptWindow_Baseline)->Name("ScriptWindow32767/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(WizardFinish_Window)->Name("WizardBounce11/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(WizardFinish_Baseline)->Name("WizardBounce11/Baseline")->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace cmq::bench
