@@ -131,8 +131,8 @@ std::span<const MenuEntry> AddMenuEntries() {
 }
 
 void BuildMainMenus(QMenuBar* menuBar, const CommandDispatch& dispatch) {
-    for (const MenuSpec& spec : Menus) {
-        menuBar->addMenu(MakeMenu(spec.Name, spec.Caption, spec.Entries, menuBar, dispatch));
+    for (const MenuSpec& menu : Menus) {
+        menuBar->addMenu(MakeMenu(menu.Name, menu.Caption, menu.Entries, menuBar, dispatch));
     }
 }
 

@@ -140,19 +140,19 @@ constexpr std::array<PictureSpec, 10> Pictures{{
     {ToolbarPicture::Stop, "media-playback-stop", PaintStop},
 }};
 
-QIcon PaintedIcon(const PictureSpec& spec) {
+QIcon PaintedIcon(const PictureSpec& look) {
     QPixmap pixmap(Side, Side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    spec.Paint(painter);
+    look.Paint(painter);
     return QIcon(pixmap);
 }
 
 bool ThemeHasAll() {
     static const bool hasAll = [] {
-        for (const PictureSpec& spec : Pictures) {
-            if (QIcon::fromTheme(QString::fromLatin1(spec.ThemeName)).isNull()) {
+        for (const PictureSpec& look : Pictures) {
+            if (QIcon::fromTheme(QString::fromLatin1(look.ThemeName)).isNull()) {
                 return false;
             }
         }
@@ -164,10 +164,10 @@ bool ThemeHasAll() {
 } // namespace
 
 QIcon ToolbarIcon(ToolbarPicture picture) {
-    for (const PictureSpec& spec : Pictures) {
-        if (spec.Picture == picture) {
-            return ThemeHasAll() ? QIcon::fromTheme(QString::fromLatin1(spec.ThemeName))
-                                 : PaintedIcon(spec);
+    for (const PictureSpec& look : Pictures) {
+        if (look.Picture == picture) {
+            return ThemeHasAll() ? QIcon::fromTheme(QString::fromLatin1(look.ThemeName))
+                                 : PaintedIcon(look);
         }
     }
     return {};
