@@ -8,7 +8,9 @@ QChar ToDisplayChar(char byte) {
     return QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(byte))));
 }
 
-char FromDisplayChar(QChar c) { return CodePointToCp1252(c.unicode()); }
+char FromDisplayChar(QChar c) {
+    return CodePointToCp1252(c.unicode());
+}
 
 QString ToDisplayText(std::string_view bytes) {
     QString out;

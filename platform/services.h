@@ -27,14 +27,14 @@ struct MessageRequest {
 // Modal message boxes; the answer is the button pressed (closing the box counts as the
 // last button: Ok, Cancel, No or Cancel).
 class MessageBoxService {
-public:
+  public:
     virtual ~MessageBoxService() = default;
     virtual MessageAnswer Show(QWidget* parent, const MessageRequest& request) = 0;
 };
 
 // A modal input box: the answer, or the empty text on cancel.
 class InputBoxService {
-public:
+  public:
     virtual ~InputBoxService() = default;
     virtual QString Ask(QWidget* parent, const QString& prompt, const QString& title,
                         const QString& defaultAnswer) = 0;
@@ -51,7 +51,7 @@ struct FileDialogRequest {
 // Open and save dialogs; nothing on cancel. They neither require the file to exist nor ask
 // before overwriting: the commands do that.
 class FileDialogService {
-public:
+  public:
     virtual ~FileDialogService() = default;
     virtual std::optional<QString> OpenFileName(QWidget* parent,
                                                 const FileDialogRequest& request) = 0;
@@ -60,14 +60,14 @@ public:
 };
 
 class FolderPickerService {
-public:
+  public:
     virtual ~FolderPickerService() = default;
     virtual std::optional<QString> PickFolder(QWidget* parent, const QString& title,
                                               const QString& startFolder) = 0;
 };
 
 class ClipboardService {
-public:
+  public:
     virtual ~ClipboardService() = default;
     virtual QString Text() const = 0;
     virtual void SetText(const QString& text) = 0;
@@ -75,7 +75,7 @@ public:
 
 // A repeating timer whose ticks arrive on the user-interface thread.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void Start(int intervalMilliseconds) = 0;
     virtual void Stop() = 0;

@@ -8,7 +8,7 @@ namespace cmq {
 // The per-user store of named string values under one key. Texts are 8-bit, as the rest of
 // the program holds them.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     // The stored text, or nothing when the key or value is missing, unreadable or not a string.
     virtual std::optional<std::string> Read(const std::string& key,

@@ -9,7 +9,9 @@
 
 namespace cmq {
 
-QColor ToQColor(RgbColor color) { return QColor(color.Red, color.Green, color.Blue); }
+QColor ToQColor(RgbColor color) {
+    return QColor(color.Red, color.Green, color.Blue);
+}
 
 RgbColor FromQColor(const QColor& color) {
     const QColor rgb = color.toRgb();
