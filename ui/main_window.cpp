@@ -3,6 +3,8 @@
 #include "coded_text_view.h"
 #include "edit_line_dialog.h"
 #include "file_commands.h"
+#include "game_check.h"
+#include "game_text.h"
 #include "line_commands.h"
 #include "palette.h"
 #include "palette_panel.h"
@@ -15,8 +17,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <utility>
@@ -53,6 +57,7 @@ void StylePreview(PreviewEdit* preview) {
 void StyleList(ScriptListView* list) {
     list->setObjectName(QStringLiteral("lvwMain"));
     list->setFont(CourierNew(9.75, false));
+    list->setIconSize(QSize(ScriptTableModel::MarkSize, ScriptTableModel::MarkSize));
     QHeaderView* header = list->horizontalHeader();
     header->setSectionResizeMode(ScriptTableModel::TextColumn, QHeaderView::Stretch);
     header->resizeSection(ScriptTableModel::TimeColumn, 60);
@@ -185,6 +190,7 @@ void MainWindow::BuildControls() {
     lvwMain_->setModel(model_);
     StyleList(lvwMain_);
     timAni_ = services_.MakeTimer(this, QStringLiteral("timAni"));
+    BuildStatusBar();
 
     setMinimumWidth(TwipsToPixelsX(LeastWidth, this));
     resize(TwipsToPixelsX(DesignWidth, this), TwipsToPixelsY(DesignHeight, this));
@@ -204,6 +210,14 @@ void MainWindow::ConnectControls() {
             &MainWindow::SetPreview);
     connect(model_, &ScriptTableModel::selectedPositionChanged, this,
             &MainWindow::SyncViewSelection);
+    connect(model_, &ScriptTableModel::selectedPositionChanged, this, &MainWindow::ShowLineStatus);
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                const int row = model_->SelectedPosition() - 1;
+                if (row >= topLeft.row() && row <= bottomRight.row()) {
+                    ShowLineStatus();
+                }
+            });
     timAni_->OnTick = [this] { OnPlayerTick(); };
 }
 
@@ -315,6 +329,41 @@ void MainWindow::SyncViewSelection() {
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     lvwMain_->scrollTo(index);
+}
+
+void MainWindow::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbrMain"));
+    lblNameSize_ = new QLabel(bar);
+    lblNameSize_->setObjectName(QStringLiteral("lblNameSize"));
+    // Room for three digits, so that the message does not move with the count.
+    lblNameSize_->setMinimumWidth(
+        lblNameSize_->fontMetrics().horizontalAdvance(QStringLiteral("000/35 bytes")));
+    lblFinding_ = new QLabel(bar);
+    lblFinding_->setObjectName(QStringLiteral("lblFinding"));
+    lblFinding_->setTextFormat(Qt::PlainText);
+    // A long message is cut at the window's edge rather than widening the window.
+    lblFinding_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Labels rather than a message: a menu's status tip would wipe a message away.
+    bar->addWidget(lblNameSize_);
+    bar->addWidget(lblFinding_, 1);
+    ShowLineStatus();
+}
+
+// One line checked per change, however long the script.
+void MainWindow::ShowLineStatus() {
+    const int p = model_->SelectedPosition();
+    if (p == 0) {
+        lblNameSize_->clear();
+        lblFinding_->clear();
+        lblFinding_->setToolTip({});
+        return;
+    }
+    const std::vector<GameFinding> findings = model_->LineFindings(p);
+    lblNameSize_->setText(
+        ToDisplayText(NameSizeText(CheckName(model_->Script().LineAt(p).Text).ByteCount)));
+    lblFinding_->setText(findings.empty() ? QString() : ToDisplayText(findings.front().Message));
+    lblFinding_->setToolTip(FindingsToolTip(findings));
 }
 
 void MainWindow::TogglePlayer() {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QModelIndex;
 
 namespace cmq {
@@ -92,6 +93,9 @@ class MainWindow : public QMainWindow {
     void OnViewRowChosen(const QModelIndex& current);
     void OnViewSelectionLost();
     void SyncViewSelection();
+    // The status bar tells what the game makes of the selected line.
+    void BuildStatusBar();
+    void ShowLineStatus();
 
     void TogglePlayer();
     void OnPlayerTick();
@@ -105,6 +109,8 @@ class MainWindow : public QMainWindow {
     PreviewEdit* txtPreview_ = nullptr;
     PalettePanel* picColors_ = nullptr;
     ScriptListView* lvwMain_ = nullptr;
+    QLabel* lblNameSize_ = nullptr;
+    QLabel* lblFinding_ = nullptr;
     std::unique_ptr<Timer> timAni_;
     WizardHost wizard_;
 

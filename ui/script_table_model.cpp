@@ -2,7 +2,12 @@
 
 #include "game_text.h"
 
+#include <QApplication>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QStringList>
+#include <QStyle>
+#include <QTextDocument>
 
 #include <utility>
 
@@ -36,6 +41,19 @@ const std::string& Field(const ScriptLine& line, int column) {
 QString LineBreaksToBlanks(QString text) {
     static const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n|\u2028|\u2029"));
     return text.replace(LineBreak, QStringLiteral(" "));
+}
+
+QString FindingsToolTip(const std::vector<GameFinding>& findings) {
+    QStringList messages;
+    for (const GameFinding& finding : findings) {
+        messages.append(ToDisplayText(finding.Message));
+    }
+    const QString text = messages.join(u'\n');
+    // A name such as "<b>..." in a message would otherwise make the tip read it as markup.
+    if (Qt::mightBeRichText(text)) {
+        return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
+    }
+    return text;
 }
 
 ScriptTableModel::ScriptTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -135,11 +153,40 @@ int ScriptTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+std::vector<GameFinding> ScriptTableModel::LineFindings(int p) const {
+    return CheckLine(script_.LineAt(p), p);
+}
+
 QVariant ScriptTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+    if (!index.isValid()) {
         return {};
     }
-    return ToDisplayText(Field(script_.LineAt(index.row() + 1), index.column()));
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return ToDisplayText(Field(script_.LineAt(index.row() + 1), index.column()));
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole:
+        return index.column() == TextColumn ? FindingMark(index.row() + 1, role) : QVariant();
+    default:
+        return {};
+    }
+}
+
+// A line without findings has a blank mark of the same size, so that every Text starts in
+// the same place.
+QVariant ScriptTableModel::FindingMark(int p, int role) const {
+    const std::vector<GameFinding> findings = LineFindings(p);
+    if (role == Qt::ToolTipRole) {
+        return findings.empty() ? QVariant() : QVariant(FindingsToolTip(findings));
+    }
+    if (warningMark_.isNull()) {
+        warningMark_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        QPixmap blank(MarkSize, MarkSize);
+        blank.fill(Qt::transparent);
+        blankMark_ = QIcon(blank);
+    }
+    return findings.empty() ? blankMark_ : warningMark_;
 }
 
 QVariant ScriptTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -166,9 +213,10 @@ bool ScriptTableModel::setData(const QModelIndex& index, const QVariant& value, 
     return SetLineText(index.row() + 1, FromDisplayText(LineBreaksToBlanks(value.toString())));
 }
 
+// The Text cell's mark depends on the Time too: a change of either repaints it.
 void ScriptTableModel::LineChanged(int p, Column column) {
-    const QModelIndex cell = index(p - 1, column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index(p - 1, TextColumn), index(p - 1, column),
+                     {Qt::DisplayRole, Qt::EditRole, Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 } // namespace cmq

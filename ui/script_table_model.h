@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game_check.h"
 #include "script_model.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QString>
 
 #include <string>
@@ -13,14 +15,20 @@ namespace cmq {
 // Each line break of text (CR LF, CR or LF) as one blank: a line never holds one.
 QString LineBreaksToBlanks(QString text);
 
+// The findings' messages, one a line, as a tool tip shows them word for word.
+QString FindingsToolTip(const std::vector<GameFinding>& findings);
+
 // The one animation script of the main window as a table: a row per line, columns Text, Time
-// and Action. Every change of the script goes through the mutators here, so that views hear
-// of it; the script's own selection is kept here too.
+// and Action, and a warning mark on the Text of a line the game will change. Every change of
+// the script goes through the mutators here, so that views hear of it; the script's own
+// selection is kept here too.
 class ScriptTableModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
     enum Column { TextColumn, TimeColumn, ActionColumn, ColumnCount };
+    // The side of the warning mark on a Text, in pixels, as a view should show it.
+    static constexpr int MarkSize = 12;
 
     explicit ScriptTableModel(QObject* parent = nullptr);
 
@@ -30,6 +38,8 @@ class ScriptTableModel : public QAbstractTableModel {
     // True while rows are being inserted, removed or reset, when views move their own
     // selection about: that is not the user's choice.
     bool IsChanging() const { return changing_; }
+    // What the game will do with line p's name and wait; p must be in range.
+    std::vector<GameFinding> LineFindings(int p) const;
 
     // All of them refuse, changing nothing, where the script's own operation would.
     bool AppendLine(ScriptLine line);
@@ -57,9 +67,13 @@ class ScriptTableModel : public QAbstractTableModel {
 
   private:
     void LineChanged(int p, Column column);
+    // The Text cell's mark and tool tip, found when a view asks for that row only.
+    QVariant FindingMark(int p, int role) const;
 
     AnimationScript script_;
     bool changing_ = false;
+    mutable QIcon warningMark_;
+    mutable QIcon blankMark_;
 };
 
 } // namespace cmq

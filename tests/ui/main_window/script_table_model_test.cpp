@@ -96,7 +96,9 @@ class ScriptTableModelTest : public QObject {
         QVERIFY(model->SetLineTime(1, "30"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.at(0).at(0).toModelIndex(), model->index(1, 0));
-        QCOMPARE(changed.at(1).at(0).toModelIndex(), model->index(0, 1));
+        // The Time reaches back to the Text cell, whose warning mark depends on it.
+        QCOMPARE(changed.at(1).at(0).toModelIndex(), model->index(0, 0));
+        QCOMPARE(changed.at(1).at(1).toModelIndex(), model->index(0, 1));
         QCOMPARE(model->Script().GetLine(2), Line("^2b", "15"));
         QCOMPARE(model->Script().GetLine(1).Time, std::string("30"));
     }
