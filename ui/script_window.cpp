@@ -5,9 +5,17 @@
 #include "game_text.h"
 #include "twips.h"
 
+#include <QAbstractListModel>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -18,6 +26,8 @@ namespace {
 
 constexpr const char* SaveDialogTitle = "Save Script";
 constexpr const char* SaveDialogFilter = "RtCW Script (*.cfg)|*.cfg|All Files(*.*)|*.*";
+constexpr const char* SaveMessageTitle = "Save script";
+constexpr int PositionRole = Qt::UserRole;
 
 // The raw text keeps no-break spaces, which names use and plain text would turn into blanks.
 std::string ToFileBytes(QString rawText) {
@@ -25,6 +35,82 @@ std::string ToFileBytes(QString rawText) {
     rawText.replace(QChar::LineSeparator, QLatin1String(LineEnd));
     return FromDisplayText(rawText) + LineEnd;
 }
+
+QString FindingRowText(const GameFinding& finding) {
+    const QString message = ToDisplayText(finding.Message);
+    return finding.Position > 0 ? QStringLiteral("Line %1: %2").arg(finding.Position).arg(message)
+                                : message;
+}
+
+QString FindingCountText(size_t count) {
+    if (count == 0) {
+        return QStringLiteral("no findings");
+    }
+    // A no-break space keeps the count with its word when the label wraps.
+    return count == 1 ? QStringLiteral("1\u00A0finding")
+                      : QStringLiteral("%1\u00A0findings").arg(count);
+}
+
+// Rich text, so that only the warning is bold.
+QString ScriptSizeText(const ScriptVerdict& verdict) {
+    const QString summary = QString::fromStdString(SummaryText(verdict)) + QStringLiteral("; ") +
+                            FindingCountText(verdict.Findings.size());
+    if (verdict.RunsInRetail) {
+        return summary.toHtmlEscaped();
+    }
+    return QStringLiteral("<b>Too large for the retail game (over %1 bytes): Save can write it as "
+                          "a chain of files.</b><br>")
+               .arg(RetailScriptLimit) +
+           summary.toHtmlEscaped();
+}
+
+QString ChainQuestion(size_t bytes) {
+    return QStringLiteral("The script has %1 bytes, more than the retail game runs (%2). Save it "
+                          "as a chain of files that run one after another?")
+        .arg(bytes)
+        .arg(RetailScriptLimit);
+}
+
+// The chain's first file is the chosen one; a ".cfg" the user typed is not part of the name.
+QString ChainBaseName(const QString& fileName) {
+    const QString extension = QStringLiteral(".cfg");
+    return fileName.endsWith(extension, Qt::CaseInsensitive) ? fileName.chopped(extension.size())
+                                                             : fileName;
+}
+
+// exec adds ".cfg" only to a name without a dot.
+std::string ExecCommand(const std::string& baseName) {
+    return "exec " + (baseName.find('.') == std::string::npos ? baseName : baseName + ".cfg");
+}
+
+// The findings of the check, as many as there are, laid out by the view only when shown.
+class FindingsModel : public QAbstractListModel {
+  public:
+    FindingsModel(std::vector<GameFinding> findings, QObject* parent)
+        : QAbstractListModel(parent), findings_(std::move(findings)) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(findings_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!checkIndex(index,
+                        CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+            return {};
+        }
+        const GameFinding& finding = findings_[static_cast<size_t>(index.row())];
+        if (role == Qt::DisplayRole) {
+            return FindingRowText(finding);
+        }
+        if (role == PositionRole) {
+            return finding.Position;
+        }
+        return {};
+    }
+
+  private:
+    std::vector<GameFinding> findings_;
+};
 
 } // namespace
 
@@ -41,8 +127,10 @@ QString NoticesMessage(const std::vector<std::string>& notices) {
 }
 
 ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& settings,
-                           Services& services, QWidget* parent)
-    : QDialog(parent), settings_(settings), services_(services) {
+                           Services& services, QWidget* parent,
+                           std::function<void(int position)> selectLine)
+    : QDialog(parent), settings_(settings), services_(services),
+      selectLine_(std::move(selectLine)) {
     setObjectName(QStringLiteral("frmScript"));
     setWindowTitle(QStringLiteral("Generate RtCW Script"));
     setSizeGripEnabled(true);
@@ -60,18 +148,71 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     font.setStyleHint(QFont::TypeWriter);
     txtScript_->setFont(font);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(txtScript_);
-    resize(TwipsSize(this, 9600, 7200));
-
     std::vector<std::string> notices;
     const std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
     ShowNotices(notices);
     // One call, so the editor lays out the whole text once.
     txtScript_->setPlainText(ToDisplayText(text));
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splScript"));
+    splitter->addWidget(txtScript_);
+    splitter->addWidget(MakeFindingsPane(CheckScript(script)));
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({3, 1});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(splitter);
+    resize(TwipsSize(this, 9600, 7200));
+}
+
+QWidget* ScriptWindow::MakeFindingsPane(ScriptVerdict verdict) {
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("fraFindings"));
+
+    auto* imgScriptSize = new QLabel(pane);
+    imgScriptSize->setObjectName(QStringLiteral("imgScriptSize"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    imgScriptSize->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
+    imgScriptSize->setAlignment(Qt::AlignTop);
+    imgScriptSize->setVisible(!verdict.RunsInRetail);
+
+    auto* lblScriptSize = new QLabel(ScriptSizeText(verdict), pane);
+    lblScriptSize->setObjectName(QStringLiteral("lblScriptSize"));
+    lblScriptSize->setTextFormat(Qt::RichText);
+    lblScriptSize->setWordWrap(true);
+    lblScriptSize->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    lstFindings_ = new QListView(pane);
+    lstFindings_->setObjectName(QStringLiteral("lstFindings"));
+    // Uniform rows: the view never measures thousands of findings one by one.
+    lstFindings_->setUniformItemSizes(true);
+    lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstFindings_->setModel(new FindingsModel(std::move(verdict.Findings), lstFindings_));
+    if (selectLine_) {
+        lstFindings_->setToolTip(
+            QStringLiteral("Double-click a finding to select its line in the main window"));
+    }
+    connect(lstFindings_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) {
+                const int position = index.data(PositionRole).toInt();
+                if (position > 0 && selectLine_) {
+                    selectLine_(position);
+                }
+            });
+
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(imgScriptSize);
+    sizeRow->addWidget(lblScriptSize, 1);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(sizeRow);
+    layout->addWidget(lstFindings_, 1);
+    return pane;
 }
 
 void ScriptWindow::ShowNotices(const std::vector<std::string>& notices) {
@@ -83,7 +224,22 @@ void ScriptWindow::ShowNotices(const std::vector<std::string>& notices) {
                               MessageIcon::None, MessageButtons::Ok});
 }
 
+MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageButtons buttons) {
+    return services_.Messages->Show(this,
+                                    {text, QString::fromLatin1(SaveMessageTitle), icon, buttons});
+}
+
 void ScriptWindow::SaveGameScript() {
+    const std::string bytes = ToFileBytes(txtScript_->document()->toRawText());
+    bool chained = false;
+    if (bytes.size() > RetailScriptLimit) {
+        const MessageAnswer answer =
+            Ask(ChainQuestion(bytes.size()), MessageIcon::Question, MessageButtons::YesNoCancel);
+        if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) {
+            return;
+        }
+        chained = answer == MessageAnswer::Yes;
+    }
     for (;;) {
         FileDialogRequest request{QString::fromLatin1(SaveDialogTitle),
                                   QString::fromLatin1(SaveDialogFilter), QString(), lastFileName_};
@@ -95,38 +251,84 @@ void ScriptWindow::SaveGameScript() {
             return;
         }
         lastFileName_ = *path;
-        if (FileExists(QFile::encodeName(*path).toStdString())) {
-            const MessageAnswer answer = services_.Messages->Show(
-                this, {QStringLiteral("File Exists! Overwrite?"), QStringLiteral("Save script"),
-                       MessageIcon::Question, MessageButtons::YesNoCancel});
-            if (answer == MessageAnswer::No) {
-                continue;
-            }
-            if (answer != MessageAnswer::Yes) {
-                return;
-            }
+        if (chained ? SaveChain(*path, bytes) : SaveOneFile(*path, bytes)) {
+            return;
         }
-        WriteScript(*path);
-        return;
     }
 }
 
-void ScriptWindow::WriteScript(const QString& path) {
-    const Status written = WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                                               ToFileBytes(txtScript_->document()->toRawText()));
-    if (written) {
-        return;
+MessageAnswer ScriptWindow::ConfirmOverwrite(bool anyExists) {
+    if (!anyExists) {
+        return MessageAnswer::Yes;
     }
+    return Ask(QStringLiteral("File Exists! Overwrite?"), MessageIcon::Question,
+               MessageButtons::YesNoCancel);
+}
+
+bool ScriptWindow::SaveOneFile(const QString& path, const std::string& bytes) {
+    const std::string file = QFile::encodeName(path).toStdString();
+    if (const MessageAnswer answer = ConfirmOverwrite(FileExists(file));
+        answer != MessageAnswer::Yes) {
+        return answer != MessageAnswer::No;
+    }
+    if (const Status written = WriteFileAtomically(file, bytes); !written) {
+        ReportWriteFailure(written.error());
+    }
+    return true;
+}
+
+bool ScriptWindow::SaveChain(const QString& path, const std::string& bytes) {
+    const QFileInfo file(path);
+    const std::string folder = QFile::encodeName(file.absolutePath()).toStdString();
+    // UTF-8, so a name with accents reaches the check as bytes it refuses, never as '?'.
+    const std::string baseName = ChainBaseName(file.fileName()).toStdString();
+    const auto parts = SplitIntoChain(bytes, baseName);
+    if (!parts) {
+        Ask(QString::fromStdString(parts.error().Description), MessageIcon::Error,
+            MessageButtons::Ok);
+        return true;
+    }
+    const bool anyExists =
+        std::any_of(parts.value().begin(), parts.value().end(), [&folder](const ChainPart& part) {
+            return FileExists(folder + "/" + part.FileName);
+        });
+    if (const MessageAnswer answer = ConfirmOverwrite(anyExists); answer != MessageAnswer::Yes) {
+        return answer != MessageAnswer::No;
+    }
+    if (const Status written = WriteChain(folder, parts.value()); !written) {
+        ReportWriteFailure(written.error());
+        return true;
+    }
+    ReportChainWritten(parts.value(), baseName);
+    return true;
+}
+
+void ScriptWindow::ReportChainWritten(const std::vector<ChainPart>& parts,
+                                      const std::string& baseName) {
+    std::vector<std::string> names;
+    for (const ChainPart& part : parts) {
+        names.push_back(part.FileName);
+    }
+    const QString text =
+        QStringLiteral("The script was saved as a chain of %1 files:").arg(parts.size()) +
+        QLatin1String(LineEnd) + NoticesMessage(names) + QLatin1String(LineEnd) +
+        QLatin1String(LineEnd) +
+        QStringLiteral("\"%1\" in the game plays the whole animation.")
+            .arg(QString::fromStdString(ExecCommand(baseName)));
+    Ask(text, MessageIcon::Information, MessageButtons::Ok);
+}
+
+void ScriptWindow::ReportWriteFailure(const Error& error) {
     const QString text = QStringLiteral("Error saving script!") + QLatin1String(LineEnd) +
-                         QString::number(written.error().Number) + QLatin1String(LineEnd) +
-                         QString::fromStdString(written.error().Description);
+                         QString::number(error.Number) + QLatin1String(LineEnd) +
+                         QString::fromStdString(error.Description);
     services_.Messages->Show(
         this, {text, QStringLiteral("Error"), MessageIcon::Error, MessageButtons::Ok});
 }
 
 void OpenScriptWindow(QWidget* parent, const AnimationScript& script, const AppSettings& settings,
-                      Services& services) {
-    ScriptWindow window(script, settings, services, parent);
+                      Services& services, std::function<void(int position)> selectLine) {
+    ScriptWindow window(script, settings, services, parent, std::move(selectLine));
     window.exec();
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "app_settings.h"
+#include "game_check.h"
+#include "script_chain.h"
 #include "script_model.h"
 #include "services.h"
 
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class QLabel;
+class QListView;
 class QPlainTextEdit;
 
 namespace cmq {
@@ -20,29 +25,41 @@ inline constexpr int MaxNoticesShown = 20;
 // MaxNoticesShown and then how many more.
 QString NoticesMessage(const std::vector<std::string>& notices);
 
-// frmScript: the game script of an animation script, editable, saved as a ".cfg" file.
+// frmScript: the game script of an animation script, editable, saved as a ".cfg" file or, when
+// the retail game would not run it, as a chain of files; below it what the game will make of it.
 class ScriptWindow : public QDialog {
     Q_OBJECT
 
   public:
     // Generates the text at once; the notices are shown over parent before the window shows.
+    // selectLine is called with a finding's line position when the user double-clicks it.
     ScriptWindow(const AnimationScript& script, const AppSettings& settings, Services& services,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, std::function<void(int position)> selectLine = {});
 
     void SaveGameScript();
 
   private:
+    QWidget* MakeFindingsPane(ScriptVerdict verdict);
     void ShowNotices(const std::vector<std::string>& notices);
-    void WriteScript(const QString& path);
+    MessageAnswer Ask(const QString& text, MessageIcon icon, MessageButtons buttons);
+    // Yes when nothing would be replaced; No means the user wants to choose another name.
+    MessageAnswer ConfirmOverwrite(bool anyExists);
+    // False when the user wants to choose another name.
+    bool SaveOneFile(const QString& path, const std::string& bytes);
+    bool SaveChain(const QString& path, const std::string& bytes);
+    void ReportChainWritten(const std::vector<ChainPart>& parts, const std::string& baseName);
+    void ReportWriteFailure(const Error& error);
 
     AppSettings settings_;
     Services& services_;
+    std::function<void(int position)> selectLine_;
     QPlainTextEdit* txtScript_ = nullptr;
+    QListView* lstFindings_ = nullptr;
     QString lastFileName_;
 };
 
 // Opens the script window modal over parent and returns once the user has closed it.
 void OpenScriptWindow(QWidget* parent, const AnimationScript& script, const AppSettings& settings,
-                      Services& services);
+                      Services& services, std::function<void(int position)> selectLine = {});
 
 } // namespace cmq

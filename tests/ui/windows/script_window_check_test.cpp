@@ -1,0 +1,429 @@
+#include "script_window.h"
+
+#include "effect_engine.h"
+#include "scripted_services.h"
+#include "window_test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace cmq;
+using namespace cmq::testing;
+
+namespace {
+
+// The wizard's "Wave 2" then "Bounce" 5 on a 7-character name: too large for the retail game.
+AnimationScript WizardAnimation() {
+    AnimationScript script;
+    EffectHooks hooks;
+    hooks.ConfirmRepeat = [](const std::string&, const std::string&) { return true; };
+    RunEffectList("Quillon", "[QRX]", false, {{Wave2, "", ""}, {Bounce, "5", ""}}, script, hooks);
+    // Its frames without a Time wait 15 anyway; with one set, the window shows no notices.
+    AnimationScript timed;
+    for (ScriptLine line : script.Lines()) {
+        line.Time = line.Time.empty() ? DefaultTime : line.Time;
+        timed.AppendLine(std::move(line));
+    }
+    return timed;
+}
+
+AnimationScript ScriptOf(const std::vector<ScriptLine>& lines) {
+    AnimationScript script;
+    for (const ScriptLine& line : lines) {
+        script.AppendLine(line);
+    }
+    return script;
+}
+
+QStringList Rows(const ScriptWindow& window) {
+    const QAbstractItemModel* model = Child<QListView>(&window, "lstFindings")->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows.append(model->index(row, 0).data().toString());
+    }
+    return rows;
+}
+
+// What the size label shows, in plain text.
+QString Shown(const QLabel* label) {
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+// Whether the piece of the size label that holds part is in bold.
+bool IsBold(const QLabel* label, const QString& part) {
+    QTextDocument document;
+    document.setHtml(label->text());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (fragment.fragment().text().contains(part)) {
+                return fragment.fragment().charFormat().fontWeight() >= QFont::Bold;
+            }
+        }
+    }
+    qWarning("no %s in the label", qPrintable(part));
+    return false;
+}
+
+// The text box's content as Save writes it: CR LF line ends and one after the last line.
+QByteArray SavedBytes(const ScriptWindow& window) {
+    QString text = Child<QPlainTextEdit>(&window, "txtScript")->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toLatin1() + "\r\n";
+}
+
+QString ChainQuestion(qsizetype bytes) {
+    return QStringLiteral("The script has %1 bytes, more than the retail game runs (16383). Save "
+                          "it as a chain of files that run one after another?")
+        .arg(bytes);
+}
+
+void DoubleClickRow(QListView* list, int row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    const QPoint at = list->visualRect(index).center();
+    // As the window system sends it: a click, then the double click and its release.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(cmq::MessageAnswer)
+
+class ScriptWindowCheckTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        scripted_ = std::make_unique<ScriptedServices>();
+        services_ = scripted_->Bundle();
+        QVERIFY(folder_.isValid());
+    }
+
+    void cleanScriptShowsItsSizeAndNoFindings() {
+        ScriptWindow window(ScriptOf({{"^1Quillon", "20", ""}, {"^4[QRX]", "30", ""}}),
+                            AppSettings{}, services_);
+
+        QCOMPARE(Rows(window), QStringList());
+        auto* label = Child<QLabel>(&window, "lblScriptSize");
+        QCOMPARE(Shown(label), QStringLiteral("%1/16383 bytes, 2 frames, 50 wait steps, 0.29 "
+                                              "seconds at 85 frames per second; no findings")
+                                   .arg(SavedBytes(window).size()));
+        QVERIFY(!IsBold(label, QStringLiteral("bytes")));
+        QVERIFY(Child<QLabel>(&window, "imgScriptSize")->isHidden());
+    }
+
+    void flaggedLinesAreListedWithTheirLine() {
+        ScriptWindow window(ScriptOf({{"^1Quillon", "15", ""},
+                                      {"a;b", "15", ""},
+                                      {"^1Q", "1", ""},
+                                      {"caf\351", "15", ""},
+                                      {"x%", "15", ""}}),
+                            AppSettings{}, services_);
+        QAbstractItemModelTester tester(Child<QListView>(&window, "lstFindings")->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        QCOMPARE(
+            Rows(window),
+            QStringList({
+                QStringLiteral("Line 2: The game refuses a name holding ';': the player shows as "
+                               "\"UnnamedPlayer\""),
+                QStringLiteral("Line 3: A wait below 2 can keep this frame from reaching "
+                               "the other players"),
+                QStringLiteral("Line 4: The game deletes every character above 127 (\"") +
+                    QChar(0xE9) + QStringLiteral("\")"),
+                QStringLiteral(
+                    "Line 5: A '%' can crash other players' games in the retail version"),
+            }));
+        auto* label = Child<QLabel>(&window, "lblScriptSize");
+        QVERIFY(Shown(label).endsWith(QStringLiteral(" frames per second; 4 findings")));
+        QVERIFY(!IsBold(label, QStringLiteral("findings")));
+        QVERIFY(Child<QLabel>(&window, "imgScriptSize")->isHidden());
+    }
+
+    void scriptTooLargeForRetailIsWarnedAbout() {
+        ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
+        const qsizetype bytes = SavedBytes(window).size();
+        QVERIFY(bytes > 16383);
+
+        const QStringList rows = Rows(window);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.last(), QStringLiteral("The script has %1 bytes: the retail game does not "
+                                             "run a script over 16383 bytes")
+                                  .arg(bytes));
+        for (const QString& row : rows.mid(0, rows.size() - 1)) {
+            QVERIFY2(row.startsWith(QStringLiteral("Line ")), qPrintable(row));
+        }
+        auto* label = Child<QLabel>(&window, "lblScriptSize");
+        QVERIFY2(Shown(label).startsWith(
+                     QStringLiteral("Too large for the retail game (over 16383 bytes): Save can "
+                                    "write it as a chain of files.\n%1/16383 bytes, ")
+                         .arg(bytes)),
+                 qPrintable(Shown(label)));
+        QVERIFY(IsBold(label, QStringLiteral("Too large")));
+        QVERIFY(!IsBold(label, QStringLiteral("frames")));
+        QVERIFY(!Child<QLabel>(&window, "imgScriptSize")->isHidden());
+    }
+
+    void doubleClickSelectsTheFindingsLine() {
+        // Enough clean lines to pass the retail limit, with one short wait at line 5.
+        std::vector<ScriptLine> lines;
+        for (int p = 1; p <= 700; ++p) {
+            lines.push_back({"^1Quillon^4[QRX]", p == 5 ? "1" : "15", ""});
+        }
+        std::vector<int> selected;
+        ScriptWindow window(ScriptOf(lines), AppSettings{}, services_, nullptr,
+                            [&selected](int position) { selected.push_back(position); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = Child<QListView>(&window, "lstFindings");
+        QCOMPARE(list->model()->rowCount(), 2);
+
+        DoubleClickRow(list, 0);
+        QCOMPARE(selected, std::vector<int>{5});
+        // The script-wide finding has no line to select.
+        DoubleClickRow(list, 1);
+        QCOMPARE(selected, std::vector<int>{5});
+    }
+
+    void doubleClickWithoutSelectLineDoesNothing() {
+        ScriptWindow window(ScriptOf({{"^1Q", "1", ""}}), AppSettings{}, services_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DoubleClickRow(Child<QListView>(&window, "lstFindings"), 0);
+        QVERIFY(scripted_->Messages->Requests().empty());
+    }
+
+    void chainedSave_data() {
+        QTest::addColumn<QString>("fileName");
+
+        QTest::newRow("typed with .cfg") << QStringLiteral("quillon.cfg");
+        QTest::newRow("typed without an extension") << QStringLiteral("quillon");
+        QTest::newRow("extension in capitals") << QStringLiteral("quillon.CFG");
+    }
+
+    void chainedSave() {
+        QFETCH(QString, fileName);
+        ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
+        // The saved text is the text box's, edits included.
+        Child<QPlainTextEdit>(&window, "txtScript")->appendPlainText(QStringLiteral("say done"));
+        const QByteArray whole = SavedBytes(window);
+        QVERIFY(whole.size() > 16383 && whole.size() <= 2 * 15000 - 100);
+        scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
+        scripted_->Files->QueueFileName(folder_.filePath(fileName));
+
+        Child<QAction>(&window, "mnuSave")->trigger();
+
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files),
+                 QStringList({"quillon.cfg", "quillon_2.cfg"}));
+        const QByteArray first = ReadBytes(folder_.filePath(QStringLiteral("quillon.cfg")));
+        const QByteArray last = ReadBytes(folder_.filePath(QStringLiteral("quillon_2.cfg")));
+        QVERIFY(first.size() <= 15000);
+        QVERIFY(last.size() <= 15000);
+        const QByteArray exec = "exec quillon_2.cfg\r\n";
+        QVERIFY(first.endsWith("\r\nwait 15\r\n" + exec));
+        QVERIFY(last.startsWith("set name \""));
+        QVERIFY(last.endsWith("\r\nsay done\r\n"));
+        QVERIFY(!last.contains("exec"));
+        QCOMPARE(first.chopped(exec.size()) + last, whole);
+
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{2});
+        QCOMPARE(requests[0].Text, ChainQuestion(whole.size()));
+        QCOMPARE(requests[0].Title, QStringLiteral("Save script"));
+        QCOMPARE(requests[0].Icon, MessageIcon::Question);
+        QCOMPARE(requests[0].Buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(requests[1].Text,
+                 QStringLiteral("The script was saved as a chain of 2 files:\r\nquillon.cfg\r\n"
+                                "quillon_2.cfg\r\n\r\n\"exec quillon\" in the game plays the "
+                                "whole animation."));
+        QCOMPARE(requests[1].Icon, MessageIcon::Information);
+        QCOMPARE(requests[1].Buttons, MessageButtons::Ok);
+    }
+
+    void chainOverwriteQuestion_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QStringList>("written"); // files now holding the new script
+
+        const QStringList both{"quillon.cfg", "quillon_2.cfg"};
+        QTest::newRow("Yes replaces both") << both << MessageAnswer::Yes << both;
+        QTest::newRow("any part existing asks")
+            << QStringList{"quillon_2.cfg"} << MessageAnswer::Yes << both;
+        QTest::newRow("No asks for another name")
+            << both << MessageAnswer::No << QStringList{"other.cfg", "other_2.cfg"};
+        QTest::newRow("Cancel writes nothing") << both << MessageAnswer::Cancel << QStringList();
+    }
+
+    void chainOverwriteQuestion() {
+        QFETCH(QStringList, existing);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QStringList, written);
+        for (const QString& name : existing) {
+            QVERIFY(WriteBytes(folder_.filePath(name), "old content"));
+        }
+        ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
+        scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
+        scripted_->Files->QueueFileName(folder_.filePath(QStringLiteral("quillon.cfg")));
+        scripted_->Messages->QueueAnswer(answer);
+        if (answer == MessageAnswer::No) {
+            scripted_->Files->QueueFileName(folder_.filePath(QStringLiteral("other.cfg")));
+        }
+
+        window.SaveGameScript();
+
+        const auto& requests = scripted_->Messages->Requests();
+        QVERIFY(requests.size() >= 2);
+        QCOMPARE(requests[1].Text, QStringLiteral("File Exists! Overwrite?"));
+        QCOMPARE(requests[1].Title, QStringLiteral("Save script"));
+        QCOMPARE(requests[1].Icon, MessageIcon::Question);
+        QCOMPARE(requests[1].Buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(requests.size(), size_t{written.isEmpty() ? 2u : 3u});
+        for (const QString& name : QDir(folder_.path()).entryList(QDir::Files)) {
+            const bool replaced = ReadBytes(folder_.filePath(name)) != "old content";
+            QCOMPARE(replaced, written.contains(name));
+        }
+        for (const QString& name : written) {
+            QVERIFY2(QFile::exists(folder_.filePath(name)), qPrintable(name));
+        }
+    }
+
+    void baseNameTheGameCannotExec_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("baseName");
+
+        QTest::newRow("blank") << QStringLiteral("my anim.cfg") << QStringLiteral("my anim");
+        QTest::newRow("semicolon") << QStringLiteral("a;b.cfg") << QStringLiteral("a;b");
+        QTest::newRow("accent") << QStringLiteral("qu\u00efllon.cfg")
+                                << QStringLiteral("qu\u00efllon");
+        QTest::newRow("outside the code page") << QStringLiteral("\u0430\u043d\u0438\u043c.cfg")
+                                               << QStringLiteral("\u0430\u043d\u0438\u043c");
+        QTest::newRow("nothing before .cfg") << QStringLiteral(".cfg") << QString();
+    }
+
+    void baseNameTheGameCannotExec() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, baseName);
+        ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
+        scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
+        scripted_->Files->QueueFileName(folder_.filePath(fileName));
+
+        window.SaveGameScript();
+
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{2});
+        QVERIFY2(requests[1].Text.startsWith(
+                     QStringLiteral("The game cannot exec a file named \"%1\": ").arg(baseName)),
+                 qPrintable(requests[1].Text));
+        QCOMPARE(requests[1].Title, QStringLiteral("Save script"));
+        QCOMPARE(requests[1].Icon, MessageIcon::Error);
+        QCOMPARE(scripted_->Files->Calls().size(), size_t{1});
+        QVERIFY(QDir(folder_.path()).isEmpty());
+    }
+
+    void declinedChain_data() {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<bool>("written");
+
+        QTest::newRow("No saves one file as before") << MessageAnswer::No << true;
+        QTest::newRow("Cancel saves nothing") << MessageAnswer::Cancel << false;
+    }
+
+    void declinedChain() {
+        QFETCH(MessageAnswer, answer);
+        QFETCH(bool, written);
+        ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
+        scripted_->Messages->QueueAnswer(answer);
+        const QString path = folder_.filePath(QStringLiteral("quillon.cfg"));
+        if (written) {
+            scripted_->Files->QueueFileName(path);
+        }
+
+        window.SaveGameScript();
+
+        QCOMPARE(scripted_->Messages->Requests().size(), size_t{1});
+        QCOMPARE(scripted_->Files->Calls().size(), size_t{written ? 1u : 0u});
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files),
+                 written ? QStringList{"quillon.cfg"} : QStringList());
+        if (written) {
+            QCOMPARE(ReadBytes(path), SavedBytes(window));
+        }
+    }
+
+    void chainIsOfferedOnlyPastTheRetailLimit_data() {
+        QTest::addColumn<int>("characters"); // one line, saved with a line end after it
+        QTest::addColumn<bool>("asked");
+
+        QTest::newRow("exactly 16383 bytes") << 16381 << false;
+        QTest::newRow("16384 bytes") << 16382 << true;
+    }
+
+    void chainIsOfferedOnlyPastTheRetailLimit() {
+        QFETCH(int, characters);
+        QFETCH(bool, asked);
+        ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
+        Child<QPlainTextEdit>(&window, "txtScript")->setPlainText(QString(characters, u'x'));
+        if (asked) {
+            scripted_->Messages->QueueAnswer(MessageAnswer::Cancel);
+        } else {
+            scripted_->Files->QueueFileName(folder_.filePath(QStringLiteral("a.cfg")));
+        }
+
+        window.SaveGameScript();
+
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{asked ? 1u : 0u});
+        if (asked) {
+            QCOMPARE(requests[0].Text, ChainQuestion(characters + 2));
+        } else {
+            QCOMPARE(ReadBytes(folder_.filePath(QStringLiteral("a.cfg"))).size(), characters + 2);
+        }
+    }
+
+    void failedChainWriteIsReported() {
+        ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
+        scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
+        scripted_->Files->QueueFileName(folder_.filePath(QStringLiteral("no/such/quillon.cfg")));
+
+        window.SaveGameScript();
+
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{2});
+        QCOMPARE(requests[1].Text, QStringLiteral("Error saving script!\r\n%1\r\n%2")
+                                       .arg(ENOENT)
+                                       .arg(QString::fromLocal8Bit(std::strerror(ENOENT))));
+        QCOMPARE(requests[1].Title, QStringLiteral("Error"));
+        QCOMPARE(requests[1].Icon, MessageIcon::Error);
+        QVERIFY(QDir(folder_.path()).isEmpty());
+    }
+
+    void cleanup() {
+        QVERIFY(!scripted_->Unexpected());
+        QCOMPARE(scripted_->Messages->PendingAnswers(), size_t{0});
+        QCOMPARE(scripted_->Files->PendingAnswers(), size_t{0});
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
+
+  private:
+    std::unique_ptr<ScriptedServices> scripted_;
+    Services services_;
+    QTemporaryDir folder_;
+};
+
+QTEST_MAIN(ScriptWindowCheckTest)
+#include "script_window_check_test.moc"
