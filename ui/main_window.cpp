@@ -315,6 +315,12 @@ void MainWindow::OnViewSelectionLost() {
     }
 }
 
+void MainWindow::SelectLine(int position) {
+    if (model_->SelectLine(position)) {
+        SetPreview();
+    }
+}
+
 void MainWindow::SyncViewSelection() {
     QItemSelectionModel* selection = lvwMain_->selectionModel();
     const int p = model_->SelectedPosition();

@@ -42,6 +42,8 @@ class MainWindow : public QMainWindow {
     void ReplaceScript(AnimationScript script);
     // Shows the selected line in the preview, or the placeholder for an empty script.
     void SetPreview();
+    // Selects a line on another window's behalf, as a click on it would.
+    void SelectLine(int position);
     const AppSettings& Settings() const { return settings_; }
     // Reads the stored settings again and applies EditItem to the list.
     void ReloadSettings();

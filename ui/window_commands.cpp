@@ -19,7 +19,8 @@ void ConnectWindowCommands(MainWindow& w) {
         ImportGameScript(&w, services, w.FileDialog(), replace);
     };
     w.OnGenerate = [&w, &services] {
-        ScriptWindow window(w.Script(), w.Settings(), services, &w);
+        ScriptWindow window(w.Script(), w.Settings(), services, &w,
+                            [&w](int position) { w.SelectLine(position); });
         w.RunModal(window);
     };
     w.OnWizard = [&w, &services, replace] {

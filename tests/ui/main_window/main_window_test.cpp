@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -181,6 +182,21 @@ class MainWindowTest : public QObject {
         f->Trigger(entry);
         QCOMPARE(shown, QStringList{window});
         QCOMPARE(f->Script().LineCount(), 0);
+    }
+
+    void aFindingOfTheScriptWindowSelectsItsLine() {
+        f->Open();
+        f->LoadLines({"fine", "go;home", "fine too"}, 1);
+        f->window->RunModal = [](QDialog& dialog) {
+            auto* findings = dialog.findChild<QListView*>(QStringLiteral("lstFindings"));
+            const QModelIndex line2 = findings->model()->index(0, 0);
+            [&] { QVERIFY(line2.data().toString().startsWith(QStringLiteral("Line 2"))); }();
+            emit findings->doubleClicked(line2);
+            return int(QDialog::Rejected);
+        };
+        f->Trigger("btngenerate");
+        QCOMPARE(f->Script().SelectedPosition(), 2);
+        QCOMPARE(f->PreviewText(), QStringLiteral("go;home"));
     }
 
     void importShowsItsNoteThenTheSharedDialog() {
