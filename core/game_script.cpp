@@ -4,6 +4,7 @@
 #include "palette.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cmq {
 namespace {
@@ -42,31 +43,59 @@ std::string WithoutQuotes(std::string_view s) {
     return out;
 }
 
+// The bytes that would end the quoted name, the command or the file in the game's console.
+constexpr auto UnsafeInName = [] {
+    std::array<bool, 256> unsafe{};
+    for (unsigned char c : {'"', '\r', '\n', '\0'}) {
+        unsafe[c] = true;
+    }
+    return unsafe;
+}();
+
 bool IsUnsafeInName(char c) {
-    return c == '"' || c == '\r' || c == '\n' || c == '\0';
+    return UnsafeInName[static_cast<unsigned char>(c)];
 }
 
-void AppendNameLine(std::string& out, std::string_view text) {
-    out.append("set name \"");
+// Puts bytes into a string that already has room for them, without a string's checks.
+class BufferWriter {
+  public:
+    explicit BufferWriter(char* at) : at_(at) {}
+    void Put(std::string_view bytes) {
+        std::memcpy(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
+    char* At() const { return at_; }
+
+  private:
+    char* at_;
+};
+
+struct StringWriter {
+    std::string& Out;
+    void Put(std::string_view bytes) { Out.append(bytes); }
+};
+
+template <class Writer> void WriteNameLine(Writer& out, std::string_view text) {
+    out.Put("set name \"");
     const auto first = std::find_if_not(text.begin(), text.end(), IsUnsafeInName);
     if (first == text.end()) {
-        out.append("^7 \"");
+        out.Put("^7 \"");
         return;
     }
     if (*first == ' ') {
-        out.append("^7");
+        out.Put("^7");
     }
     // Copies the safe runs whole: most names have nothing to leave out.
     const char* run = &*first;
     const char* const end = text.data() + text.size();
     for (const char* c = run; c != end; ++c) {
         if (IsUnsafeInName(*c)) {
-            out.append(run, static_cast<size_t>(c - run));
+            out.Put({run, static_cast<size_t>(c - run)});
             run = c + 1;
         }
     }
-    out.append(run, static_cast<size_t>(end - run));
-    out += '"';
+    out.Put({run, static_cast<size_t>(end - run)});
+    out.Put("\"");
 }
 
 std::string_view WaitValueOf(const std::string& time, const NotifyFunction& notify) {
@@ -171,7 +200,8 @@ std::string SafeNameText(std::string_view text) {
 
 std::string NameLine(std::string_view text) {
     std::string out;
-    AppendNameLine(out, text);
+    StringWriter writer{out};
+    WriteNameLine(writer, text);
     return out;
 }
 
@@ -190,16 +220,20 @@ std::string WaitValue(const std::string& time, const NotifyFunction& notify) {
 }
 
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify) {
-    std::string out;
-    out.reserve(GeneratedSizeBound(script));
+    std::string out(GeneratedSizeBound(script), '\0');
+    BufferWriter writer(out.data());
     for (const auto& line : GameScriptBanner()) {
-        out.append(LineEnd).append(line);
+        writer.Put(LineEnd);
+        writer.Put(line);
     }
     for (const auto& line : script.Lines()) {
-        out.append(LineEnd);
-        AppendNameLine(out, line.Text);
-        out.append(LineEnd).append("wait ").append(WaitValueOf(line.Time, notify));
+        writer.Put(LineEnd);
+        WriteNameLine(writer, line.Text);
+        writer.Put(LineEnd);
+        writer.Put("wait ");
+        writer.Put(WaitValueOf(line.Time, notify));
     }
+    out.resize(static_cast<size_t>(writer.At() - out.data()));
     return out;
 }
 
