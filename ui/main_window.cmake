@@ -1,4 +1,15 @@
-#Units of the main window.
-list(APPEND CMQ_UI_SOURCES command_context.cpp edit_line_dialog.cpp file_commands.cpp line_commands
-         .cpp main_menus.cpp main_window.cpp palette_panel.cpp preview_edit.cpp script_list_view
-         .cpp script_table_model.cpp toolbar_pictures.cpp window_commands.cpp)
+# Units of the main window.
+list(APPEND CMQ_UI_SOURCES
+  command_context.cpp
+  edit_line_dialog.cpp
+  file_commands.cpp
+  line_commands.cpp
+  main_menus.cpp
+  main_window.cpp
+  palette_panel.cpp
+  preview_edit.cpp
+  script_list_view.cpp
+  script_table_model.cpp
+  toolbar_pictures.cpp
+  window_commands.cpp
+)
