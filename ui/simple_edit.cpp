@@ -6,9 +6,11 @@
 #include "palette_panel.h"
 #include "twips.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -93,7 +95,26 @@ SimpleEdit::SimpleEdit(Services& services, std::function<void(AnimationScript)> 
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(TwipsSize(this, 6345, 4590));
+    txtPreview_->installEventFilter(this);
     txtPreview_->setFocus();
+}
+
+// A new line takes the color in use at the caret, even after an empty line, where the text
+// display would fall back to its own color.
+bool SimpleEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtPreview_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && key->modifiers() == Qt::NoModifier) {
+            const QTextCharFormat typing = txtPreview_->currentCharFormat();
+            QTextCursor cursor = txtPreview_->textCursor();
+            cursor.insertBlock(cursor.blockFormat(), typing);
+            txtPreview_->setTextCursor(cursor);
+            txtPreview_->setCurrentCharFormat(typing);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SimpleEdit::Save() {

@@ -33,6 +33,7 @@ class SimpleEdit : public QDialog {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     Services& services_;

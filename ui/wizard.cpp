@@ -167,7 +167,10 @@ Wizard::Wizard(const AppSettings& settings, Services& services,
     cmdBack_ = MakeButton(this, "cmdBack", "< Back");
     cmdNext_ = MakeButton(this, "cmdNext", "Next >");
     QPushButton* cmdCancel = MakeButton(this, "cmdCancel", "Cancel");
-    cmdNext_->setDefault(true);
+    // No default button: Enter in a parameter box must not run Finish and replace the script.
+    cmdNext_->setAutoDefault(false);
+    cmdBack_->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
     connect(cmdBack_, &QPushButton::clicked, this, &Wizard::Back);
     connect(cmdNext_, &QPushButton::clicked, this, &Wizard::Next);
     connect(cmdCancel, &QPushButton::clicked, this, &Wizard::Cancel);

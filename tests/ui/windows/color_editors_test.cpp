@@ -104,6 +104,9 @@ class ColorEditorsTest : public QObject {
         QTest::newRow("empty line skipped")
             << QStringList{"color:0", "type:abc", "enter", "enter", "color:0", "type:def"}
             << QStringList{"^1abc", "^1def"};
+        QTest::newRow("color kept across an empty line")
+            << QStringList{"color:0", "type:abc", "enter", "enter", "type:def"}
+            << QStringList{"^1abc", "^1def"};
         QTest::newRow("white then green")
             << QStringList{"color:6", "type:ab", "color:1", "type:cd"} << QStringList{"ab^2cd"};
         QTest::newRow("typed black") << QStringList{"type:abc"} << QStringList{"^8abc"};

@@ -228,6 +228,20 @@ class WizardTest : public QObject {
         QVERIFY(wizard.isNull());
     }
 
+    void enterInAParameterBoxDoesNotFinish() {
+        QPointer<Wizard> wizard = Open();
+        WizardDriver driver(wizard);
+        driver.GoToPage(3);
+        driver.Type(driver.Control<QLineEdit>("txtNameOnly0"), QStringLiteral("Quillon"));
+        driver.Next();
+        driver.AddEffect(QStringLiteral("Bounce"), QStringLiteral("2"));
+        QTest::keyClick(driver.Control<QLineEdit>("txtParam1"), Qt::Key_Return);
+        QTest::keyClick(driver.Control<QLineEdit>("txtParam1"), Qt::Key_Enter);
+        QCOMPARE(recorder_.Calls, 0);
+        QVERIFY(!wizard.isNull());
+        QCOMPARE(wizard->CurrentPage(), Wizard::LastPage);
+    }
+
     void bounceConfirmation_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("repeat");
