@@ -204,6 +204,8 @@ void MainWindow::ConnectControls() {
     connect(lvwMain_, &ScriptListView::keyPressed, this, &MainWindow::OnListKey);
     connect(lvwMain_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::OnViewRowChosen);
+    // A click on the line already selected shows it again too, even while the player runs.
+    connect(lvwMain_, &QAbstractItemView::clicked, this, &MainWindow::OnViewRowChosen);
     connect(lvwMain_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::OnViewSelectionLost);
     connect(lvwMain_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,

@@ -101,6 +101,19 @@ class PlayerTest : public QObject {
         QCOMPARE(f->Text(4), std::string("d"));
     }
 
+    void clickingTheSelectedLineDuringPlaybackShowsIt() {
+        f->LoadLines({"a", "b", "c"}, 3);
+        f->Trigger("btnpreview");
+        QVERIFY(timer->Tick());
+        QCOMPARE(f->PreviewText(), QStringLiteral("a"));
+        auto* list = f->Child<QAbstractItemView>("lvwMain");
+        const QRect cell = list->visualRect(list->model()->index(2, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(f->Script().SelectedPosition(), 3);
+        QCOMPARE(f->PreviewText(), QStringLiteral("c"));
+        ExpectPlaying();
+    }
+
     void removingLinesDuringPlaybackStopsAtTheNextTick() {
         f->LoadLines({"a", "b", "c"}, 3);
         f->Trigger("btnpreview");
