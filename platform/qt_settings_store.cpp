@@ -37,10 +37,18 @@ QString QtSettingsStore::DefaultFilePath() {
            QStringLiteral("/Chromamarquee/Chromamarquee.ini");
 }
 
+bool QtSettingsStore::IsDamaged() const {
+    if (!damaged_) {
+        damaged_ = QSettings(filePath_, QSettings::IniFormat).status() != QSettings::NoError;
+    }
+    return *damaged_;
+}
+
 std::optional<std::string> QtSettingsStore::Read(const std::string& key,
                                                  const std::string& valueName) const {
-    // A damaged file still gives the entries QSettings can make out; its in-process cache
-    // would make a stricter verdict differ from one read to the next.
+    if (IsDamaged()) {
+        return std::nullopt;
+    }
     QSettings settings(filePath_, QSettings::IniFormat);
     const QVariant value = settings.value(EntryName(key, valueName));
     if (settings.status() == QSettings::AccessError || value.typeId() != QMetaType::QString) {
@@ -54,7 +62,11 @@ bool QtSettingsStore::Write(const std::string& key, const std::string& valueName
     QSettings settings(filePath_, QSettings::IniFormat);
     settings.setValue(EntryName(key, valueName), ToQString(text));
     settings.sync();
-    return settings.status() != QSettings::AccessError;
+    const bool written = settings.status() != QSettings::AccessError;
+    if (written) {
+        damaged_ = false;
+    }
+    return written;
 }
 
 } // namespace cmq

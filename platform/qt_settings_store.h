@@ -4,11 +4,15 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace cmq {
 
 // The settings store as an INI file. Keys and value names are percent-encoded, so the key
-// "Software/Chromamarquee" is the one section "Software%2FChromamarquee", never a section
-// "Software" holding "Chromamarquee". Texts are kept as the UTF-8 of their Windows-1252 bytes.
+// "Software/Chromamarquee" is one section, never a section "Software" holding
+// "Chromamarquee"; QSettings escapes the percent sign again, so the file reads
+// [Software%252FChromamarquee]. Texts are kept as the UTF-8 of their Windows-1252 bytes.
+// A damaged file gives no values at all until the program writes it anew.
 class QtSettingsStore : public SettingsStore {
   public:
     // An empty path means the file in the user's configuration folder.
@@ -24,7 +28,11 @@ class QtSettingsStore : public SettingsStore {
                const std::string& text) override;
 
   private:
+    bool IsDamaged() const;
+
     QString filePath_;
+    // Judged once: QSettings caches a parsed file and reports its damage only at first.
+    mutable std::optional<bool> damaged_;
 };
 
 } // namespace cmq

@@ -132,6 +132,8 @@ class QtSettingsStoreTest : public QObject {
         QTest::newRow("bad escapes") << QByteArray("[Software%2\nName=@Variant(\\x\n");
         QTest::newRow("invalid utf-8 section") << QByteArray("[Software\xC0\xAF"
                                                              "Chromamarquee]\nName=x\n");
+        QTest::newRow("readable entries after damage")
+            << QByteArray("[Software%252FChromamarquee\nOpenDir=/x\nReverse=1\n");
     }
     void corruptFileGivesNothing() {
         QFETCH(QByteArray, content);
