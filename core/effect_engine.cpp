@@ -1,5 +1,6 @@
 #include "effect_engine.h"
 
+#include "blanks.h"
 #include "palette.h"
 
 #include <algorithm>
@@ -22,10 +23,6 @@ std::string Right(std::string_view t, long n) {
     }
     const auto count = std::min(static_cast<size_t>(n), t.size());
     return std::string(t.substr(t.size() - count));
-}
-
-std::string_view TrimTrailingBlanks(std::string_view s) {
-    return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
 void GuardClanTag(std::string& clanTag) {

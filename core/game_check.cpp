@@ -1,5 +1,6 @@
 #include "game_check.h"
 
+#include "blanks.h"
 #include "file_io.h"
 #include "game_script.h"
 #include "palette.h"
@@ -173,14 +174,6 @@ void AddScriptFindings(ScriptVerdict& verdict, int framesPerSecond) {
             {0, GameFindingKind::ScriptTooLarge,
              size + "the retail game does not run a script over " + retail + " bytes"});
     }
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 // The game splits commands at a ';' outside quotes only, so such a ';' stays in the name.

@@ -1,5 +1,6 @@
 #include "game_script.h"
 
+#include "blanks.h"
 #include "file_io.h"
 #include "palette.h"
 
@@ -15,16 +16,6 @@ namespace {
 
 constexpr std::string_view Contact = CMQ_CONTACT;
 static_assert(Contact.size() == 24, "the contact text keeps the banner line 30 characters wide");
-
-std::string_view TrimLeadingBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view{} : s.substr(first);
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    s = TrimLeadingBlanks(s);
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-}
 
 bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) {

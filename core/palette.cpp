@@ -1,8 +1,8 @@
 #include "palette.h"
 
-#include <algorithm>
+#include "blanks.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace cmq {
 namespace {
@@ -38,16 +38,6 @@ constexpr std::array<ReverseEntry, 8> ReverseTable{{
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // A decimal read in one pass: sign, whole part (capped, so huge values stay out of range

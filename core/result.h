@@ -16,7 +16,6 @@ struct Error {
 // Numbers of the failures that are ours rather than the operating system's.
 namespace ErrorNumber {
 inline constexpr int TooManyLines = 1001;
-inline constexpr int NotAFile = 1002;
 } // namespace ErrorNumber
 
 template <class T> class [[nodiscard]] Result {
