@@ -27,7 +27,7 @@ std::optional<std::string> ReadGameScriptText(const std::string& path, std::ostr
     }
     auto content = ReadWholeFile(path);
     if (!content) {
-        err << "File not found!\n" << path << ": " << content.error().Description << '\n';
+        ReportReadError(path, content.error(), err);
         return std::nullopt;
     }
     return std::move(content).value();

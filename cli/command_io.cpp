@@ -39,6 +39,13 @@ std::optional<Arguments> ParseOrReport(const Command& command, const std::vector
     return std::move(parsed).value();
 }
 
+void ReportReadError(const std::string& path, const Error& error, std::ostream& err) {
+    if (!IsOwnError(error)) {
+        err << "File not found!\n";
+    }
+    err << path << ": " << error.Description << '\n';
+}
+
 std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptReader& read,
                                          std::ostream& err) {
     if (!FileExists(path)) {
@@ -47,11 +54,7 @@ std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptRe
     }
     auto script = read(path);
     if (!script) {
-        if (script.error().Number == ErrorNumber::TooManyLines) {
-            err << path << ": " << script.error().Description << '\n';
-        } else {
-            err << "File not found!\n" << path << ": " << script.error().Description << '\n';
-        }
+        ReportReadError(path, script.error(), err);
         return std::nullopt;
     }
     return std::move(script).value();

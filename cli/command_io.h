@@ -26,6 +26,9 @@ std::optional<Arguments> ParseOrReport(const Command& command, const std::vector
                                        const OptionSet& options, size_t operands, bool moreAllowed,
                                        std::ostream& err);
 
+// Why path could not be read: our own reasons after the path, the system's after "File not found!".
+void ReportReadError(const std::string& path, const Error& error, std::ostream& err);
+
 using ScriptReader = std::function<Result<AnimationScript>(const std::string& path)>;
 
 // The script read from path, or nothing once err has been told why.

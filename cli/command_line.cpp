@@ -2,9 +2,12 @@
 
 #include "command_io.h"
 #include "commands.h"
+#include "result.h"
 
 #include <memory>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 #ifndef CMQ_VERSION
 #error "CMQ_VERSION must be defined by the build"
@@ -33,6 +36,21 @@ int ShortUsageError(std::ostream& err, const std::string& problem) {
 }
 
 } // namespace
+
+int RunCommand(Command& command, const std::vector<std::string>& args, std::istream& in,
+               std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && args[0] == "--help") {
+        out << UsageLine(command) << '\n';
+        return ExitOk;
+    }
+    try {
+        return command.Run(args, in, out, err);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    err << ProgramName << " " << command.Name() << ": " << OutOfMemoryText << '\n';
+    return ExitFailure;
+}
 
 std::string Usage() {
     std::string usage = "usage:\n";
@@ -66,11 +84,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
         if (command->Name() != args[0]) {
             continue;
         }
-        if (args.size() == 2 && args[1] == "--help") {
-            out << UsageLine(*command) << '\n';
-            return ExitOk;
-        }
-        return command->Run({args.begin() + 1, args.end()}, in, out, err);
+        return RunCommand(*command, {args.begin() + 1, args.end()}, in, out, err);
     }
     return ShortUsageError(err, "unknown command " + args[0]);
 }

@@ -1,33 +1,127 @@
 #include "file_io.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cmq {
 namespace fs = std::filesystem;
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+// NAME_MAX of the common file systems.
+constexpr size_t NameLimit = 255;
 
 Error ErrnoError(int number) {
     return {number, std::strerror(number)};
 }
 
-Error ErrorOf(const std::error_code& ec) {
-    return {ec.value(), ec.message()};
+Error LastError() {
+    return ErrnoError(errno ? errno : EIO);
 }
 
-bool IsFolder(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
+Error NotRegularFile() {
+    return {ErrorNumber::NotRegularFile, NotRegularFileText};
+}
+
+Error FileTooLarge() {
+    return {ErrorNumber::FileTooLarge, FileTooLargeText};
+}
+
+// Owns an open file descriptor and closes it once.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    explicit operator bool() const { return fd_ >= 0; }
+    int Get() const { return fd_; }
+
+    // Linux closes the descriptor even when close reports EINTR, so that is no failure.
+    Status Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 || errno == EINTR ? Status{} : Status{LastError()};
+    }
+
+  private:
+    int fd_;
+};
+
+int OpenFile(const char* path, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Bytes read into buffer: fewer than size only at the end of the file; -1 on an error.
+ssize_t ReadUpTo(int fd, char* buffer, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+Status WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? LastError() : ErrnoError(EIO);
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return {};
+}
+
+Status Sync(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            return LastError();
+        }
+    }
+    return {};
+}
+
+// A file that grew after fstat is read on, never beyond the limit.
+Status ReadRest(int fd, std::string& content) {
+    char chunk[1 << 16];
+    for (ssize_t n; (n = ReadUpTo(fd, chunk, sizeof chunk)) != 0;) {
+        if (n < 0) {
+            return LastError();
+        }
+        if (content.size() + static_cast<size_t>(n) > ReadLimit) {
+            return FileTooLarge();
+        }
+        content.append(chunk, static_cast<size_t>(n));
+    }
+    return {};
 }
 
 // Follows links, so that saving through a link replaces the file it points to.
@@ -37,106 +131,185 @@ fs::path ResolveTarget(const std::string& path) {
     return ec ? fs::path(path) : resolved;
 }
 
-Status WriteAll(std::FILE* f, std::string_view bytes) {
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        return ErrnoError(errno ? errno : EIO);
-    }
-    if (std::fflush(f) != 0) {
-        return ErrnoError(errno ? errno : EIO);
-    }
-    return {};
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
+// A device or pipe cannot be replaced; it is written as it stands.
 Status WriteInPlace(const fs::path& target, std::string_view bytes) {
-    errno = 0;
-    FilePtr f(std::fopen(target.c_str(), "wb"));
-    if (!f) {
-        return ErrnoError(errno ? errno : EIO);
+    // Without a reader a pipe then gives ENXIO at once instead of waiting for one.
+    Descriptor file(OpenFile(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK));
+    if (!file) {
+        return LastError();
     }
-    Status written = WriteAll(f.get(), bytes);
-    if (std::fclose(f.release()) != 0 && written) {
-        return ErrnoError(errno ? errno : EIO);
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return LastError();
     }
-    return written;
+    Status written = WriteAll(file.Get(), bytes);
+    Status closed = file.Close();
+    return written ? closed : written;
 }
 
-std::string TemporaryName(const fs::path& target) {
-    static std::mt19937 random{std::random_device{}()};
-    return target.string() + ".tmp" + std::to_string(random() % 1'000'000);
+// The new file takes the old one's owner, group and mode; a new name gets what fopen gives.
+Status TakeOverAttributes(int fd, const struct stat* old) {
+    if (old != nullptr && ::fchown(fd, old->st_uid, old->st_gid) != 0 && errno != EPERM) {
+        return LastError();
+    }
+    const mode_t mode = old != nullptr ? old->st_mode & 07777 : 0666 & ~CurrentUmask();
+    return ::fchmod(fd, mode) == 0 ? Status{} : Status{LastError()};
+}
+
+Status FillTemporary(Descriptor& file, std::string_view bytes, const struct stat* old) {
+    Status done = WriteAll(file.Get(), bytes);
+    if (done) {
+        done = TakeOverAttributes(file.Get(), old);
+    }
+    if (done) {
+        done = Sync(file.Get());
+    }
+    Status closed = file.Close();
+    return done ? closed : done;
+}
+
+// Makes the rename itself last; a file system that cannot sync a folder has nothing to lose.
+Status SyncFolder(const fs::path& folder) {
+    Descriptor dir(OpenFile(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!dir) {
+        return {}; // the file is in place; a folder we may not read cannot be synced
+    }
+    Status synced = Sync(dir.Get());
+    if (!synced && synced.error().Number == EINVAL) {
+        return {};
+    }
+    return synced;
 }
 
 } // namespace
 
 bool FileExists(const std::string& path) {
-    if (path.empty() || IsFolder(path)) {
+    if (path.empty()) {
         return false;
     }
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    return f != nullptr;
+    // Non-blocking, so that a pipe without a writer does not hold the caller.
+    Descriptor file(OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK));
+    struct stat info {};
+    return file && ::fstat(file.Get(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 Result<std::string> ReadWholeFile(const std::string& path) {
-    if (IsFolder(path)) {
+    Descriptor file(OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK));
+    struct stat info {};
+    if (!file || ::fstat(file.Get(), &info) != 0) {
+        return LastError();
+    }
+    if (S_ISDIR(info.st_mode)) {
         return ErrnoError(EISDIR);
     }
-    errno = 0;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        return ErrnoError(errno ? errno : ENOENT);
+    if (!S_ISREG(info.st_mode)) {
+        return NotRegularFile();
     }
-    std::string content;
-    char buffer[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
-        content.append(buffer, got);
+    if (static_cast<uintmax_t>(info.st_size) > ReadLimit) {
+        return FileTooLarge();
     }
-    if (std::ferror(f.get())) {
-        return ErrnoError(errno ? errno : EIO);
+    std::string content(static_cast<size_t>(info.st_size), '\0');
+    const ssize_t got = ReadUpTo(file.Get(), content.data(), content.size());
+    if (got < 0) {
+        return LastError();
+    }
+    if (static_cast<size_t>(got) < content.size()) {
+        content.resize(static_cast<size_t>(got)); // it shrank meanwhile
+        return content;
+    }
+    if (Status rest = ReadRest(file.Get(), content); !rest) {
+        return rest.error();
     }
     return content;
 }
 
-Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    const fs::path target = ResolveTarget(path);
-    std::error_code ec;
-    const auto status = fs::status(target, ec);
-    if (fs::is_directory(status)) {
+fs::path TemporaryPathFor(const fs::path& target) {
+    static std::mt19937 random{std::random_device{}()};
+    constexpr std::string_view letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix = ".";
+    for (int i = 0; i < 6; ++i) {
+        suffix += letters[random() % letters.size()];
+    }
+    // Hidden, so that a save killed halfway leaves no visible clutter.
+    const std::string name = target.filename().string();
+    return target.parent_path() / ("." + name.substr(0, NameLimit - 1 - suffix.size()) + suffix);
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
+      inPlaceBytes_(std::move(other.inPlaceBytes_)), inPlace_(other.inPlace_) {
+    other.temporary_.clear();
+}
+
+PendingFile::~PendingFile() {
+    if (!temporary_.empty()) {
+        std::error_code ec;
+        fs::remove(temporary_, ec);
+    }
+}
+
+Status PendingFile::Commit() {
+    if (inPlace_) {
+        return WriteInPlace(target_, inPlaceBytes_);
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        return LastError();
+    }
+    temporary_.clear();
+    return SyncFolder(target_.parent_path());
+}
+
+Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes) {
+    PendingFile pending;
+    pending.target_ = ResolveTarget(path);
+    const fs::path& target = pending.target_;
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) {
+        return LastError();
+    }
+    if (exists && S_ISDIR(old.st_mode)) {
         return ErrnoError(EISDIR);
     }
-    // A device or pipe cannot be replaced; it is written as it stands.
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return WriteInPlace(target, bytes);
+    if (exists && !S_ISREG(old.st_mode)) {
+        pending.inPlace_ = true;
+        pending.inPlaceBytes_ = bytes;
+        return pending;
     }
-    std::string temporary;
-    FilePtr f;
-    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-        temporary = TemporaryName(target);
-        errno = 0;
-        f.reset(std::fopen(temporary.c_str(), "wbx"));
-        if (!f && errno != EEXIST) {
-            return ErrnoError(errno ? errno : EIO);
+    // A rename would replace a file the user may not write, wherever the folder lets it.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return LastError();
+    }
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        pending.temporary_ = TemporaryPathFor(target);
+        fd = OpenFile(pending.temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            pending.temporary_.clear();
+            return LastError();
         }
     }
-    if (!f) {
+    if (fd < 0) {
+        pending.temporary_.clear();
         return ErrnoError(EEXIST);
     }
-    if (fs::exists(status)) {
-        fs::permissions(temporary, status.permissions(), ec);
+    Descriptor file(fd);
+    if (Status filled = FillTemporary(file, bytes, exists ? &old : nullptr); !filled) {
+        return filled.error();
     }
-    Status written = WriteAll(f.get(), bytes);
-    if (std::fclose(f.release()) != 0 && written) {
-        written = ErrnoError(errno ? errno : EIO);
-    }
-    if (written) {
-        fs::rename(temporary, target, ec);
-        if (ec) {
-            written = ErrorOf(ec);
-        }
-    }
-    if (!written) {
-        fs::remove(temporary, ec);
-    }
-    return written;
+    return pending;
+}
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    auto pending = PrepareFile(path, bytes);
+    return pending ? pending.value().Commit() : Status{pending.error()};
 }
 
 bool LineReader::Next(std::string_view& line) {

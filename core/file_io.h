@@ -2,19 +2,56 @@
 
 #include "result.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace cmq {
 
+// A script of 32767 lines is far smaller; anything larger is not one of ours.
+inline constexpr size_t ReadLimit = size_t{64} << 20;
+inline constexpr const char* NotRegularFileText = "The file is not a regular file.";
+inline constexpr const char* FileTooLargeText = "The file is larger than 64 MiB.";
+
 // True when the path names a file that can be opened for reading now (a folder cannot).
 bool FileExists(const std::string& path);
 
+// Fails with NotRegularFile for a device, pipe or socket, and with FileTooLarge past ReadLimit,
+// before reading anything.
 Result<std::string> ReadWholeFile(const std::string& path);
+
+// A replacement written and synced beside its target, not yet in its place. Until Commit the
+// old file is untouched; one never committed is removed.
+class PendingFile {
+  public:
+    PendingFile(PendingFile&& other) noexcept;
+    PendingFile& operator=(PendingFile&&) = delete;
+    ~PendingFile();
+
+    // Renames the replacement over the target and syncs the folder.
+    Status Commit();
+
+  private:
+    friend Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes);
+    PendingFile() = default;
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    // A device or pipe is written as it stands, at Commit.
+    std::string inPlaceBytes_;
+    bool inPlace_ = false;
+};
+
+// Refuses a folder (EISDIR) and an existing file the user may not write (EACCES).
+Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes);
 
 // Replaces the file's content as a whole: the bytes go to a temporary file beside it, which
 // is renamed over the target, so a failure leaves the old file as it was.
 Status WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Where the replacement of target is written before it takes the target's place.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 
 // Walks text line by line; CR LF, CR alone and LF alone each end a line, and a last line
 // without a line end still counts.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -16,7 +18,15 @@ struct Error {
 // Numbers of the failures that are ours rather than the operating system's.
 namespace ErrorNumber {
 inline constexpr int TooManyLines = 1001;
+inline constexpr int NotRegularFile = 1002;
+inline constexpr int FileTooLarge = 1003;
+inline constexpr int OutOfMemory = 1004;
 } // namespace ErrorNumber
+
+// Ours carry their whole meaning in the description; the system's also need their number.
+inline bool IsOwnError(const Error& error) {
+    return error.Number > 1000;
+}
 
 template <class T> class [[nodiscard]] Result {
   public:
@@ -47,5 +57,18 @@ class [[nodiscard]] Status {
   private:
     std::optional<Error> error_;
 };
+
+inline constexpr const char* OutOfMemoryText = "Out of memory.";
+
+// Runs fn; memory running out inside it becomes an error the caller shows, not the end of the
+// program.
+template <class F> auto CatchOutOfMemory(F&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return Error{ErrorNumber::OutOfMemory, OutOfMemoryText};
+}
 
 } // namespace cmq

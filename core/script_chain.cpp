@@ -95,16 +95,23 @@ Result<std::vector<ChainPart>> SplitIntoChain(std::string_view script, const std
 }
 
 Status WriteChain(const std::string& folder, const std::vector<ChainPart>& parts) {
-    const auto write = [&folder](const ChainPart& part) {
-        return WriteFileAtomically((std::filesystem::path(folder) / part.FileName).string(),
-                                   part.Bytes);
-    };
-    for (size_t i = 1; i < parts.size(); ++i) {
-        if (Status written = write(parts[i]); !written) {
-            return written;
+    std::vector<PendingFile> pending;
+    pending.reserve(parts.size());
+    for (const ChainPart& part : parts) {
+        auto prepared =
+            PrepareFile((std::filesystem::path(folder) / part.FileName).string(), part.Bytes);
+        if (!prepared) {
+            return prepared.error(); // the parts prepared so far are removed unrenamed
+        }
+        pending.push_back(std::move(prepared).value());
+    }
+    // The first part last: an old first part never leads into the new ones.
+    for (auto part = pending.rbegin(); part != pending.rend(); ++part) {
+        if (Status committed = part->Commit(); !committed) {
+            return committed;
         }
     }
-    return parts.empty() ? Status{} : write(parts.front());
+    return {};
 }
 
 } // namespace cmq

@@ -32,8 +32,8 @@ bool IsChainBaseName(std::string_view baseName);
 Result<std::vector<ChainPart>> SplitIntoChain(std::string_view script, const std::string& baseName,
                                               size_t maxBytes = ChainPartLimit);
 
-// Each part replaces its file in folder as a whole; the first part is written last, so that a
-// failure never leaves a new first part leading into missing ones.
+// Every part is written beside its file before any replaces one, so a part that cannot be written
+// leaves every old part as it was; then they take their places from the last to the first.
 Status WriteChain(const std::string& folder, const std::vector<ChainPart>& parts);
 
 } // namespace cmq

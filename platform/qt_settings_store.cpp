@@ -2,10 +2,13 @@
 
 #include "text_encoding.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace cmq {
@@ -27,6 +30,21 @@ QString EntryName(const std::string& key, const std::string& valueName) {
     return EncodedName(key) + QLatin1Char('/') + EncodedName(valueName);
 }
 
+// Six short values take a few hundred bytes; a larger file is none of ours.
+constexpr std::uintmax_t SettingsFileLimit = std::uintmax_t{1} << 20;
+
+// QSettings would wait forever for a pipe's writer and read a huge file whole, at every start.
+bool MayParse(const QString& path) {
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return true;
+    }
+    return std::filesystem::is_regular_file(status) &&
+           std::filesystem::file_size(file, ec) <= SettingsFileLimit && !ec;
+}
+
 } // namespace
 
 QtSettingsStore::QtSettingsStore(QString filePath)
@@ -46,7 +64,7 @@ bool QtSettingsStore::IsDamaged() const {
 
 std::optional<std::string> QtSettingsStore::Read(const std::string& key,
                                                  const std::string& valueName) const {
-    if (IsDamaged()) {
+    if (!MayParse(filePath_) || IsDamaged()) {
         return std::nullopt;
     }
     QSettings settings(filePath_, QSettings::IniFormat);
@@ -59,6 +77,9 @@ std::optional<std::string> QtSettingsStore::Read(const std::string& key,
 
 bool QtSettingsStore::Write(const std::string& key, const std::string& valueName,
                             const std::string& text) {
+    if (!MayParse(filePath_)) {
+        return false;
+    }
     QSettings settings(filePath_, QSettings::IniFormat);
     settings.setValue(EntryName(key, valueName), ToQString(text));
     settings.sync();

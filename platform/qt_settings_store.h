@@ -12,7 +12,8 @@ namespace cmq {
 // "Software/Chromamarquee" is one section, never a section "Software" holding
 // "Chromamarquee"; QSettings escapes the percent sign again, so the file reads
 // [Software%252FChromamarquee]. Texts are kept as the UTF-8 of their Windows-1252 bytes.
-// A damaged file gives no values at all until the program writes it anew.
+// A damaged file gives no values at all until the program writes it anew; a path that is not a
+// regular file, or a file over 1 MiB, gives no values and is never written.
 class QtSettingsStore : public SettingsStore {
   public:
     // An empty path means the file in the user's configuration folder.

@@ -91,7 +91,7 @@ void OpenAnimation(const CommandContext& context) {
         ShowError(context, QStringLiteral("File not found!") + LineBreak + *path);
         return;
     }
-    auto script = ReadAnimationFile(NativePath(*path));
+    auto script = CatchOutOfMemory([&path] { return ReadAnimationFile(NativePath(*path)); });
     if (!script) {
         ShowError(context, QStringLiteral("Error opening script!") + LineBreak +
                                QString::fromLocal8Bit(script.error().Description));

@@ -14,7 +14,7 @@ void ShowImportError(QWidget* parent, MessageBoxService& messages, const QString
 }
 
 QString ReadFailureText(const Error& error) {
-    if (error.Number == ErrorNumber::TooManyLines) {
+    if (IsOwnError(error)) {
         return QString::fromStdString(error.Description);
     }
     return QStringLiteral("Error reading file!") + QLatin1String(LineEnd) +
@@ -42,7 +42,7 @@ void ImportGameScript(QWidget* parent, Services& services, FileDialogState& dial
         ShowImportError(parent, *services.Messages, QStringLiteral("File not found!"));
         return;
     }
-    Result<AnimationScript> imported = ReadGameScript(path);
+    Result<AnimationScript> imported = CatchOutOfMemory([&path] { return ReadGameScript(path); });
     if (!imported) {
         ShowImportError(parent, *services.Messages, ReadFailureText(imported.error()));
         return;

@@ -1,8 +1,13 @@
 #include "cli_fixture.h"
 
 #include "animation_file.h"
+#include "command.h"
+#include "file_io.h"
 
+#include <new>
 #include <regex>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace cmq::cli::testing {
 namespace {
@@ -86,6 +91,54 @@ TEST_F(CliTest, MissingOrUnreadableInputExitsOneWithFileNotFound) {
             EXPECT_EQ(outcome.Err, "File not found!\n" + path + "\n") << command;
             EXPECT_EQ(outcome.Out, "") << command;
         }
+    }
+}
+
+TEST_F(CliTest, InputsThatCannotBeScriptsExitOneWithTheReason) {
+    const std::string pipe = PathOf("pipe.cfg");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string big = WriteFile("big.cmq", "");
+    std::filesystem::resize_file(big, ReadLimit + 1);
+    const std::pair<std::string, std::string> inputs[] = {
+        {"/dev/zero", "The file is not a regular file."},
+        {pipe, "The file is not a regular file."},
+        {big, "The file is larger than 64 MiB."}};
+    for (const char* command : {"list", "generate", "import", "check", "play"}) {
+        for (const auto& [path, reason] : inputs) {
+            const Outcome outcome = Run({command, path});
+            EXPECT_EQ(outcome.ExitCode, 1) << command << " " << path;
+            EXPECT_EQ(outcome.Err, path + ": " + reason + "\n") << command;
+            EXPECT_EQ(outcome.Out, "") << command;
+        }
+    }
+}
+
+// Fails the way a command does when memory runs out.
+class ExhaustedCommand : public Command {
+  public:
+    explicit ExhaustedCommand(bool tooLong) : tooLong_(tooLong) {}
+    std::string_view Name() const override { return "exhausted"; }
+    std::string_view Synopsis() const override { return ""; }
+    int Run(const std::vector<std::string>&, std::istream&, std::ostream& out,
+            std::ostream&) override {
+        out << "partial";
+        if (tooLong_) {
+            throw std::length_error("basic_string::_M_create");
+        }
+        throw std::bad_alloc();
+    }
+
+  private:
+    bool tooLong_;
+};
+
+TEST(RunCommand, RunningOutOfMemoryExitsOneWithAMessage) {
+    for (bool tooLong : {false, true}) {
+        ExhaustedCommand command(tooLong);
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommand(command, {}, in, out, err), 1);
+        EXPECT_EQ(err.str(), "chromamarquee-cli exhausted: Out of memory.\n");
     }
 }
 

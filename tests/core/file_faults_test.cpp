@@ -53,6 +53,36 @@ TEST(FileFaults, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+// The folder lets anyone add and rename files; only the file itself says no.
+TEST(FileFaults, SaveOverAReadOnlyFileFailsAndKeepsIt) {
+    TempDir dir;
+    const std::string folder = dir.File("shared");
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
+    const std::string path = dir.Write("shared/a.cmq", "old bytes");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const int number = AsOrdinaryUser([&] {
+        const Status saved = WriteFileAtomically(path, "new bytes");
+        return saved.ok() ? 0 : saved.error().Number;
+    });
+    EXPECT_EQ(number, EACCES);
+    EXPECT_EQ(TempDir::Read(path), "old bytes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(FileFaults, RootStillReplacesAReadOnlyFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may write over a read-only file";
+    }
+    TempDir dir;
+    const std::string path = dir.Write("a.cmq", "old bytes");
+    fs::permissions(path, fs::perms::owner_read);
+    ASSERT_TRUE(WriteFileAtomically(path, "new bytes").ok());
+    EXPECT_EQ(TempDir::Read(path), "new bytes");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read);
+}
+
 TEST(FileFaults, SaveOntoAFullFileSystemKeepsTheOldFileAndRemovesTheTemporary) {
     TempDir dir;
     const std::string mountPoint = dir.File("small");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cmq {
@@ -43,6 +45,56 @@ TEST(FileExists, TrueOnlyForAReadableFile) {
     EXPECT_FALSE(FileExists(""));
 }
 
+std::string MakePipe(const TempDir& dir) {
+    const std::string path = dir.File("pipe");
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
+// A sparse file of that size: no data is written, and none is read before it is refused.
+std::string MakeSparse(const TempDir& dir, const std::string& name, size_t size) {
+    const std::string path = dir.Write(name, "");
+    fs::resize_file(path, size);
+    return path;
+}
+
+TEST(FileExists, DoesNotWaitForAPipeWithoutWriter) {
+    TempDir dir;
+    EXPECT_TRUE(FileExists(MakePipe(dir)));
+    EXPECT_TRUE(FileExists("/dev/null"));
+}
+
+TEST(ReadWholeFile, RefusesWhatIsNotARegularFile) {
+    TempDir dir;
+    for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"),
+                                    std::string("/dev/null"), MakePipe(dir)}) {
+        const auto read = ReadWholeFile(path);
+        ASSERT_FALSE(read.ok()) << path;
+        EXPECT_EQ(read.error().Number, ErrorNumber::NotRegularFile) << path;
+        EXPECT_EQ(read.error().Description, "The file is not a regular file.");
+    }
+}
+
+TEST(ReadWholeFile, RefusesAFileOverTheLimitBeforeReadingIt) {
+    TempDir dir;
+    for (size_t size : {ReadLimit + 1, size_t{2} << 30}) {
+        const auto read = ReadWholeFile(MakeSparse(dir, "big", size));
+        ASSERT_FALSE(read.ok()) << size;
+        EXPECT_EQ(read.error().Number, ErrorNumber::FileTooLarge);
+        EXPECT_EQ(read.error().Description, "The file is larger than 64 MiB.");
+    }
+    const auto atLimit = ReadWholeFile(MakeSparse(dir, "limit", ReadLimit));
+    ASSERT_TRUE(atLimit.ok());
+    EXPECT_EQ(atLimit.value().size(), ReadLimit);
+}
+
+// Such files say they are empty and still hold text, as a file growing while read does.
+TEST(ReadWholeFile, ReadsPastTheSizeTheFileStated) {
+    const auto status = ReadWholeFile("/proc/self/status");
+    ASSERT_TRUE(status.ok());
+    EXPECT_TRUE(status.value().starts_with("Name:")) << status.value();
+}
+
 TEST(ReadWholeFile, ReadsBytesAndReportsFailures) {
     TempDir dir;
     const std::string bytes("a\0b\r\n\xFF", 6);
@@ -63,6 +115,71 @@ TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(WriteFileAtomically(dir.File("fresh.cfg"), "").ok());
     EXPECT_TRUE(FileExists(dir.File("fresh.cfg")));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+TEST(WriteFileAtomically, SavesUnderTheLongestNames) {
+    TempDir dir;
+    for (size_t length : {250, 255}) {
+        const std::string path = dir.Write(std::string(length, 'n'), "old");
+        const Status saved = WriteFileAtomically(path, "new");
+        ASSERT_TRUE(saved.ok()) << length << ": " << saved.error().Description;
+        EXPECT_EQ(TempDir::Read(path), "new");
+    }
+}
+
+TEST(WriteFileAtomically, TheTemporaryIsHiddenBesideTheTargetAndFitsAName) {
+    for (const std::string& name : {std::string("a.cmq"), std::string(".hidden"),
+                                    std::string(250, 'n'), std::string(255, 'n')}) {
+        const fs::path target = fs::path("/some/folder") / name;
+        const fs::path temporary = TemporaryPathFor(target);
+        EXPECT_EQ(temporary.parent_path(), target.parent_path()) << name;
+        EXPECT_TRUE(temporary.filename().string().starts_with(".")) << temporary;
+        EXPECT_LE(temporary.filename().string().size(), 255u) << name;
+        EXPECT_NE(temporary, target);
+        EXPECT_NE(temporary, TemporaryPathFor(target));
+    }
+}
+
+TEST(WriteFileAtomically, ANewFileGetsTheModeFopenWouldGive) {
+    TempDir dir;
+    const mode_t old = umask(027);
+    const Status saved = WriteFileAtomically(dir.File("new.cmq"), "x");
+    umask(old);
+    ASSERT_TRUE(saved.ok());
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File("new.cmq").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(WriteFileAtomically, KeepsTheOwnerAndGroupWherePermitted) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    TempDir dir;
+    const std::string path = dir.Write("theirs.cmq", "old");
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(WriteFileAtomically(path, "new").ok());
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
+TEST(WriteFileAtomically, WritesIntoAPipeAndReportsOneWithoutReader) {
+    TempDir dir;
+    const std::string pipe = MakePipe(dir);
+    const Status alone = WriteFileAtomically(pipe, "x");
+    ASSERT_FALSE(alone.ok());
+    EXPECT_EQ(alone.error().Number, ENXIO);
+
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(WriteFileAtomically(pipe, "through").ok());
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 7);
+    EXPECT_EQ(std::string(got), "through");
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST(WriteFileAtomically, KeepsTheFilesPermissions) {

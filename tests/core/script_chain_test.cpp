@@ -150,5 +150,20 @@ TEST(WriteChain, AFailedPartLeavesTheFirstPartUnwritten) {
     EXPECT_FALSE(WriteChain(dir.File("missing"), chain.value()).ok());
 }
 
+TEST(WriteChain, AFailedLongerChainLeavesEveryOldPartAsItWas) {
+    const testing::TempDir dir;
+    const std::string oldFirst = dir.Write("anim.cfg", "old first\r\nexec anim_2.cfg\r\n");
+    const std::string oldSecond = dir.Write("anim_2.cfg", "old second\r\n");
+    std::filesystem::create_directory(dir.File("anim_3.cfg"));
+    const auto chain = SplitIntoChain(SavedScript(20), "anim", 400);
+    ASSERT_TRUE(chain.ok());
+    ASSERT_GE(chain.value().size(), 3u);
+
+    EXPECT_FALSE(WriteChain(dir.Path().string(), chain.value()).ok());
+    EXPECT_EQ(testing::TempDir::Read(oldFirst), "old first\r\nexec anim_2.cfg\r\n");
+    EXPECT_EQ(testing::TempDir::Read(oldSecond), "old second\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
 } // namespace
 } // namespace cmq

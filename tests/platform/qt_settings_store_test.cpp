@@ -3,10 +3,12 @@
 #include "qt_settings_store.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using cmq::QtSettingsStore;
@@ -156,6 +158,34 @@ class QtSettingsStoreTest : public QObject {
                                          "[Software%252FChromamarquee]\nName=hidden\n");
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         VerifyNothingStored(QtSettingsStore(path));
+    }
+
+    // Neither may keep the editor from starting, nor be replaced by a write.
+    void pipeOrOversizedFileGivesTheDefaultsAndStays_data() {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("oversized") << false;
+        QTest::newRow("pipe") << true;
+    }
+    void pipeOrOversizedFileGivesTheDefaultsAndStays() {
+        QFETCH(bool, pipe);
+        const QByteArray content =
+            "[Software%252FChromamarquee]\nName=kept\n;" + QByteArray(1 << 20, 'x') + "\n";
+        QString path = PathOf(QStringLiteral("odd-%1.ini").arg(QTest::currentDataTag()));
+        if (pipe) {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            path = WithContent(QFileInfo(path).fileName(), content);
+        }
+        cmq::Services services = cmq::MakeQtServices(path);
+        QVERIFY(cmq::LoadSettings(*services.Settings) == cmq::AppSettings{});
+        QtSettingsStore store(path);
+        VerifyNothingStored(store);
+        QVERIFY(!store.Write(SettingsKey, "Name", "new"));
+        if (pipe) {
+            QVERIFY(!QFileInfo(path).isFile());
+        } else {
+            QCOMPARE(RawText(path), content);
+        }
     }
 
     void unwritablePlaceFailsTheWrite() {

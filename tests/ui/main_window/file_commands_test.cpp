@@ -4,8 +4,41 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace cmq {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// Lets the process map only headroom bytes more while it lives, as a nearly full memory would.
+class MemoryLimit {
+  public:
+    explicit MemoryLimit(rlim_t headroom) {
+        getrlimit(RLIMIT_AS, &old_);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit tight = old_;
+        tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize()) + headroom;
+        setrlimit(RLIMIT_AS, &tight);
+    }
+    ~MemoryLimit() { setrlimit(RLIMIT_AS, &old_); }
+    MemoryLimit(const MemoryLimit&) = delete;
+    MemoryLimit& operator=(const MemoryLimit&) = delete;
+
+  private:
+    rlimit old_{};
+};
 
 const QString Filter = QStringLiteral("Chromamarquee Animation Script (*.cmq)|*.cmq");
 
@@ -160,6 +193,60 @@ class FileCommandsTest : public QObject {
         QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
         QCOMPARE(f->Script().LineCount(), 2);
         QCOMPARE(f->Script().SelectedPosition(), 2);
+    }
+
+    void openingWhatCannotBeAScriptTellsWhyAndKeepsTheScript_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << QStringLiteral("pipe")
+                              << QStringLiteral("The file is not a regular file.");
+        QTest::newRow("device") << QStringLiteral("/dev/zero")
+                                << QStringLiteral("The file is not a regular file.");
+        QTest::newRow("oversized")
+            << QStringLiteral("oversized") << QStringLiteral("The file is larger than 64 MiB.");
+    }
+
+    void openingWhatCannotBeAScriptTellsWhyAndKeepsTheScript() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString path = kind;
+        if (kind == QStringLiteral("pipe")) {
+            path = Path("pipe.cmq");
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QStringLiteral("oversized")) {
+            path = Path("oversized.cmq");
+            WriteBytes(path, "");
+            std::filesystem::resize_file(QFile::encodeName(path).toStdString(),
+                                         std::uintmax_t{64} << 20 | 1);
+        }
+        f->Open();
+        f->LoadLines({"keep", "this"}, 2);
+        f->services.Files->QueueFileName(path);
+        f->Trigger("btnopen");
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("Error opening script!\r\n") + reason);
+        QCOMPARE(f->LastMessage().Title, QStringLiteral("Error"));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
+        QCOMPARE(f->Script().LineCount(), 2);
+    }
+
+    void runningOutOfMemoryWhileOpeningKeepsTheScript() {
+        if (UnderAddressSanitizer) {
+            QSKIP("the address sanitizer cannot run under an address space limit");
+        }
+        const QString path = Path("large.cmq");
+        WriteBytes(path, QByteArray(48 << 20, 'x'));
+        f->Open();
+        f->LoadLines({"keep"});
+        f->services.Files->QueueFileName(path);
+        {
+            const MemoryLimit limit(16 << 20);
+            f->Trigger("btnopen");
+        }
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("Error opening script!\r\nOut of memory."));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
+        QCOMPARE(f->Text(1), std::string("keep"));
     }
 
     void aFileOfExactly32767LinesOpensWhole() {

@@ -8,8 +8,45 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace cmq;
 using namespace cmq::testing;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// Lets the process map only headroom bytes more while it lives, as a nearly full memory would.
+class MemoryLimit {
+  public:
+    explicit MemoryLimit(rlim_t headroom) {
+        getrlimit(RLIMIT_AS, &old_);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit tight = old_;
+        tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize()) + headroom;
+        setrlimit(RLIMIT_AS, &tight);
+    }
+    ~MemoryLimit() { setrlimit(RLIMIT_AS, &old_); }
+    MemoryLimit(const MemoryLimit&) = delete;
+    MemoryLimit& operator=(const MemoryLimit&) = delete;
+
+  private:
+    rlimit old_{};
+};
+
+} // namespace
 
 class ImportCommandTest : public QObject {
     Q_OBJECT
@@ -114,6 +151,10 @@ class ImportCommandTest : public QObject {
                                   << QStringLiteral("File not found!");
         QTest::newRow("too many names") << QStringLiteral("many.cfg")
                                         << QStringLiteral("The file holds more than 32767 names.");
+        QTest::newRow("a pipe") << QStringLiteral("pipe.cfg")
+                                << QStringLiteral("The file is not a regular file.");
+        QTest::newRow("oversized")
+            << QStringLiteral("oversized.cfg") << QStringLiteral("The file is larger than 64 MiB.");
     }
 
     void failuresKeepTheScript() {
@@ -125,6 +166,10 @@ class ImportCommandTest : public QObject {
             many += "set name n;wait 15\r\n";
         }
         Write("many.cfg", many);
+        const std::string pipe = QFile::encodeName(folder_.filePath("pipe.cfg")).toStdString();
+        QVERIFY(std::filesystem::exists(pipe) || mkfifo(pipe.c_str(), 0600) == 0);
+        std::filesystem::resize_file(Write("oversized.cfg", "").toStdString(),
+                                     std::uintmax_t{64} << 20 | 1);
 
         Import(folder_.filePath(fileName));
 
@@ -135,6 +180,24 @@ class ImportCommandTest : public QObject {
         QCOMPARE(requests[1].Title, QStringLiteral("Import error"));
         QCOMPARE(requests[1].Icon, MessageIcon::Error);
         QCOMPARE(requests[1].Buttons, MessageButtons::Ok);
+    }
+
+    void runningOutOfMemoryKeepsTheScript() {
+        if (UnderAddressSanitizer) {
+            QSKIP("the address sanitizer cannot run under an address space limit");
+        }
+        const QString path = Write("large.cfg", std::string(48 << 20, 'x'));
+        scripted_->Files->QueueFileName(path);
+        {
+            const MemoryLimit limit(16 << 20);
+            ImportGameScript(nullptr, services_, dialogState_, recorder_.Callback());
+        }
+        QCOMPARE(recorder_.Calls, 0);
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{2});
+        QCOMPARE(requests[1].Text, QStringLiteral("Out of memory."));
+        QCOMPARE(requests[1].Title, QStringLiteral("Import error"));
+        QCOMPARE(requests[1].Icon, MessageIcon::Error);
     }
 
     void cleanup() { QVERIFY(!scripted_->Unexpected()); }
