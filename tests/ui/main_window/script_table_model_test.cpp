@@ -124,7 +124,6 @@ class ScriptTableModelTest : public QObject {
 
     void appendsManyLinesAllOrNone() {
         AnimationScript full;
-        full.Reserve(AnimationScript::MaxLines);
         for (int i = 0; i < AnimationScript::MaxLines - 2; ++i) {
             full.AppendLine(NewLine("x"));
         }
