@@ -5,6 +5,26 @@
 namespace cmq {
 namespace {
 
+bool Fits(const AnimationScript& script, const InsertLines& edit) {
+    return edit.Position >= 1 && edit.Position <= script.LineCount() + 1 &&
+           edit.Lines.size() <= static_cast<size_t>(AnimationScript::MaxLines) &&
+           script.HasRoomFor(static_cast<int>(edit.Lines.size()));
+}
+
+// Removing nothing fits wherever inserting would, so an empty insert has an inverse.
+bool Fits(const AnimationScript& script, const RemoveLines& edit) {
+    return edit.Count >= 0 && edit.Position >= 1 &&
+           edit.Count <= script.LineCount() - edit.Position + 1;
+}
+
+bool Fits(const AnimationScript& script, const SetLineField& edit) {
+    return script.IsValidPosition(edit.Position);
+}
+
+bool Fits(const AnimationScript&, const ReplaceScript&) {
+    return true;
+}
+
 void SelectAfter(AnimationScript& script, int position) {
     if (position > 0) {
         script.SelectLine(position);
@@ -12,12 +32,10 @@ void SelectAfter(AnimationScript& script, int position) {
 }
 
 std::optional<ScriptEdit> Apply(AnimationScript& script, InsertLines edit) {
-    const int count = static_cast<int>(edit.Lines.size());
-    if (edit.Position < 1 || edit.Position > script.LineCount() + 1 ||
-        edit.Lines.size() > static_cast<size_t>(AnimationScript::MaxLines) ||
-        !script.HasRoomFor(count)) {
+    if (!Fits(script, edit)) {
         return std::nullopt;
     }
+    const int count = static_cast<int>(edit.Lines.size());
     const int selected = script.SelectedPosition();
     int p = edit.Position;
     for (ScriptLine& line : edit.Lines) {
@@ -28,9 +46,7 @@ std::optional<ScriptEdit> Apply(AnimationScript& script, InsertLines edit) {
 }
 
 std::optional<ScriptEdit> Apply(AnimationScript& script, const RemoveLines& edit) {
-    // Removing nothing fits wherever inserting would, so an empty insert has an inverse.
-    if (edit.Count < 0 || edit.Position < 1 ||
-        edit.Count > script.LineCount() - edit.Position + 1) {
+    if (!Fits(script, edit)) {
         return std::nullopt;
     }
     InsertLines inverse{edit.Position, {}, script.SelectedPosition()};
@@ -68,7 +84,7 @@ bool SetField(AnimationScript& script, int p, LineField field, std::string value
 }
 
 std::optional<ScriptEdit> Apply(AnimationScript& script, SetLineField edit) {
-    if (!script.IsValidPosition(edit.Position)) {
+    if (!Fits(script, edit)) {
         return std::nullopt;
     }
     ScriptLine old = script.LineAt(edit.Position);
@@ -85,6 +101,10 @@ std::optional<ScriptEdit> Apply(AnimationScript& script, ReplaceScript edit) {
 }
 
 } // namespace
+
+bool EditFits(const AnimationScript& script, const ScriptEdit& edit) {
+    return std::visit([&script](const auto& e) { return Fits(script, e); }, edit);
+}
 
 std::optional<ScriptEdit> ApplyEdit(AnimationScript& script, ScriptEdit edit) {
     return std::visit([&script](auto&& e) { return Apply(script, std::move(e)); }, std::move(edit));

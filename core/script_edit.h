@@ -45,6 +45,9 @@ struct ReplaceScript {
 
 using ScriptEdit = std::variant<InsertLines, RemoveLines, SetLineField, ReplaceScript>;
 
+// True when ApplyEdit would apply the edit rather than refuse it.
+bool EditFits(const AnimationScript& script, const ScriptEdit& edit);
+
 // Applies the edit and returns the edit that undoes it; an edit that does not fit the script
 // (a position out of range, more lines than the script may hold) changes nothing.
 std::optional<ScriptEdit> ApplyEdit(AnimationScript& script, ScriptEdit edit);

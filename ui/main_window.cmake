@@ -9,6 +9,7 @@ list(APPEND CMQ_UI_SOURCES
   palette_panel.cpp
   preview_edit.cpp
   script_list_view.cpp
+  script_document.cpp
   script_table_model.cpp
   toolbar_pictures.cpp
   window_commands.cpp

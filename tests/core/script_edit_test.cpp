@@ -48,6 +48,7 @@ TEST(ApplyEdit, AppliesAndItsInverseGivesTheScriptBack) {
     };
     for (const auto& c : cases) {
         AnimationScript script = Three;
+        EXPECT_TRUE(EditFits(script, c.edit)) << c.name;
         auto inverse = ApplyEdit(script, c.edit);
         ASSERT_TRUE(inverse) << c.name;
         std::vector<std::string> texts;
@@ -77,6 +78,7 @@ TEST(ApplyEdit, AnEditThatDoesNotFitChangesNothing) {
     };
     for (const auto& [name, edit] : cases) {
         AnimationScript script = Three;
+        EXPECT_FALSE(EditFits(script, edit)) << name;
         EXPECT_FALSE(ApplyEdit(script, edit)) << name;
         EXPECT_EQ(script, Three) << name;
     }
