@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -74,6 +75,56 @@ template <CopyMode Mode> void Copy(const CommandContext& context) {
     CopyLines(context, Mode);
 }
 
+// The undo step a command's changes make, as the Undo entry names it.
+QString StepName(MainCommand command) {
+    using enum MainCommand;
+    switch (command) {
+    case NewAnimation:
+        return MainWindow::tr("New");
+    case OpenAnimation:
+        return MainWindow::tr("Open");
+    case ImportGameScript:
+        return MainWindow::tr("Import");
+    case CutSelectedLine:
+        return MainWindow::tr("Cut");
+    case PasteAsLine:
+        return MainWindow::tr("Paste");
+    case SimpleEdit:
+        return MainWindow::tr("Simple Edit");
+    case AddAfter:
+    case AddBefore:
+        return MainWindow::tr("Add Line");
+    case CopySelected:
+        return MainWindow::tr("Copy Line");
+    case CopySelectedTimes:
+        return MainWindow::tr("Copy Line x Times");
+    case CopyAll:
+        return MainWindow::tr("Copy All Lines");
+    case CopyAllReverse:
+        return MainWindow::tr("Copy All Lines Reversed");
+    case RemoveSelectedLine:
+        return MainWindow::tr("Remove Line");
+    case EditSelectedLine:
+        return MainWindow::tr("Edit Line");
+    case Wizard:
+        return MainWindow::tr("Wizard");
+    // These change no line.
+    case NoCommand:
+    case SaveAnimation:
+    case Exit:
+    case CopySelectedText:
+    case ShowColors:
+    case ColorEditor:
+    case Options:
+    case Help:
+    case About:
+    case TogglePlayer:
+    case Generate:
+        break;
+    }
+    return {};
+}
+
 void Call(const std::function<void()>& handler) {
     if (handler) {
         handler();
@@ -87,6 +138,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     RunModal = [](QDialog& dialog) { return dialog.exec(); };
     EndProgram = [] { QCoreApplication::exit(0); };
     BuildControls();
+    AddUndoEntries();
     ConnectControls();
     ConnectWindowCommands(*this);
     // Start-up: the palette hidden, the stored settings, then the placeholder.
@@ -101,8 +153,8 @@ const AnimationScript& MainWindow::Script() const {
     return model_->Script();
 }
 
-void MainWindow::ReplaceScript(AnimationScript script) {
-    model_->ReplaceScript(std::move(script));
+void MainWindow::ReplaceScript(AnimationScript script, const QString& stepName) {
+    model_->ReplaceScript(std::move(script), stepName);
     SetPreview();
 }
 
@@ -147,6 +199,8 @@ void MainWindow::RunCommand(MainCommand command) {
     };
     for (const Handler& handler : Handlers) {
         if (handler.Command == command) {
+            // Whatever the command changes is one undo step, named after it.
+            ScriptDocument::Step step(document_, StepName(command));
             handler.Run(*this);
             return;
         }
@@ -181,7 +235,7 @@ void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
     setCentralWidget(client);
-    model_ = new ScriptTableModel(this);
+    model_ = new ScriptTableModel(document_, this);
     txtPreview_ = new PreviewEdit(client);
     StylePreview(txtPreview_);
     picColors_ = new PalettePanel(MainPaletteSize, client);
@@ -255,6 +309,24 @@ void MainWindow::ApplyLayout() {
     lvwMain_->setGeometry(0, previewHeight, client.width(), h > 0 ? h : lvwMain_->height());
 }
 
+// Undo and Redo close the Edit menu; after either the preview shows the line it touched.
+void MainWindow::AddUndoEntries() {
+    QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    edit->addSeparator()->setObjectName(QStringLiteral("mnuEditLine4"));
+    QUndoStack& stack = document_.UndoStack();
+    QAction* undo = stack.createUndoAction(this, tr("Undo"));
+    undo->setObjectName(QStringLiteral("mnuEditUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = stack.createRedoAction(this, tr("Redo"));
+    redo->setObjectName(QStringLiteral("mnuEditRedo"));
+    redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    for (QAction* action : {undo, redo}) {
+        connect(action, &QAction::triggered, this, &MainWindow::SetPreview);
+        edit->addAction(action);
+    }
+}
+
 void MainWindow::ToggleShowColors() {
     showColors_ = !showColors_;
     findChild<QAction*>(QStringLiteral("mnuEditShowColors"))->setChecked(showColors_);
@@ -278,8 +350,8 @@ void MainWindow::WriteBack() {
     QTextCursor cursor = txtPreview_->textCursor();
     const int position = cursor.selectionStart();
     if (!suppressWriteBack_ && model_->LineCount() >= 1) {
-        model_->SetLineText(model_->SelectedPosition(),
-                            BuildCodedText(ReadColoredText(txtPreview_), White));
+        document_.TypeText(model_->SelectedPosition(),
+                           BuildCodedText(ReadColoredText(txtPreview_), White));
     }
     cursor.setPosition(position);
     txtPreview_->setTextCursor(cursor);

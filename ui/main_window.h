@@ -4,6 +4,7 @@
 #include "command_context.h"
 #include "file_dialog_state.h"
 #include "main_menus.h"
+#include "script_document.h"
 #include "script_model.h"
 #include "services.h"
 #include "wizard.h"
@@ -38,8 +39,8 @@ class MainWindow : public QMainWindow {
 
     // What the other windows work with.
     const AnimationScript& Script() const;
-    // Replaces the whole script in one model reset and shows its selected line.
-    void ReplaceScript(AnimationScript script);
+    // Replaces the whole script in one undo step named stepName and shows its selected line.
+    void ReplaceScript(AnimationScript script, const QString& stepName = {});
     // Shows the selected line in the preview, or the placeholder for an empty script.
     void SetPreview();
     // Selects a line on another window's behalf, as a click on it would.
@@ -50,6 +51,7 @@ class MainWindow : public QMainWindow {
     FileDialogState& FileDialog() { return fileDialog_; }
     Services& PlatformServices() { return services_; }
     ScriptTableModel& Model() { return *model_; }
+    ScriptDocument& Document() { return document_; }
     // The one wizard, modeless: a second request brings it to the front.
     WizardHost& Wizards() { return wizard_; }
 
@@ -87,6 +89,7 @@ class MainWindow : public QMainWindow {
     void ConnectControls();
     void ApplyLayout();
     void ToggleShowColors();
+    void AddUndoEntries();
 
     void WriteBack();
     void ApplyPaletteColor(int index);
@@ -107,6 +110,7 @@ class MainWindow : public QMainWindow {
     Services services_;
     AppSettings settings_;
     FileDialogState fileDialog_;
+    ScriptDocument document_;
     ScriptTableModel* model_ = nullptr;
     PreviewEdit* txtPreview_ = nullptr;
     PalettePanel* picColors_ = nullptr;

@@ -78,13 +78,17 @@ class EditScriptCommand : public QUndoCommand {
     bool first_ = true;
 };
 
-ScriptDocument::Step::Step(ScriptDocument& document, const QString& name)
-    : stack_(document.UndoStack()) {
-    stack_.beginMacro(name);
+ScriptDocument::Step::Step(ScriptDocument& document, const QString& name) : document_(document) {
+    if (document_.stepDepth_++ == 0) {
+        document_.stepName_ = name;
+    }
 }
 
 ScriptDocument::Step::~Step() {
-    stack_.endMacro();
+    if (--document_.stepDepth_ == 0 && document_.stepOpen_) {
+        document_.stepOpen_ = false;
+        document_.undoStack_.endMacro();
+    }
 }
 
 ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent) {}
@@ -95,7 +99,7 @@ bool ScriptDocument::Apply(ScriptEdit edit, const QString& name) {
     if (!inverse) {
         return false;
     }
-    undoStack_.push(new EditScriptCommand(*this, std::move(*inverse), before, name, -1));
+    Push(new EditScriptCommand(*this, std::move(*inverse), before, name, -1));
     return true;
 }
 
@@ -105,9 +109,16 @@ bool ScriptDocument::TypeText(int p, std::string text) {
     if (!inverse) {
         return false;
     }
-    undoStack_.push(
-        new EditScriptCommand(*this, std::move(*inverse), before, tr("Typing"), TypingId));
+    Push(new EditScriptCommand(*this, std::move(*inverse), before, tr("Typing"), TypingId));
     return true;
+}
+
+void ScriptDocument::Push(QUndoCommand* command) {
+    if (stepDepth_ > 0 && !stepOpen_) {
+        stepOpen_ = true;
+        undoStack_.beginMacro(stepName_);
+    }
+    undoStack_.push(command);
 }
 
 bool ScriptDocument::SelectLine(int p) {
@@ -123,13 +134,16 @@ std::optional<ScriptEdit> ScriptDocument::ApplyNow(ScriptEdit edit) {
         return std::nullopt;
     }
     const Change change = ChangeOf(edit);
-    std::optional<ScriptEdit> inverse;
+    const int selected = script_.SelectedPosition();
     changing_ = true;
     emit aboutToChange(change);
-    inverse = ApplyEdit(script_, std::move(edit));
+    std::optional<ScriptEdit> inverse = ApplyEdit(script_, std::move(edit));
     emit changed(change);
     changing_ = false;
-    emit selectedPositionChanged(script_.SelectedPosition());
+    // A new value in a line moves no row; its listeners hear of it through changed alone.
+    if (change.Kind != Change::SetField || script_.SelectedPosition() != selected) {
+        emit selectedPositionChanged(script_.SelectedPosition());
+    }
     return inverse;
 }
 

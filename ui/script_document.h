@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <optional>
+
 #include <string>
 
 namespace cmq {
@@ -34,7 +36,7 @@ class ScriptDocument : public QObject {
         Step& operator=(const Step&) = delete;
 
       private:
-        QUndoStack& stack_;
+        ScriptDocument& document_;
     };
 
     explicit ScriptDocument(QObject* parent = nullptr);
@@ -63,10 +65,16 @@ class ScriptDocument : public QObject {
     // Applies at once, telling the listeners; the inverse, or nothing when it does not fit.
     std::optional<ScriptEdit> ApplyNow(ScriptEdit edit);
     void Select(int p);
+    void Push(QUndoCommand* command);
 
     AnimationScript script_;
     QUndoStack undoStack_;
     bool changing_ = false;
+    // A step opens its macro at its first change, so a command that changes nothing leaves
+    // no empty step behind.
+    int stepDepth_ = 0;
+    QString stepName_;
+    bool stepOpen_ = false;
 };
 
 } // namespace cmq

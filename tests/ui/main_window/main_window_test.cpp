@@ -77,7 +77,8 @@ class MainWindowTest : public QObject {
              "mnuFileSave:Save", "mnuFileSaveAs:Save As", "mnuFileLine2:", "mnuFileExit:Exit"},
             {"mnuEditCut:Cut", "mnuEditCopy:Copy", "mnuEditPaste:Paste",
              "mnuEditLine:", "mnuEditShowColors:Show colors", "mnuHelpColor:Color name editor",
-             "mnuEditSimple:Simple Edit", "mnuEditLine3:", "mnuEditOptions:Options"},
+             "mnuEditSimple:Simple Edit", "mnuEditLine3:", "mnuEditOptions:Options",
+             "mnuEditLine4:", "mnuEditUndo:Undo", "mnuEditRedo:Redo"},
             {"mnuHelpHelp:Help!", "mnuHelpLine1:", "mnuHelpAbout:About"},
         };
         const char* menus[] = {"mnuFile", "mnuEdit", "mnuHelp"};

@@ -32,7 +32,8 @@ class ScriptTableModelTest : public QObject {
 
   private slots:
     void init() {
-        model = std::make_unique<ScriptTableModel>();
+        document = std::make_unique<ScriptDocument>();
+        model = std::make_unique<ScriptTableModel>(*document);
         tester = std::make_unique<QAbstractItemModelTester>(
             model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
@@ -189,6 +190,7 @@ class ScriptTableModelTest : public QObject {
         return {text, time, DefaultAction};
     }
 
+    std::unique_ptr<ScriptDocument> document;
     std::unique_ptr<ScriptTableModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
