@@ -12,5 +12,6 @@ list(APPEND CMQ_UI_SOURCES
   script_document.cpp
   script_table_model.cpp
   toolbar_pictures.cpp
+  unsaved_script.cpp
   window_commands.cpp
 )

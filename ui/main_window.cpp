@@ -11,6 +11,7 @@
 #include "preview_edit.h"
 #include "script_list_view.h"
 #include "script_table_model.h"
+#include "unsaved_script.h"
 #include "window_commands.h"
 
 #include <QAction>
@@ -108,6 +109,8 @@ QString StepName(MainCommand command) {
         return MainWindow::tr("Edit Line");
     case Wizard:
         return MainWindow::tr("Wizard");
+    case RestoreUnsavedScript:
+        return MainWindow::tr("Restore Unsaved Script");
     // These change no line.
     case NoCommand:
     case SaveAnimation:
@@ -145,6 +148,35 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     showColors_ = false;
     ReloadSettings();
     SetPreview();
+    findChild<QAction*>(QStringLiteral("mnuFileRestore"))
+        ->setEnabled(HasUnsavedScript(services_.StateFolder));
+}
+
+// Exit asks nothing; changes not yet saved are kept for the next start instead.
+void MainWindow::EndWithUnsavedKept() {
+    KeepUnsavedChanges();
+    Call(EndProgram);
+}
+
+void MainWindow::KeepUnsavedChanges() {
+    if (document_.UndoStack().isClean() || document_.Script().LineCount() == 0) {
+        return;
+    }
+    if (const Status kept = KeepUnsavedScript(services_.StateFolder, document_.Script()); !kept) {
+        qWarning("The unsaved script could not be kept: %s", kept.error().Description.c_str());
+    }
+}
+
+void MainWindow::RestoreUnsavedScript() {
+    auto script = ReadUnsavedScript(services_.StateFolder);
+    if (!script) {
+        ShowMessage(Context(),
+                    QStringLiteral("Error opening script!\r\n") +
+                        QString::fromLocal8Bit(script.error().Description),
+                    QStringLiteral("Error"), MessageIcon::Error);
+        return;
+    }
+    ReplaceScript(std::move(script).value());
 }
 
 MainWindow::~MainWindow() = default;
@@ -174,7 +206,7 @@ void MainWindow::RunCommand(MainCommand command) {
         {OpenAnimation, [](MainWindow& w) { w.RunAndRefresh(cmq::OpenAnimation); }},
         {ImportGameScript, [](MainWindow& w) { Call(w.OnImport); }},
         {SaveAnimation, [](MainWindow& w) { cmq::SaveAnimation(w.Context()); }},
-        {Exit, [](MainWindow& w) { Call(w.EndProgram); }},
+        {Exit, [](MainWindow& w) { w.EndWithUnsavedKept(); }},
         {CutSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::CutSelectedLine); }},
         {CopySelectedText, [](MainWindow& w) { cmq::CopySelectedText(w.Context()); }},
         {PasteAsLine, [](MainWindow& w) { w.RunAndRefresh(cmq::PasteAsLine); }},
@@ -196,6 +228,7 @@ void MainWindow::RunCommand(MainCommand command) {
         {Wizard, [](MainWindow& w) { Call(w.OnWizard); }},
         {TogglePlayer, [](MainWindow& w) { w.TogglePlayer(); }},
         {Generate, [](MainWindow& w) { Call(w.OnGenerate); }},
+        {RestoreUnsavedScript, [](MainWindow& w) { w.RestoreUnsavedScript(); }},
     };
     for (const Handler& handler : Handlers) {
         if (handler.Command == command) {
@@ -244,6 +277,7 @@ void MainWindow::BuildControls() {
     lvwMain_->setModel(model_);
     StyleList(lvwMain_);
     timAni_ = services_.MakeTimer(this, QStringLiteral("timAni"));
+    timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
     BuildStatusBar();
 
     setMinimumWidth(TwipsToPixelsX(LeastWidth, this));
@@ -275,12 +309,22 @@ void MainWindow::ConnectControls() {
                 }
             });
     timAni_->OnTick = [this] { OnPlayerTick(); };
+    // A crash loses at most the last few seconds: the script is kept once typing pauses.
+    connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
+        if (!document_.UndoStack().isClean()) {
+            timRecovery_->Start(UnsavedKeepDelayMilliseconds);
+        }
+    });
+    timRecovery_->OnTick = [this] {
+        timRecovery_->Stop();
+        KeepUnsavedChanges();
+    };
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     wizard_.Close();
-    Call(EndProgram);
+    EndWithUnsavedKept();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,7 @@ class ScriptTableModel;
 
 inline constexpr const char* MainWindowTitle = "Chromamarquee - by [QRX]Quillon";
 inline constexpr int PlayerIntervalMilliseconds = 100;
+inline constexpr int UnsavedKeepDelayMilliseconds = 3000;
 
 // frmMain: owns the one animation script of the run, shows it in lvwMain with a colored
 // preview of the selected line, and routes the menus and the toolbar to their commands.
@@ -102,6 +103,10 @@ class MainWindow : public QMainWindow {
     void BuildStatusBar();
     void ShowLineStatus();
 
+    void EndWithUnsavedKept();
+    void KeepUnsavedChanges();
+    void RestoreUnsavedScript();
+
     void TogglePlayer();
     void OnPlayerTick();
     void SetPlayerState(bool playing);
@@ -118,6 +123,7 @@ class MainWindow : public QMainWindow {
     QLabel* lblNameSize_ = nullptr;
     QLabel* lblFinding_ = nullptr;
     std::unique_ptr<Timer> timAni_;
+    std::unique_ptr<Timer> timRecovery_;
     WizardHost wizard_;
 
     bool showColors_ = false;

@@ -73,8 +73,9 @@ class MainWindowTest : public QObject {
     void menusHoldTheirEntriesInOrder() {
         f->Open();
         const QStringList expected[] = {
-            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileImport:Import", "mnuFileLine:",
-             "mnuFileSave:Save", "mnuFileSaveAs:Save As", "mnuFileLine2:", "mnuFileExit:Exit"},
+            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileImport:Import",
+             "mnuFileLine:", "mnuFileSave:Save", "mnuFileSaveAs:Save As",
+             "mnuFileRestore:Restore Unsaved Script", "mnuFileLine2:", "mnuFileExit:Exit"},
             {"mnuEditCut:Cut", "mnuEditCopy:Copy", "mnuEditPaste:Paste",
              "mnuEditLine:", "mnuEditShowColors:Show colors", "mnuHelpColor:Color name editor",
              "mnuEditSimple:Simple Edit", "mnuEditLine3:", "mnuEditOptions:Options",
