@@ -163,6 +163,27 @@ void Bounce_Baseline(benchmark::State& state) {
     }
 }
 
+// Every line goes in at the top, the worst place for a store that moves lines.
+void InsertAtTop_Core(benchmark::State& state) {
+    for (auto _ : state) {
+        AnimationScript script;
+        for (int i = 0; i < Lines; ++i) {
+            script.InsertLine(1, NewLine("^1Quillon"));
+        }
+        benchmark::DoNotOptimize(script.LineCount());
+    }
+}
+
+void InsertAtTop_Baseline(benchmark::State& state) {
+    for (auto _ : state) {
+        AnimationScript script;
+        for (int i = 0; i < Lines; ++i) {
+            script.AppendLine(NewLine("^1Quillon"));
+        }
+        benchmark::DoNotOptimize(script.LineCount());
+    }
+}
+
 const std::string Name32 = "^4[QRX]^1Q^2u^3i^5l^6l^7o^8n^1!!!";
 
 void CodedText_Core(benchmark::State& state) {
@@ -197,6 +218,8 @@ BENCHMARK(Import_Core)->Name("Import/Core")->Unit(benchmark::kMillisecond);
 BENCHMARK(Import_Baseline)->Name("Import/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(Bounce_Core)->Name("Bounce11/Core")->Unit(benchmark::kMillisecond);
 BENCHMARK(Bounce_Baseline)->Name("Bounce11/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertAtTop_Core)->Name("InsertAtTop/Core")->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertAtTop_Baseline)->Name("InsertAtTop/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(CodedText_Core)->Name("RenderBuild32/Core")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CodedText_Baseline)->Name("RenderBuild32/Baseline")->Unit(benchmark::kMicrosecond);
 

@@ -164,7 +164,6 @@ void RunBounce(const EffectSpec& effect, std::string& name, std::string& clanTag
                                                      BounceConfirmationTitle))) {
         return;
     }
-    script.Reserve(static_cast<int>(total));
     for (long r = 0; r < *repeat; ++r) {
         clanTag = StripColorCodes(clanTag);
         name = StripColorCodes(name);

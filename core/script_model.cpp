@@ -1,6 +1,30 @@
 #include "script_model.h"
 
+#include <algorithm>
+
 namespace cmq {
+
+bool operator==(const ScriptLines& a, const ScriptLines& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+bool operator==(const ScriptLines& a, const std::vector<ScriptLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+AnimationScript::AnimationScript(const AnimationScript& other) : selected_(other.selected_) {
+    for (const auto& line : other.lines_) {
+        lines_.push_back(std::make_unique<ScriptLine>(*line));
+    }
+}
+
+AnimationScript& AnimationScript::operator=(const AnimationScript& other) {
+    if (this != &other) {
+        AnimationScript copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
 
 ScriptLine AnimationScript::GetLine(int p) const {
     return IsValidPosition(p) ? LineAt(p) : ScriptLine{};
@@ -10,7 +34,7 @@ bool AnimationScript::InsertLine(int p, ScriptLine line) {
     if (p < 1 || p > LineCount() + 1 || !HasRoomFor(1)) {
         return false;
     }
-    lines_.insert(lines_.begin() + (p - 1), std::move(line));
+    lines_.insert(lines_.begin() + (p - 1), std::make_unique<ScriptLine>(std::move(line)));
     if (selected_ == 0) {
         selected_ = 1;
     } else if (p <= selected_) {
@@ -40,7 +64,7 @@ bool AnimationScript::SetLineText(int p, std::string text) {
     if (!IsValidPosition(p)) {
         return false;
     }
-    lines_[static_cast<size_t>(p - 1)].Text = std::move(text);
+    lines_[static_cast<size_t>(p - 1)]->Text = std::move(text);
     return true;
 }
 
@@ -48,7 +72,15 @@ bool AnimationScript::SetLineTime(int p, std::string time) {
     if (!IsValidPosition(p)) {
         return false;
     }
-    lines_[static_cast<size_t>(p - 1)].Time = std::move(time);
+    lines_[static_cast<size_t>(p - 1)]->Time = std::move(time);
+    return true;
+}
+
+bool AnimationScript::SetLineAction(int p, std::string action) {
+    if (!IsValidPosition(p)) {
+        return false;
+    }
+    lines_[static_cast<size_t>(p - 1)]->Action = std::move(action);
     return true;
 }
 

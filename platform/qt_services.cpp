@@ -5,6 +5,8 @@
 #include "qt_settings_store.h"
 #include "qt_timer.h"
 
+#include <QStandardPaths>
+
 namespace cmq {
 
 Services MakeQtServices(const QString& settingsFilePath) {
@@ -15,6 +17,7 @@ Services MakeQtServices(const QString& settingsFilePath) {
     services.Folders = std::make_shared<QtFolderPickerService>();
     services.Clipboard = std::make_shared<QtClipboardService>();
     services.Settings = std::make_shared<QtSettingsStore>(settingsFilePath);
+    services.StateFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     services.MakeTimer = [](QObject* parent, const QString& objectName) -> std::unique_ptr<Timer> {
         return std::make_unique<QtTimer>(parent, objectName);
     };

@@ -170,6 +170,7 @@ Services ScriptedServices::Bundle() const {
     services.Folders = Folders;
     services.Clipboard = Clipboard;
     services.Settings = Settings;
+    services.StateFolder = StateFolder;
     std::weak_ptr<ManualTimer::Registry> registry = timers_;
     services.MakeTimer = [registry](QObject* parent,
                                     const QString& objectName) -> std::unique_ptr<Timer> {

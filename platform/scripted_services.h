@@ -188,6 +188,8 @@ class ScriptedServices {
     std::shared_ptr<ScriptedFolderPickerService> Folders;
     std::shared_ptr<MemoryClipboardService> Clipboard;
     std::shared_ptr<MemorySettingsStore> Settings;
+    // Empty unless a test gives the windows a folder of their own.
+    QString StateFolder;
 
   private:
     std::shared_ptr<ManualTimer::Registry> timers_;

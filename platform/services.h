@@ -91,6 +91,9 @@ struct Services {
     std::shared_ptr<FolderPickerService> Folders;
     std::shared_ptr<ClipboardService> Clipboard;
     std::shared_ptr<SettingsStore> Settings;
+    // The folder for the program's own state, such as a script not yet saved at the end;
+    // empty keeps no state.
+    QString StateFolder;
     // Makes a timer owned by parent, carrying the given objectName.
     std::function<std::unique_ptr<Timer>(QObject* parent, const QString& objectName)> MakeTimer;
 };

@@ -98,6 +98,7 @@ void OpenAnimation(const CommandContext& context) {
         return;
     }
     context.Model.ReplaceScript(std::move(script).value());
+    context.Model.Document().UndoStack().setClean();
 }
 
 void SaveAnimation(const CommandContext& context) {
@@ -106,6 +107,9 @@ void SaveAnimation(const CommandContext& context) {
         return;
     }
     const Status written = WriteAnimationFile(NativePath(*path), context.Model.Script());
+    if (written) {
+        context.Model.Document().UndoStack().setClean();
+    }
     if (!written) {
         ShowError(context, QStringLiteral("Error saving script!") + LineBreak +
                                QString::number(written.error().Number) + LineBreak +

@@ -57,7 +57,7 @@ std::optional<std::vector<ScriptLine>> CopiesFor(const CommandContext& context, 
                                        SelectedLine(context.Model));
     }
     case CopyMode::CopyAll:
-        return script.Lines();
+        return std::vector<ScriptLine>(script.Lines().begin(), script.Lines().end());
     case CopyMode::CopyAllReverse:
         return std::vector<ScriptLine>(script.Lines().rbegin(), script.Lines().rend());
     }

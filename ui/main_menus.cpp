@@ -23,6 +23,7 @@ constexpr MenuEntry FileEntries[] = {
     {"mnuFileLine", "", "", NoCommand, Separator},
     {"mnuFileSave", "Save", "", NoCommand, Disabled},
     {"mnuFileSaveAs", "Save As", "", SaveAnimation},
+    {"mnuFileRestore", "Restore Unsaved Script", "", RestoreUnsavedScript},
     {"mnuFileLine2", "", "", NoCommand, Separator},
     {"mnuFileExit", "Exit", "", Exit},
 };

@@ -40,6 +40,7 @@ enum class MainCommand {
     Wizard,
     TogglePlayer,
     Generate,
+    RestoreUnsavedScript,
 };
 
 enum class EntryKind { Command, Separator, Disabled, Checkable };

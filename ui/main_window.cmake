@@ -9,7 +9,9 @@ list(APPEND CMQ_UI_SOURCES
   palette_panel.cpp
   preview_edit.cpp
   script_list_view.cpp
+  script_document.cpp
   script_table_model.cpp
   toolbar_pictures.cpp
+  unsaved_script.cpp
   window_commands.cpp
 )

@@ -11,6 +11,7 @@
 #include "preview_edit.h"
 #include "script_list_view.h"
 #include "script_table_model.h"
+#include "unsaved_script.h"
 #include "window_commands.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -74,6 +76,58 @@ template <CopyMode Mode> void Copy(const CommandContext& context) {
     CopyLines(context, Mode);
 }
 
+// The undo step a command's changes make, as the Undo entry names it.
+QString StepName(MainCommand command) {
+    using enum MainCommand;
+    switch (command) {
+    case NewAnimation:
+        return MainWindow::tr("New");
+    case OpenAnimation:
+        return MainWindow::tr("Open");
+    case ImportGameScript:
+        return MainWindow::tr("Import");
+    case CutSelectedLine:
+        return MainWindow::tr("Cut");
+    case PasteAsLine:
+        return MainWindow::tr("Paste");
+    case SimpleEdit:
+        return MainWindow::tr("Simple Edit");
+    case AddAfter:
+    case AddBefore:
+        return MainWindow::tr("Add Line");
+    case CopySelected:
+        return MainWindow::tr("Copy Line");
+    case CopySelectedTimes:
+        return MainWindow::tr("Copy Line x Times");
+    case CopyAll:
+        return MainWindow::tr("Copy All Lines");
+    case CopyAllReverse:
+        return MainWindow::tr("Copy All Lines Reversed");
+    case RemoveSelectedLine:
+        return MainWindow::tr("Remove Line");
+    case EditSelectedLine:
+        return MainWindow::tr("Edit Line");
+    case Wizard:
+        return MainWindow::tr("Wizard");
+    case RestoreUnsavedScript:
+        return MainWindow::tr("Restore Unsaved Script");
+    // These change no line.
+    case NoCommand:
+    case SaveAnimation:
+    case Exit:
+    case CopySelectedText:
+    case ShowColors:
+    case ColorEditor:
+    case Options:
+    case Help:
+    case About:
+    case TogglePlayer:
+    case Generate:
+        break;
+    }
+    return {};
+}
+
 void Call(const std::function<void()>& handler) {
     if (handler) {
         handler();
@@ -87,12 +141,42 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     RunModal = [](QDialog& dialog) { return dialog.exec(); };
     EndProgram = [] { QCoreApplication::exit(0); };
     BuildControls();
+    AddUndoEntries();
     ConnectControls();
     ConnectWindowCommands(*this);
     // Start-up: the palette hidden, the stored settings, then the placeholder.
     showColors_ = false;
     ReloadSettings();
     SetPreview();
+    findChild<QAction*>(QStringLiteral("mnuFileRestore"))
+        ->setEnabled(HasUnsavedScript(services_.StateFolder));
+}
+
+// Exit asks nothing; changes not yet saved are kept for the next start instead.
+void MainWindow::EndWithUnsavedKept() {
+    KeepUnsavedChanges();
+    Call(EndProgram);
+}
+
+void MainWindow::KeepUnsavedChanges() {
+    if (document_.UndoStack().isClean() || document_.Script().LineCount() == 0) {
+        return;
+    }
+    if (const Status kept = KeepUnsavedScript(services_.StateFolder, document_.Script()); !kept) {
+        qWarning("The unsaved script could not be kept: %s", kept.error().Description.c_str());
+    }
+}
+
+void MainWindow::RestoreUnsavedScript() {
+    auto script = ReadUnsavedScript(services_.StateFolder);
+    if (!script) {
+        ShowMessage(Context(),
+                    QStringLiteral("Error opening script!\r\n") +
+                        QString::fromLocal8Bit(script.error().Description),
+                    QStringLiteral("Error"), MessageIcon::Error);
+        return;
+    }
+    ReplaceScript(std::move(script).value());
 }
 
 MainWindow::~MainWindow() = default;
@@ -101,8 +185,8 @@ const AnimationScript& MainWindow::Script() const {
     return model_->Script();
 }
 
-void MainWindow::ReplaceScript(AnimationScript script) {
-    model_->ReplaceScript(std::move(script));
+void MainWindow::ReplaceScript(AnimationScript script, const QString& stepName) {
+    model_->ReplaceScript(std::move(script), stepName);
     SetPreview();
 }
 
@@ -122,7 +206,7 @@ void MainWindow::RunCommand(MainCommand command) {
         {OpenAnimation, [](MainWindow& w) { w.RunAndRefresh(cmq::OpenAnimation); }},
         {ImportGameScript, [](MainWindow& w) { Call(w.OnImport); }},
         {SaveAnimation, [](MainWindow& w) { cmq::SaveAnimation(w.Context()); }},
-        {Exit, [](MainWindow& w) { Call(w.EndProgram); }},
+        {Exit, [](MainWindow& w) { w.EndWithUnsavedKept(); }},
         {CutSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::CutSelectedLine); }},
         {CopySelectedText, [](MainWindow& w) { cmq::CopySelectedText(w.Context()); }},
         {PasteAsLine, [](MainWindow& w) { w.RunAndRefresh(cmq::PasteAsLine); }},
@@ -144,9 +228,12 @@ void MainWindow::RunCommand(MainCommand command) {
         {Wizard, [](MainWindow& w) { Call(w.OnWizard); }},
         {TogglePlayer, [](MainWindow& w) { w.TogglePlayer(); }},
         {Generate, [](MainWindow& w) { Call(w.OnGenerate); }},
+        {RestoreUnsavedScript, [](MainWindow& w) { w.RestoreUnsavedScript(); }},
     };
     for (const Handler& handler : Handlers) {
         if (handler.Command == command) {
+            // Whatever the command changes is one undo step, named after it.
+            ScriptDocument::Step step(document_, StepName(command));
             handler.Run(*this);
             return;
         }
@@ -181,7 +268,7 @@ void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
     setCentralWidget(client);
-    model_ = new ScriptTableModel(this);
+    model_ = new ScriptTableModel(document_, this);
     txtPreview_ = new PreviewEdit(client);
     StylePreview(txtPreview_);
     picColors_ = new PalettePanel(MainPaletteSize, client);
@@ -190,6 +277,7 @@ void MainWindow::BuildControls() {
     lvwMain_->setModel(model_);
     StyleList(lvwMain_);
     timAni_ = services_.MakeTimer(this, QStringLiteral("timAni"));
+    timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
     BuildStatusBar();
 
     setMinimumWidth(TwipsToPixelsX(LeastWidth, this));
@@ -221,12 +309,22 @@ void MainWindow::ConnectControls() {
                 }
             });
     timAni_->OnTick = [this] { OnPlayerTick(); };
+    // A crash loses at most the last few seconds: the script is kept once typing pauses.
+    connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
+        if (!document_.UndoStack().isClean()) {
+            timRecovery_->Start(UnsavedKeepDelayMilliseconds);
+        }
+    });
+    timRecovery_->OnTick = [this] {
+        timRecovery_->Stop();
+        KeepUnsavedChanges();
+    };
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     wizard_.Close();
-    Call(EndProgram);
+    EndWithUnsavedKept();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -255,6 +353,24 @@ void MainWindow::ApplyLayout() {
     lvwMain_->setGeometry(0, previewHeight, client.width(), h > 0 ? h : lvwMain_->height());
 }
 
+// Undo and Redo close the Edit menu; after either the preview shows the line it touched.
+void MainWindow::AddUndoEntries() {
+    QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    edit->addSeparator()->setObjectName(QStringLiteral("mnuEditLine4"));
+    QUndoStack& stack = document_.UndoStack();
+    QAction* undo = stack.createUndoAction(this, tr("Undo"));
+    undo->setObjectName(QStringLiteral("mnuEditUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = stack.createRedoAction(this, tr("Redo"));
+    redo->setObjectName(QStringLiteral("mnuEditRedo"));
+    redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    for (QAction* action : {undo, redo}) {
+        connect(action, &QAction::triggered, this, &MainWindow::SetPreview);
+        edit->addAction(action);
+    }
+}
+
 void MainWindow::ToggleShowColors() {
     showColors_ = !showColors_;
     findChild<QAction*>(QStringLiteral("mnuEditShowColors"))->setChecked(showColors_);
@@ -278,8 +394,8 @@ void MainWindow::WriteBack() {
     QTextCursor cursor = txtPreview_->textCursor();
     const int position = cursor.selectionStart();
     if (!suppressWriteBack_ && model_->LineCount() >= 1) {
-        model_->SetLineText(model_->SelectedPosition(),
-                            BuildCodedText(ReadColoredText(txtPreview_), White));
+        document_.TypeText(model_->SelectedPosition(),
+                           BuildCodedText(ReadColoredText(txtPreview_), White));
     }
     cursor.setPosition(position);
     txtPreview_->setTextCursor(cursor);

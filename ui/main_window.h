@@ -4,6 +4,7 @@
 #include "command_context.h"
 #include "file_dialog_state.h"
 #include "main_menus.h"
+#include "script_document.h"
 #include "script_model.h"
 #include "services.h"
 #include "wizard.h"
@@ -26,6 +27,7 @@ class ScriptTableModel;
 
 inline constexpr const char* MainWindowTitle = "Chromamarquee - by [QRX]Quillon";
 inline constexpr int PlayerIntervalMilliseconds = 100;
+inline constexpr int UnsavedKeepDelayMilliseconds = 3000;
 
 // frmMain: owns the one animation script of the run, shows it in lvwMain with a colored
 // preview of the selected line, and routes the menus and the toolbar to their commands.
@@ -38,8 +40,8 @@ class MainWindow : public QMainWindow {
 
     // What the other windows work with.
     const AnimationScript& Script() const;
-    // Replaces the whole script in one model reset and shows its selected line.
-    void ReplaceScript(AnimationScript script);
+    // Replaces the whole script in one undo step named stepName and shows its selected line.
+    void ReplaceScript(AnimationScript script, const QString& stepName = {});
     // Shows the selected line in the preview, or the placeholder for an empty script.
     void SetPreview();
     // Selects a line on another window's behalf, as a click on it would.
@@ -50,6 +52,7 @@ class MainWindow : public QMainWindow {
     FileDialogState& FileDialog() { return fileDialog_; }
     Services& PlatformServices() { return services_; }
     ScriptTableModel& Model() { return *model_; }
+    ScriptDocument& Document() { return document_; }
     // The one wizard, modeless: a second request brings it to the front.
     WizardHost& Wizards() { return wizard_; }
 
@@ -87,6 +90,7 @@ class MainWindow : public QMainWindow {
     void ConnectControls();
     void ApplyLayout();
     void ToggleShowColors();
+    void AddUndoEntries();
 
     void WriteBack();
     void ApplyPaletteColor(int index);
@@ -99,6 +103,10 @@ class MainWindow : public QMainWindow {
     void BuildStatusBar();
     void ShowLineStatus();
 
+    void EndWithUnsavedKept();
+    void KeepUnsavedChanges();
+    void RestoreUnsavedScript();
+
     void TogglePlayer();
     void OnPlayerTick();
     void SetPlayerState(bool playing);
@@ -107,6 +115,7 @@ class MainWindow : public QMainWindow {
     Services services_;
     AppSettings settings_;
     FileDialogState fileDialog_;
+    ScriptDocument document_;
     ScriptTableModel* model_ = nullptr;
     PreviewEdit* txtPreview_ = nullptr;
     PalettePanel* picColors_ = nullptr;
@@ -114,6 +123,7 @@ class MainWindow : public QMainWindow {
     QLabel* lblNameSize_ = nullptr;
     QLabel* lblFinding_ = nullptr;
     std::unique_ptr<Timer> timAni_;
+    std::unique_ptr<Timer> timRecovery_;
     WizardHost wizard_;
 
     bool showColors_ = false;

@@ -14,17 +14,6 @@
 namespace cmq {
 namespace {
 
-class ChangingScope {
-  public:
-    explicit ChangingScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~ChangingScope() { flag_ = false; }
-    ChangingScope(const ChangingScope&) = delete;
-    ChangingScope& operator=(const ChangingScope&) = delete;
-
-  private:
-    bool& flag_;
-};
-
 const std::string& Field(const ScriptLine& line, int column) {
     switch (column) {
     case ScriptTableModel::TimeColumn:
@@ -56,97 +45,101 @@ QString FindingsToolTip(const std::vector<GameFinding>& findings) {
     return text;
 }
 
-ScriptTableModel::ScriptTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+ScriptTableModel::ScriptTableModel(ScriptDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {
+    connect(&document_, &ScriptDocument::aboutToChange, this, &ScriptTableModel::BeginChange);
+    connect(&document_, &ScriptDocument::changed, this, &ScriptTableModel::EndChange);
+    connect(&document_, &ScriptDocument::selectedPositionChanged, this,
+            &ScriptTableModel::selectedPositionChanged);
+}
+
+void ScriptTableModel::BeginChange(const ScriptDocument::Change& change) {
+    using Change = ScriptDocument::Change;
+    switch (change.Kind) {
+    case Change::Insert:
+        if (change.Count > 0) {
+            beginInsertRows({}, change.Position - 1, change.Position + change.Count - 2);
+        }
+        return;
+    case Change::Remove:
+        if (change.Count > 0) {
+            beginRemoveRows({}, change.Position - 1, change.Position + change.Count - 2);
+        }
+        return;
+    case Change::Reset:
+        beginResetModel();
+        return;
+    case Change::SetField:
+        return;
+    }
+}
+
+void ScriptTableModel::EndChange(const ScriptDocument::Change& change) {
+    using Change = ScriptDocument::Change;
+    switch (change.Kind) {
+    case Change::Insert:
+        if (change.Count > 0) {
+            endInsertRows();
+        }
+        return;
+    case Change::Remove:
+        if (change.Count > 0) {
+            endRemoveRows();
+        }
+        return;
+    case Change::Reset:
+        endResetModel();
+        return;
+    case Change::SetField:
+        LineChanged(change.Position, change.Field == LineField::Time     ? TimeColumn
+                                     : change.Field == LineField::Action ? ActionColumn
+                                                                         : TextColumn);
+        return;
+    }
+}
+
+bool ScriptTableModel::Apply(ScriptEdit edit, const char* stepName) {
+    return document_.Apply(std::move(edit), tr(stepName));
+}
 
 bool ScriptTableModel::AppendLine(ScriptLine line) {
-    return InsertLine(script_.LineCount() + 1, std::move(line));
+    return InsertLine(LineCount() + 1, std::move(line));
 }
 
 bool ScriptTableModel::AppendLines(std::vector<ScriptLine> lines) {
-    const int count = static_cast<int>(lines.size());
-    if (!script_.HasRoomFor(count)) {
-        return false;
-    }
-    if (count == 0) {
+    if (lines.empty()) {
         return true;
     }
-    {
-        ChangingScope scope(changing_);
-        const int first = script_.LineCount();
-        beginInsertRows({}, first, first + count - 1);
-        for (auto& line : lines) {
-            script_.AppendLine(std::move(line));
-        }
-        endInsertRows();
-    }
-    emit selectedPositionChanged(script_.SelectedPosition());
-    return true;
+    return Apply(InsertLines{LineCount() + 1, std::move(lines)}, "Add Lines");
 }
 
 bool ScriptTableModel::InsertLine(int p, ScriptLine line) {
-    if (p < 1 || p > script_.LineCount() + 1 || !script_.HasRoomFor(1)) {
-        return false;
-    }
-    {
-        ChangingScope scope(changing_);
-        beginInsertRows({}, p - 1, p - 1);
-        script_.InsertLine(p, std::move(line));
-        endInsertRows();
-    }
-    emit selectedPositionChanged(script_.SelectedPosition());
-    return true;
+    return Apply(InsertLines{p, {std::move(line)}}, "Add Line");
 }
 
 bool ScriptTableModel::RemoveLine(int p) {
-    if (!script_.IsValidPosition(p)) {
-        return false;
-    }
-    {
-        ChangingScope scope(changing_);
-        beginRemoveRows({}, p - 1, p - 1);
-        script_.RemoveLine(p);
-        endRemoveRows();
-    }
-    emit selectedPositionChanged(script_.SelectedPosition());
-    return true;
+    return Script().IsValidPosition(p) && Apply(RemoveLines{p, 1}, "Delete");
 }
 
 bool ScriptTableModel::SetLineText(int p, std::string text) {
-    if (!script_.SetLineText(p, std::move(text))) {
-        return false;
-    }
-    LineChanged(p, TextColumn);
-    return true;
+    return Apply(SetLineField{p, LineField::Text, std::move(text)}, "Edit Text");
 }
 
 bool ScriptTableModel::SetLineTime(int p, std::string time) {
-    if (!script_.SetLineTime(p, std::move(time))) {
-        return false;
-    }
-    LineChanged(p, TimeColumn);
-    return true;
+    return Apply(SetLineField{p, LineField::Time, std::move(time)}, "Edit Time");
 }
 
 bool ScriptTableModel::SelectLine(int p) {
-    if (!script_.SelectLine(p)) {
-        return false;
-    }
-    emit selectedPositionChanged(p);
-    return true;
+    return document_.SelectLine(p);
 }
 
-void ScriptTableModel::ReplaceScript(AnimationScript script) {
-    {
-        ChangingScope scope(changing_);
-        beginResetModel();
-        script_ = std::move(script);
-        endResetModel();
-    }
-    emit selectedPositionChanged(script_.SelectedPosition());
+void ScriptTableModel::ReplaceScript(AnimationScript script, const QString& stepName) {
+    document_.Apply(cmq::ReplaceScript{std::move(script)},
+                    stepName.isEmpty() ? tr("Replace Script") : stepName);
 }
 
 int ScriptTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : script_.LineCount();
+    return parent.isValid() ? 0 : LineCount();
 }
 
 int ScriptTableModel::columnCount(const QModelIndex& parent) const {
@@ -154,7 +147,7 @@ int ScriptTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 std::vector<GameFinding> ScriptTableModel::LineFindings(int p) const {
-    return CheckLine(script_.LineAt(p), p);
+    return CheckLine(Script().LineAt(p), p);
 }
 
 QVariant ScriptTableModel::data(const QModelIndex& index, int role) const {
@@ -164,7 +157,7 @@ QVariant ScriptTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return ToDisplayText(Field(script_.LineAt(index.row() + 1), index.column()));
+        return ToDisplayText(Field(Script().LineAt(index.row() + 1), index.column()));
     case Qt::DecorationRole:
     case Qt::ToolTipRole:
         return index.column() == TextColumn ? FindingMark(index.row() + 1, role) : QVariant();

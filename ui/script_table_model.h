@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game_check.h"
+#include "script_document.h"
 #include "script_model.h"
 
 #include <QAbstractTableModel>
@@ -18,10 +19,9 @@ QString LineBreaksToBlanks(QString text);
 // The findings' messages, one a line, as a tool tip shows them word for word.
 QString FindingsToolTip(const std::vector<GameFinding>& findings);
 
-// The one animation script of the main window as a table: a row per line, columns Text, Time
-// and Action, and a warning mark on the Text of a line the game will change. Every change of
-// the script goes through the mutators here, so that views hear of it; the script's own
-// selection is kept here too.
+// The document's script as a table: a row per line, columns Text, Time and Action, and a
+// warning mark on the Text of a line the game will change. It follows the document's changes;
+// its mutators are the document's edits, each an undo step unless a command groups them.
 class ScriptTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -30,14 +30,15 @@ class ScriptTableModel : public QAbstractTableModel {
     // The side of the warning mark on a Text, in pixels, as a view should show it.
     static constexpr int MarkSize = 12;
 
-    explicit ScriptTableModel(QObject* parent = nullptr);
+    explicit ScriptTableModel(ScriptDocument& document, QObject* parent = nullptr);
 
-    const AnimationScript& Script() const { return script_; }
-    int LineCount() const { return script_.LineCount(); }
-    int SelectedPosition() const { return script_.SelectedPosition(); }
+    ScriptDocument& Document() { return document_; }
+    const AnimationScript& Script() const { return document_.Script(); }
+    int LineCount() const { return Script().LineCount(); }
+    int SelectedPosition() const { return Script().SelectedPosition(); }
     // True while rows are being inserted, removed or reset, when views move their own
     // selection about: that is not the user's choice.
-    bool IsChanging() const { return changing_; }
+    bool IsChanging() const { return document_.IsChanging(); }
     // What the game will do with line p's name and wait; p must be in range.
     std::vector<GameFinding> LineFindings(int p) const;
 
@@ -50,7 +51,7 @@ class ScriptTableModel : public QAbstractTableModel {
     bool SetLineText(int p, std::string text);
     bool SetLineTime(int p, std::string time);
     bool SelectLine(int p);
-    void ReplaceScript(AnimationScript script);
+    void ReplaceScript(AnimationScript script, const QString& stepName = {});
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -66,12 +67,14 @@ class ScriptTableModel : public QAbstractTableModel {
     void selectedPositionChanged(int position);
 
   private:
+    void BeginChange(const ScriptDocument::Change& change);
+    void EndChange(const ScriptDocument::Change& change);
+    bool Apply(ScriptEdit edit, const char* stepName);
     void LineChanged(int p, Column column);
     // The Text cell's mark and tool tip, found when a view asks for that row only.
     QVariant FindingMark(int p, int role) const;
 
-    AnimationScript script_;
-    bool changing_ = false;
+    ScriptDocument& document_;
     mutable QIcon warningMark_;
     mutable QIcon blankMark_;
 };

@@ -13,9 +13,14 @@
 namespace cmq {
 
 void ConnectWindowCommands(MainWindow& w) {
-    const auto replace = [&w](AnimationScript script) { w.ReplaceScript(std::move(script)); };
+    // Each window's replacement is one undo step named after it.
+    const auto replaceAs = [&w](const QString& stepName) {
+        return [&w, stepName](AnimationScript script) {
+            w.ReplaceScript(std::move(script), stepName);
+        };
+    };
     Services& services = w.PlatformServices();
-    w.OnImport = [&w, &services, replace] {
+    w.OnImport = [&w, &services, replace = replaceAs(MainWindow::tr("Import"))] {
         ImportGameScript(&w, services, w.FileDialog(), replace);
     };
     w.OnGenerate = [&w, &services] {
@@ -23,7 +28,7 @@ void ConnectWindowCommands(MainWindow& w) {
                             [&w](int position) { w.SelectLine(position); });
         w.RunModal(window);
     };
-    w.OnWizard = [&w, &services, replace] {
+    w.OnWizard = [&w, &services, replace = replaceAs(MainWindow::tr("Wizard"))] {
         w.Wizards().Show(&w, w.Settings(), services, replace);
     };
     w.OnOptions = [&w, &services] {
@@ -31,7 +36,7 @@ void ConnectWindowCommands(MainWindow& w) {
             services, [&w] { w.ReloadSettings(); }, &w);
         w.RunModal(dialog);
     };
-    w.OnSimpleEdit = [&w, &services, replace] {
+    w.OnSimpleEdit = [&w, &services, replace = replaceAs(MainWindow::tr("Simple Edit"))] {
         SimpleEdit dialog(services, replace, &w);
         w.RunModal(dialog);
     };

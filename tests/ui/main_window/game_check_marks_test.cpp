@@ -193,7 +193,8 @@ class GameCheckMarksTest : public QObject {
     }
 
     void theModelWithMarksPassesTheTester() {
-        ScriptTableModel model;
+        ScriptDocument document;
+        ScriptTableModel model(document);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model.AppendLines({NewLine("ok"), NewLine("a;b"), {"", "1", DefaultAction}}));

@@ -73,11 +73,13 @@ class MainWindowTest : public QObject {
     void menusHoldTheirEntriesInOrder() {
         f->Open();
         const QStringList expected[] = {
-            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileImport:Import", "mnuFileLine:",
-             "mnuFileSave:Save", "mnuFileSaveAs:Save As", "mnuFileLine2:", "mnuFileExit:Exit"},
+            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileImport:Import",
+             "mnuFileLine:", "mnuFileSave:Save", "mnuFileSaveAs:Save As",
+             "mnuFileRestore:Restore Unsaved Script", "mnuFileLine2:", "mnuFileExit:Exit"},
             {"mnuEditCut:Cut", "mnuEditCopy:Copy", "mnuEditPaste:Paste",
              "mnuEditLine:", "mnuEditShowColors:Show colors", "mnuHelpColor:Color name editor",
-             "mnuEditSimple:Simple Edit", "mnuEditLine3:", "mnuEditOptions:Options"},
+             "mnuEditSimple:Simple Edit", "mnuEditLine3:", "mnuEditOptions:Options",
+             "mnuEditLine4:", "mnuEditUndo:Undo", "mnuEditRedo:Redo"},
             {"mnuHelpHelp:Help!", "mnuHelpLine1:", "mnuHelpAbout:About"},
         };
         const char* menus[] = {"mnuFile", "mnuEdit", "mnuHelp"};

@@ -32,7 +32,8 @@ class ScriptTableModelTest : public QObject {
 
   private slots:
     void init() {
-        model = std::make_unique<ScriptTableModel>();
+        document = std::make_unique<ScriptDocument>();
+        model = std::make_unique<ScriptTableModel>(*document);
         tester = std::make_unique<QAbstractItemModelTester>(
             model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
@@ -124,7 +125,6 @@ class ScriptTableModelTest : public QObject {
 
     void appendsManyLinesAllOrNone() {
         AnimationScript full;
-        full.Reserve(AnimationScript::MaxLines);
         for (int i = 0; i < AnimationScript::MaxLines - 2; ++i) {
             full.AppendLine(NewLine("x"));
         }
@@ -190,6 +190,7 @@ class ScriptTableModelTest : public QObject {
         return {text, time, DefaultAction};
     }
 
+    std::unique_ptr<ScriptDocument> document;
     std::unique_ptr<ScriptTableModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };

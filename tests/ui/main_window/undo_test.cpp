@@ -1,0 +1,146 @@
+#include "animation_file.h"
+#include "main_window_fixture.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+namespace cmq {
+
+// Every change a user makes in the main window is one step back with Ctrl+Z and forward
+// with Ctrl+Shift+Z or Ctrl+Y, and the entries name it.
+class UndoTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        f = std::make_unique<MainWindowFixture>();
+        f->Open();
+        f->LoadLines({"^1a", "b", "c"}, 2);
+        f->window->Document().UndoStack().clear();
+    }
+    void cleanup() {
+        QVERIFY(!f->services.Unexpected());
+        f.reset();
+    }
+
+    void theEntriesStartDisabled() {
+        QVERIFY(!f->Action("mnuEditUndo")->isEnabled());
+        QVERIFY(!f->Action("mnuEditRedo")->isEnabled());
+        QCOMPARE(f->Action("mnuEditUndo")->text(), QStringLiteral("Undo"));
+        QCOMPARE(f->Action("mnuEditUndo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+        QCOMPARE(f->Action("mnuEditRedo")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                      QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    }
+
+    void everyChangeUndoesAndRedoes() {
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(QStringLiteral("saved.cmq"));
+        AnimationScript other;
+        other.AppendLine(NewLine("^4opened"));
+        QVERIFY(WriteAnimationFile(saved.toStdString(), other).ok());
+
+        struct Case {
+            const char* name;
+            std::function<void()> change;
+            const char* undoText;
+        };
+        const std::vector<Case> cases{
+            {"add after", [&] { f->Trigger("btnaddafter"); }, "Undo Add Line"},
+            {"copy all lines", [&] { f->Trigger("btncopyall"); }, "Undo Copy All Lines"},
+            {"remove", [&] { f->Trigger("btnremove"); }, "Undo Remove Line"},
+            {"cut", [&] { f->Trigger("mnuEditCut"); }, "Undo Cut"},
+            {"paste",
+             [&] {
+                 f->services.Clipboard->SetText(QStringLiteral("^2p"));
+                 f->Trigger("mnuEditPaste");
+             },
+             "Undo Paste"},
+            {"new", [&] { f->Trigger("mnuFileNew"); }, "Undo New"},
+            {"open",
+             [&] {
+                 f->services.Files->QueueFileName(saved);
+                 f->Trigger("mnuFileOpen");
+             },
+             "Undo Open"},
+            {"delete key", [&] { QTest::keyClick(List(), Qt::Key_Delete); }, "Undo Delete"},
+            {"typing in the preview", [&] { QTest::keyClicks(f->Preview(), "xyz"); },
+             "Undo Typing"},
+            {"edit dialog",
+             [&] {
+                 f->window->RunModal = [](QDialog& dialog) {
+                     dialog.findChild<QLineEdit*>("txtTime")->setText(QStringLiteral("40"));
+                     return int(QDialog::Accepted);
+                 };
+                 f->Trigger("btnedit");
+             },
+             "Undo Edit Line"},
+            {"a window's replacement",
+             [&] {
+                 AnimationScript made;
+                 made.AppendLine(NewLine("^3w"));
+                 f->window->ReplaceScript(std::move(made), QStringLiteral("Wizard"));
+             },
+             "Undo Wizard"},
+        };
+        for (const Case& c : cases) {
+            init();
+            const AnimationScript before = f->Script();
+            c.change();
+            const AnimationScript after = f->Script();
+            QVERIFY2(!(after == before), c.name);
+            QCOMPARE(f->Action("mnuEditUndo")->text(), QString::fromLatin1(c.undoText));
+
+            QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(f->Script() == before, c.name);
+            QCOMPARE(f->PreviewText(), QStringLiteral("b"));
+            QVERIFY2(!f->Action("mnuEditUndo")->isEnabled(), c.name);
+
+            QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(f->Script() == after, c.name);
+            QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(List(), Qt::Key_Y, Qt::ControlModifier);
+            QVERIFY2(f->Script() == after, c.name);
+        }
+    }
+
+    void aCommandThatChangesNothingLeavesNoStep() {
+        f->services.Input->QueueCancel();
+        f->Trigger("btncopylastx");
+        f->services.Files->QueueCancel();
+        f->Trigger("mnuFileOpen");
+        QVERIFY(!f->Action("mnuEditUndo")->isEnabled());
+    }
+
+    void keystrokesIntoOneLineAreOneStep() {
+        QTest::keyClicks(f->Preview(), "xy");
+        QTest::keyClick(f->Preview(), Qt::Key_Backspace);
+        QCOMPARE(f->window->Document().UndoStack().count(), 1);
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(f->Text(2), std::string("b"));
+    }
+
+    void undoShowsTheLineItTouched() {
+        QTest::keyClicks(f->Preview(), "x");
+        f->window->SelectLine(3);
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(f->Script().SelectedPosition(), 2);
+        QCOMPARE(f->PreviewText(), QStringLiteral("b"));
+        QCOMPARE(f->Child<QAbstractItemView>("lvwMain")->currentIndex().row(), 1);
+    }
+
+  private:
+    QWidget* List() const { return f->Child("lvwMain"); }
+
+    std::unique_ptr<MainWindowFixture> f;
+};
+
+} // namespace cmq
+
+QTEST_MAIN(cmq::UndoTest)
+#include "undo_test.moc"

@@ -1,0 +1,156 @@
+#include "script_document.h"
+
+#include <QUndoCommand>
+
+#include <utility>
+
+namespace cmq {
+namespace {
+
+constexpr int TypingId = 1;
+
+ScriptDocument::Change ChangeOf(const ScriptEdit& edit) {
+    using Change = ScriptDocument::Change;
+    struct Shape {
+        Change operator()(const InsertLines& e) const {
+            return {Change::Insert, e.Position, static_cast<int>(e.Lines.size())};
+        }
+        Change operator()(const RemoveLines& e) const {
+            return {Change::Remove, e.Position, e.Count};
+        }
+        Change operator()(const SetLineField& e) const {
+            return {Change::SetField, e.Position, 1, e.Field};
+        }
+        Change operator()(const ReplaceScript&) const { return {}; }
+    };
+    return std::visit(Shape{}, edit);
+}
+
+} // namespace
+
+// Holds the edit that the next undo or redo applies; applying one gives the other. The
+// selection before and after the command come back with it.
+class EditScriptCommand : public QUndoCommand {
+  public:
+    EditScriptCommand(ScriptDocument& document, ScriptEdit inverse, int selectedBefore,
+                      const QString& name, int id)
+        : QUndoCommand(name), document_(document), pending_(std::move(inverse)),
+          selectedBefore_(selectedBefore), selectedAfter_(document.Script().SelectedPosition()),
+          id_(id) {}
+
+    int id() const override { return id_; }
+
+    void undo() override { Toggle(selectedBefore_); }
+
+    void redo() override {
+        if (first_) {
+            first_ = false; // pushed after the edit was applied
+            return;
+        }
+        Toggle(selectedAfter_);
+    }
+
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const EditScriptCommand*>(other);
+        if (TouchedPosition(pending_) != TouchedPosition(next->pending_)) {
+            return false;
+        }
+        selectedAfter_ = next->selectedAfter_;
+        return true;
+    }
+
+  private:
+    void Toggle(int select) {
+        auto inverse = document_.ApplyNow(std::move(pending_));
+        if (!inverse) {
+            setObsolete(true); // the script no longer fits it; nothing was changed
+            return;
+        }
+        pending_ = std::move(*inverse);
+        document_.Select(select);
+    }
+
+    ScriptDocument& document_;
+    ScriptEdit pending_;
+    int selectedBefore_;
+    int selectedAfter_;
+    int id_;
+    bool first_ = true;
+};
+
+ScriptDocument::Step::Step(ScriptDocument& document, const QString& name) : document_(document) {
+    if (document_.stepDepth_++ == 0) {
+        document_.stepName_ = name;
+    }
+}
+
+ScriptDocument::Step::~Step() {
+    if (--document_.stepDepth_ == 0 && document_.stepOpen_) {
+        document_.stepOpen_ = false;
+        document_.undoStack_.endMacro();
+    }
+}
+
+ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent) {}
+
+bool ScriptDocument::Apply(ScriptEdit edit, const QString& name) {
+    const int before = script_.SelectedPosition();
+    auto inverse = ApplyNow(std::move(edit));
+    if (!inverse) {
+        return false;
+    }
+    Push(new EditScriptCommand(*this, std::move(*inverse), before, name, -1));
+    return true;
+}
+
+bool ScriptDocument::TypeText(int p, std::string text) {
+    const int before = script_.SelectedPosition();
+    auto inverse = ApplyNow(SetLineField{p, LineField::Text, std::move(text)});
+    if (!inverse) {
+        return false;
+    }
+    Push(new EditScriptCommand(*this, std::move(*inverse), before, tr("Typing"), TypingId));
+    return true;
+}
+
+void ScriptDocument::Push(QUndoCommand* command) {
+    if (stepDepth_ > 0 && !stepOpen_) {
+        stepOpen_ = true;
+        undoStack_.beginMacro(stepName_);
+    }
+    undoStack_.push(command);
+}
+
+bool ScriptDocument::SelectLine(int p) {
+    if (!script_.IsValidPosition(p)) {
+        return false;
+    }
+    Select(p);
+    return true;
+}
+
+std::optional<ScriptEdit> ScriptDocument::ApplyNow(ScriptEdit edit) {
+    if (!EditFits(script_, edit)) {
+        return std::nullopt;
+    }
+    const Change change = ChangeOf(edit);
+    const int selected = script_.SelectedPosition();
+    changing_ = true;
+    emit aboutToChange(change);
+    std::optional<ScriptEdit> inverse = ApplyEdit(script_, std::move(edit));
+    emit changed(change);
+    changing_ = false;
+    // A new value in a line moves no row; its listeners hear of it through changed alone.
+    if (change.Kind != Change::SetField || script_.SelectedPosition() != selected) {
+        emit selectedPositionChanged(script_.SelectedPosition());
+    }
+    return inverse;
+}
+
+void ScriptDocument::Select(int p) {
+    if (p == 0 || script_.SelectLine(p)) {
+        emit selectedPositionChanged(script_.SelectedPosition());
+    }
+}
+
+} // namespace cmq

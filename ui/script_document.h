@@ -1,0 +1,80 @@
+#pragma once
+
+#include "script_edit.h"
+#include "script_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+
+#include <optional>
+
+#include <string>
+
+namespace cmq {
+
+// The one animation script of the editor, its selection and its undo history. Every change
+// of the lines goes through here as an undo step; the list model and the windows listen.
+class ScriptDocument : public QObject {
+    Q_OBJECT
+
+  public:
+    // What a change does to the rows, told before and after it, so a model can follow.
+    struct Change {
+        enum Kind { Insert, Remove, SetField, Reset } Kind = Reset;
+        int Position = 0;
+        int Count = 0;
+        LineField Field = LineField::Text; // of a SetField
+    };
+
+    // Groups every change made while it lives into one undo step named after the command.
+    class Step {
+      public:
+        Step(ScriptDocument& document, const QString& name);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+      private:
+        ScriptDocument& document_;
+    };
+
+    explicit ScriptDocument(QObject* parent = nullptr);
+
+    const AnimationScript& Script() const { return script_; }
+    QUndoStack& UndoStack() { return undoStack_; }
+    // True while rows change, when views move their own selection about.
+    bool IsChanging() const { return changing_; }
+
+    // One undo step named name (inside a Step, a part of it); false, with nothing changed,
+    // when the edit does not fit the script.
+    bool Apply(ScriptEdit edit, const QString& name);
+    // Keystrokes into one line's Text in a row are one undo step, "Typing".
+    bool TypeText(int p, std::string text);
+    // A new selection is not an undo step.
+    bool SelectLine(int p);
+
+  signals:
+    void aboutToChange(const cmq::ScriptDocument::Change& change);
+    void changed(const cmq::ScriptDocument::Change& change);
+    // After every change of the rows and every new selection; position 0 means no line.
+    void selectedPositionChanged(int position);
+
+  private:
+    friend class EditScriptCommand;
+    // Applies at once, telling the listeners; the inverse, or nothing when it does not fit.
+    std::optional<ScriptEdit> ApplyNow(ScriptEdit edit);
+    void Select(int p);
+    void Push(QUndoCommand* command);
+
+    AnimationScript script_;
+    QUndoStack undoStack_;
+    bool changing_ = false;
+    // A step opens its macro at its first change, so a command that changes nothing leaves
+    // no empty step behind.
+    int stepDepth_ = 0;
+    QString stepName_;
+    bool stepOpen_ = false;
+};
+
+} // namespace cmq
