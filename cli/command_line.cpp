@@ -67,7 +67,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
             continue;
         }
         if (args.size() == 2 && args[1] == "--help") {
-            out << UsageLine(*command) << '\n';
+            out << UsageLine(*command) << '\n' << command->Help();
             return ExitOk;
         }
         return command->Run({args.begin() + 1, args.end()}, in, out, err);

@@ -31,7 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "f\n",
                                "1\tabc\t15\t[none]\n2\td\xE2\x82\xAC"
                                "f\t15\t[none]\n"},
-                      ListCase{"Empty", "#v050#\r\n", ""}),
+                      ListCase{"Empty", "#v050#\r\n", ""},
+                      ListCase{"ControlBytesEscaped",
+                               std::string("#v050#\r\na\tb\x1b]0;x\x07\\c\x7F\xE9\r\n1\0\r\n"
+                                           "[none]\r\n",
+                                           35),
+                               "1\ta\\tb\\x1b]0;x\\x07\\\\c\\x7f\xC3\xA9\t1\\x00\t[none]\n"}),
     [](const auto& info) { return info.param.Name; });
 
 std::string Banner() {
@@ -40,6 +45,17 @@ std::string Banner() {
         banner += "\r\n" + line;
     }
     return banner;
+}
+
+TEST_F(CliTest, ListHelpSaysHowFieldsAreEscaped) {
+    const Outcome outcome = Run({"list", "--help"});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Out, "usage: chromamarquee-cli list FILE.cmq\n"
+                           "Prints one line per script line: position, Text, Time and Action, "
+                           "separated by tabs.\n"
+                           "In the fields a tab is written \\t, a backslash \\\\ and any other "
+                           "control byte\n"
+                           "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n");
 }
 
 TEST_F(CliTest, GenerateWritesTheGameScriptAndEachNoticeInScriptOrder) {
