@@ -2,6 +2,8 @@
 
 #include "game_script.h"
 
+#include "../core/game_console.h"
+
 namespace cmq::cli::testing {
 namespace {
 
@@ -69,6 +71,16 @@ TEST_F(CliTest, GenerateWritesTheGameScriptAndEachNoticeInScriptOrder) {
                                       "\r\nset name \"^7 lead\"\r\nwait 15"
                                       "\r\nset name \"^7 \"\r\nwait 15\r\n");
     EXPECT_EQ(outcome.Err, "no number _x\xC3\xA9_\nno number __\n");
+}
+
+TEST_F(CliTest, GenerateCutsANameThatWouldRunCommandsOfItsOwn) {
+    const std::string path = WriteFile("in.cmq", "#v050#\r\n^2" + std::string(1011, 'a') +
+                                                     ";bind w quit;unbindall\r\n15\r\n[none]\r\n");
+    const Outcome outcome = Run({"generate", path});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(cmq::testing::OtherThanNameAndWait(outcome.Out), std::vector<std::string>{});
+    EXPECT_EQ(outcome.Err,
+              "line 1: the name is cut to 1012 bytes to fit the game's command line\n");
 }
 
 TEST_F(CliTest, ImportWritesTheNamesAndTimesAsAnAnimationFile) {
