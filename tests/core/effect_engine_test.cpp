@@ -299,14 +299,6 @@ TEST(RunEffectList, Wave2GivesTheFramesOfEveryCandidateBuilt) {
     }
 }
 
-// Memory the process has mapped, in bytes.
-size_t MappedBytes() {
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 #define CMQ_SANITIZED 1
 #elif defined(__has_feature)
@@ -314,6 +306,15 @@ size_t MappedBytes() {
 #define CMQ_SANITIZED 1
 #endif
 #endif
+
+#ifndef CMQ_SANITIZED
+// Memory the process has mapped, in bytes.
+size_t MappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
 
 // Runs the effect on a name of 32768 bytes with 64 MB more than the process holds; 0 when it
 // is refused as it should be.
@@ -324,6 +325,7 @@ size_t MappedBytes() {
     const auto run = RunEffects(std::string(32768, 'a'), "", false, {{effect, "", ""}});
     std::exit(run.script.LineCount() == 0 && run.notices.size() == 1 ? 0 : 1);
 }
+#endif
 
 // Refusing a Wave that cannot fit must not first build its frames: for a name of 32768 bytes
 // they take hundreds of megabytes.
