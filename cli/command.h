@@ -20,6 +20,8 @@ class Command {
     virtual std::string_view Name() const = 0;
     // The arguments after the command's name, as in "generate FILE.cmq [-o OUT]".
     virtual std::string_view Synopsis() const = 0;
+    // Lines shown under the usage line by "COMMAND --help", each ended by a line feed.
+    virtual std::string_view Help() const { return {}; }
     virtual int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                     std::ostream& err) = 0;
 };

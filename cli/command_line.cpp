@@ -40,7 +40,7 @@ int ShortUsageError(std::ostream& err, const std::string& problem) {
 int RunCommand(Command& command, const std::vector<std::string>& args, std::istream& in,
                std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && args[0] == "--help") {
-        out << UsageLine(command) << '\n';
+        out << UsageLine(command) << '\n' << command.Help();
         return ExitOk;
     }
     try {

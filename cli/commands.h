@@ -10,6 +10,13 @@ class ListCommand : public Command {
   public:
     std::string_view Name() const override { return "list"; }
     std::string_view Synopsis() const override { return "FILE.cmq"; }
+    std::string_view Help() const override {
+        return "Prints one line per script line: position, Text, Time and Action, separated by "
+               "tabs.\n"
+               "In the fields a tab is written \\t, a backslash \\\\ and any other control "
+               "byte\n"
+               "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n";
+    }
     int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err) override;
 };

@@ -2,6 +2,7 @@
 #include "command_io.h"
 #include "commands.h"
 #include "effect_engine.h"
+#include "file_io.h"
 #include "palette.h"
 #include "text_encoding.h"
 
@@ -27,6 +28,11 @@ std::optional<EffectSpec> ParseEffect(const std::string& arg) {
         }
     }
     return std::nullopt;
+}
+
+// A line break from the shell would end the name's field in the animation file.
+std::string NameArgument(const Arguments& parsed, std::string_view option) {
+    return LineBreaksToBlanks(Utf8ToCp1252(parsed.Value(option).value_or("")));
 }
 
 bool IsYes(std::string answer) {
@@ -80,10 +86,15 @@ int EffectsCommand::Run(const std::vector<std::string>& args, std::istream& in, 
     };
 
     AnimationScript script;
-    RunEffectList(Utf8ToCp1252(parsed->Value("--name").value_or("")),
-                  Utf8ToCp1252(parsed->Value("--clantag").value_or("")), parsed->Has("--reverse"),
-                  effects, script, hooks);
-    const int written = WriteOutput(parsed->Value("-o"), FormatAnimationFile(script), out, err);
+    RunEffectList(NameArgument(*parsed, "--name"), NameArgument(*parsed, "--clantag"),
+                  parsed->Has("--reverse"), effects, script, hooks);
+    const auto target = parsed->Value("-o");
+    // A failed run never replaces what the user already had.
+    if (refused && target && *target != "-" && FileExists(*target)) {
+        err << *target << " is left as it was.\n";
+        return ExitFailure;
+    }
+    const int written = WriteOutput(target, FormatAnimationFile(script), out, err);
     return written != ExitOk || refused ? ExitFailure : ExitOk;
 }
 

@@ -2,6 +2,8 @@
 
 #include "file_io.h"
 
+#include <algorithm>
+
 namespace cmq {
 namespace {
 
@@ -9,7 +11,25 @@ Error TooManyLines() {
     return {ErrorNumber::TooManyLines, TooManyLinesInFile};
 }
 
+bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The last guard: whatever let a line break into a field, the file keeps its records.
+void AppendField(std::string& out, std::string_view field) {
+    const size_t start = out.size();
+    out.append(field);
+    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), IsLineBreak, ' ');
+    out.append(LineEnd);
+}
+
 } // namespace
+
+std::string LineBreaksToBlanks(std::string_view text) {
+    std::string out(text);
+    std::replace_if(out.begin(), out.end(), IsLineBreak, ' ');
+    return out;
+}
 
 Result<AnimationScript> ParseAnimationFile(std::string_view content) {
     AnimationScript script;
@@ -39,9 +59,9 @@ std::string FormatAnimationFile(const AnimationScript& script) {
     out.reserve(16 + static_cast<size_t>(script.LineCount()) * 40);
     out.append(AnimationFileHeader).append(LineEnd);
     for (const auto& line : script.Lines()) {
-        out.append(line.Text).append(LineEnd);
-        out.append(line.Time).append(LineEnd);
-        out.append(line.Action).append(LineEnd);
+        AppendField(out, line.Text);
+        AppendField(out, line.Time);
+        AppendField(out, line.Action);
     }
     return out;
 }

@@ -14,7 +14,11 @@ inline constexpr const char* TooManyLinesInFile = "The file holds more than 3276
 // A new script from an animation file's bytes, in either layout; an incomplete last record is
 // dropped. Fails only when the file holds more lines than a script can.
 Result<AnimationScript> ParseAnimationFile(std::string_view content);
+// Line breaks inside a field are written as blanks: the reader would end the field there.
 std::string FormatAnimationFile(const AnimationScript& script);
+
+// CR and LF become blanks, so that a name from outside keeps to one line of the file.
+std::string LineBreaksToBlanks(std::string_view text);
 
 Result<AnimationScript> ReadAnimationFile(const std::string& path);
 Status WriteAnimationFile(const std::string& path, const AnimationScript& script);

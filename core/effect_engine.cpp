@@ -31,74 +31,139 @@ void GuardClanTag(std::string& clanTag) {
     }
 }
 
-// Frames of one effect, added only when all of them fit.
-class FrameBatch {
-  public:
-    void Add(std::string text) { frames_.push_back(NewLine(std::move(text))); }
-
-    void AppendTo(AnimationScript& script, const std::string& effectName,
-                  const EffectHooks& hooks) {
-        if (!script.HasRoomFor(static_cast<int>(frames_.size()))) {
-            if (hooks.Notify) {
-                hooks.Notify(EffectTooLargeText(effectName));
-            }
-            return;
-        }
-        for (auto& frame : frames_) {
-            script.AppendLine(std::move(frame));
-        }
+// Tells the caller, instead of adding any frame, when the effect's frames would not all fit.
+bool HasRoomOrSays(const AnimationScript& script, long frames, const std::string& effectName,
+                   const EffectHooks& hooks) {
+    if (frames <= AnimationScript::MaxLines && script.HasRoomFor(static_cast<int>(frames))) {
+        return true;
     }
+    if (hooks.Notify) {
+        hooks.Notify(EffectTooLargeText(effectName));
+    }
+    return false;
+}
 
-  private:
-    std::vector<ScriptLine> frames_;
-};
-
-void RunWaveForward(std::string& name, std::string& clanTag, bool reverse, FrameBatch& batch) {
-    name = ExpandColorCodes(name);
-    const size_t n = name.size();
-    const int visible = VisibleLength(name);
+// Calls frame(k, piece) for each frame of Wave forward on an expanded name, guarding the tag
+// as the frames do; k counts from 1.
+template <class OnFrame>
+void WalkWaveForward(const std::string& name, std::string& clanTag, bool reverse, OnFrame&& frame) {
     int k = 1;
-    for (size_t i = 0; i < n; ++i, ++k) {
-        std::string piece;
-        if (CodeAt(name, i)) {
-            piece = name.substr(i, 3);
-            i += 2;
-        } else {
-            piece = name.substr(i, 1);
-        }
+    for (size_t i = 0; i < name.size(); ++i, ++k) {
+        const size_t start = i;
+        i += CodeAt(name, i) ? 2 : 0;
         if (reverse) {
             GuardClanTag(clanTag);
-            batch.Add(Spaces(k - 1) + piece + Spaces(visible - k) + clanTag);
-        } else {
-            batch.Add(clanTag + Spaces(k - 1) + piece);
         }
+        frame(k, std::string_view(name).substr(start, i - start + 1));
     }
 }
 
-void RunWave2(const std::string& name, std::string& clanTag, bool reverse, FrameBatch& batch) {
-    const size_t n = name.size();
-    std::string prev;
-    for (size_t i = 0; i < n; ++i) {
-        if (CodeAt(name, i)) {
+void RunWaveForward(std::string& name, std::string& clanTag, bool reverse, AnimationScript& script,
+                    const EffectHooks& hooks) {
+    name = ExpandColorCodes(name);
+    long frames = 0;
+    WalkWaveForward(name, clanTag, reverse, [&frames](int, std::string_view) { ++frames; });
+    if (!HasRoomOrSays(script, frames, WaveForward, hooks)) {
+        return;
+    }
+    const int visible = VisibleLength(name);
+    WalkWaveForward(name, clanTag, reverse, [&](int k, std::string_view piece) {
+        script.AppendLine(
+            NewLine(reverse ? Spaces(k - 1) + std::string(piece) + Spaces(visible - k) + clanTag
+                            : clanTag + Spaces(k - 1) + std::string(piece)));
+    });
+}
+
+// A Wave 2 candidate left unbuilt: Head + Tail without its first Drop bytes.
+struct Wave2Candidate {
+    std::string_view Head;
+    std::string_view Tail;
+    size_t Drop = 0;
+    size_t Common = 0; // bytes it shares, from the start, with the previous candidate
+
+    size_t Size() const { return Head.size() + Tail.size() - Drop; }
+    char At(size_t k) const {
+        k += Drop;
+        return k < Head.size() ? Head[k] : Tail[k - Head.size()];
+    }
+    std::string Text() const { return (std::string(Head) + std::string(Tail)).substr(Drop); }
+};
+
+// Whether text, cut to size, equals prev; both share their first `common` bytes.
+bool SameStart(const Wave2Candidate& text, size_t size, const Wave2Candidate& prev, size_t common) {
+    if (size != prev.Size()) {
+        return false;
+    }
+    for (size_t k = std::min(common, size); k < size; ++k) {
+        if (text.At(k) != prev.At(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Calls frame(candidate) for each candidate of Wave 2 that becomes a frame, without building
+// the others: a long name has as many candidates as bytes.
+template <class OnFrame>
+void WalkWave2(const std::string& name, std::string& clanTag, bool reverse, OnFrame&& frame) {
+    const std::string_view n(name);
+    Wave2Candidate prev;
+    // Normal layout: the bytes of tag and name looked at so far, and the end of the last
+    // non-blank among them.
+    size_t scanned = 0;
+    size_t lastKept = 0;
+    for (size_t i = 0; i < n.size(); ++i) {
+        const size_t prevEnd = i; // of the name part the previous step took
+        if (CodeAt(n, i)) {
             ++i; // onto the code's digit
         }
-        std::string candidate;
+        Wave2Candidate c;
         if (reverse) {
             GuardClanTag(clanTag);
-            candidate = Left(name, i + 1) + clanTag;
+            c.Head = n.substr(0, i + 1);
+            c.Tail = clanTag;
         } else {
-            candidate = clanTag + Left(name, i + 1);
+            c.Head = clanTag;
+            c.Tail = n.substr(0, i + 1);
         }
-        if (candidate.size() >= 3 && candidate[0] == '^' && candidate[2] == '^') {
-            candidate.erase(0, 2);
+        const size_t raw = c.Head.size() + c.Tail.size();
+        if (raw >= 3 && c.At(0) == '^' && c.At(2) == '^') {
+            c.Drop = 2;
         }
-        const bool endsWithBareCode =
-            candidate.size() >= 2 && candidate[candidate.size() - 2] == '^';
-        if (!candidate.empty() && TrimTrailingBlanks(candidate) != prev && !endsWithBareCode) {
-            batch.Add(candidate);
+        size_t trimmed = 0;
+        size_t common = 0;
+        if (reverse) {
+            // The guarded tag starts with a code, so only its own blanks can trail.
+            trimmed = raw - (clanTag.size() - TrimTrailingBlanks(clanTag).size()) - c.Drop;
+            common = c.Drop == prev.Drop && prevEnd > c.Drop ? prevEnd - c.Drop : 0;
+        } else {
+            for (; scanned < raw; ++scanned) {
+                const char byte =
+                    scanned < clanTag.size() ? clanTag[scanned] : n[scanned - clanTag.size()];
+                lastKept = byte != ' ' ? scanned + 1 : lastKept;
+            }
+            trimmed = lastKept > c.Drop ? lastKept - c.Drop : 0;
+            // Both are the tag and a start of the name, from the same byte.
+            common = c.Drop == prev.Drop ? prev.Size() : 0;
         }
-        prev = std::move(candidate);
+        const size_t size = c.Size();
+        const bool endsWithBareCode = size >= 2 && c.At(size - 2) == '^';
+        if (size > 0 && !SameStart(c, trimmed, prev, common) && !endsWithBareCode) {
+            frame(c);
+        }
+        prev = c;
     }
+}
+
+void RunWave2(const std::string& name, std::string& clanTag, bool reverse, AnimationScript& script,
+              const EffectHooks& hooks) {
+    long frames = 0;
+    WalkWave2(name, clanTag, reverse, [&frames](const Wave2Candidate&) { ++frames; });
+    if (!HasRoomOrSays(script, frames, Wave2, hooks)) {
+        return;
+    }
+    WalkWave2(name, clanTag, reverse,
+              [&script](const Wave2Candidate& c) { script.AppendLine(NewLine(c.Text())); });
 }
 
 // Lines after n repetitions starting from count lines, or -1 once that passes the limit.
@@ -205,13 +270,11 @@ void ApplyEffect(const EffectSpec& effect, std::string& workingName, std::string
         RunBounce(effect, workingName, workingClanTag, reverse, script, hooks);
         return;
     }
-    FrameBatch batch;
     if (effect.EffectName == WaveForward) {
-        RunWaveForward(workingName, workingClanTag, reverse, batch);
+        RunWaveForward(workingName, workingClanTag, reverse, script, hooks);
     } else if (effect.EffectName == Wave2) {
-        RunWave2(workingName, workingClanTag, reverse, batch);
+        RunWave2(workingName, workingClanTag, reverse, script, hooks);
     }
-    batch.AppendTo(script, effect.EffectName, hooks);
 }
 
 std::string StripColorCodes(std::string_view t) {

@@ -148,6 +148,13 @@ GameFinding LongLineFinding(size_t bytes, int position) {
                 " bytes; this one has " + std::to_string(bytes)};
 }
 
+std::string Sentence(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    }
+    return text;
+}
+
 GameFinding ShortWaitFinding(int position) {
     return {position, GameFindingKind::ShortWait, ShortWaitMessage};
 }
@@ -280,15 +287,14 @@ std::vector<GameFinding> CheckLine(const ScriptLine& line, int position) {
     for (GameFinding& finding : findings) {
         finding.Position = position;
     }
-    const size_t nameLineBytes = NameLine(line.Text).size();
-    if (nameLineBytes > CommandLineLimit) {
-        findings.push_back(LongLineFinding(nameLineBytes, position));
+    // The generator cuts what would not fit the game's command line.
+    if (const auto kept = NameCut(line.Text)) {
+        findings.push_back({position, GameFindingKind::LongLine, Sentence(NameCutText(*kept))});
+    }
+    if (const auto cut = WaitCut(line.Time)) {
+        findings.push_back({position, GameFindingKind::LongLine, Sentence(WaitCutText(*cut))});
     }
     const std::string wait = WaitValue(line.Time, nullptr);
-    const size_t waitLineBytes = std::string_view("wait ").size() + wait.size();
-    if (waitLineBytes > CommandLineLimit) {
-        findings.push_back(LongLineFinding(waitLineBytes, position));
-    }
     if (StepsOf(wait) < 2) {
         findings.push_back(ShortWaitFinding(position));
     }

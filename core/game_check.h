@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game_script.h"
 #include "script_model.h"
 
 #include <cstddef>
@@ -13,7 +14,6 @@ namespace cmq {
 inline constexpr int NameByteLimit = 35;
 inline constexpr size_t RetailScriptLimit = 16383;
 inline constexpr size_t OpenSourceScriptLimit = 131072;
-inline constexpr size_t CommandLineLimit = 1023;
 inline constexpr int DefaultFramesPerSecond = 85;
 inline constexpr const char* UnnamedPlayer = "UnnamedPlayer";
 
@@ -28,7 +28,7 @@ enum class GameFindingKind {
     Unnamed,        // no visible character left
     Percent,        // a '%' reaches a format string in the retail game
     ShortWait,      // a wait below 2
-    LongLine,       // a command line over CommandLineLimit bytes
+    LongLine,       // a command line over CommandLineLimit bytes, or cut to fit it
     ScriptTooLarge, // over RetailScriptLimit or OpenSourceScriptLimit bytes
 };
 

@@ -66,7 +66,13 @@ struct StringWriter {
     void Put(std::string_view bytes) { Out.append(bytes); }
 };
 
-template <class Writer> void WriteNameLine(Writer& out, std::string_view text) {
+// Room between the quotes of set name "..." on one command line, and the white code that goes
+// in front of a name starting with a blank.
+constexpr size_t NameRoom = CommandLineLimit - std::string_view("set name \"\"").size();
+constexpr std::string_view WhiteCode = "^7";
+constexpr size_t WaitRoom = CommandLineLimit - std::string_view("wait ").size();
+
+template <class Writer> void WriteName(Writer& out, std::string_view text) {
     out.Put("set name \"");
     const auto first = std::find_if_not(text.begin(), text.end(), IsUnsafeInName);
     if (first == text.end()) {
@@ -74,7 +80,7 @@ template <class Writer> void WriteNameLine(Writer& out, std::string_view text) {
         return;
     }
     if (*first == ' ') {
-        out.Put("^7");
+        out.Put(WhiteCode);
     }
     // Copies the safe runs whole: most names have nothing to leave out.
     const char* run = &*first;
@@ -87,6 +93,46 @@ template <class Writer> void WriteNameLine(Writer& out, std::string_view text) {
     }
     out.Put({run, static_cast<size_t>(end - run)});
     out.Put("\"");
+}
+
+// A Text this short fits between the quotes whatever it holds.
+bool FitsWhole(std::string_view text) {
+    return text.size() <= NameRoom - WhiteCode.size();
+}
+
+// The safe bytes that fit between the quotes. The cut never leaves a caret without the byte
+// after it, which the game would read together with it as a color code.
+std::string KeptName(std::string_view text) {
+    std::string safe = SafeNameText(text);
+    const size_t room = NameRoom - (safe.starts_with(' ') ? WhiteCode.size() : 0);
+    if (safe.size() > room) {
+        size_t kept = room;
+        while (kept > 0 && safe[kept - 1] == '^') {
+            --kept;
+        }
+        safe.resize(kept);
+    }
+    return safe;
+}
+
+template <class Writer> void WriteNameLine(Writer& out, std::string_view text) {
+    if (FitsWhole(text)) {
+        WriteName(out, text);
+    } else {
+        WriteName(out, KeptName(text));
+    }
+}
+
+// "1" to "99" with a life of their own, for a wait value written as its whole number.
+std::string_view WholeWaitText(long value) {
+    static const auto texts = [] {
+        std::array<std::string, 100> all;
+        for (size_t i = 0; i < all.size(); ++i) {
+            all[i] = std::to_string(i);
+        }
+        return all;
+    }();
+    return texts.at(static_cast<size_t>(value));
 }
 
 std::string_view WaitValueOf(const std::string& time, const NotifyFunction& notify) {
@@ -103,7 +149,12 @@ std::string_view WaitValueOf(const std::string& time, const NotifyFunction& noti
     if (*value >= 100) {
         return "99";
     }
-    return time;
+    // The game reads the same whole number from the long form.
+    return time.size() > WaitRoom ? WholeWaitText(*value) : std::string_view(time);
+}
+
+std::string LineNotice(int position, std::string_view text) {
+    return "line " + std::to_string(position) + ": " + std::string(text);
 }
 
 // Enough room for the generated text, so it is built without moving.
@@ -202,6 +253,30 @@ std::string QuotedName(std::string_view text) {
     return line.substr(open.size(), line.size() - open.size() - 1);
 }
 
+std::optional<size_t> NameCut(std::string_view text) {
+    if (FitsWhole(text)) {
+        return std::nullopt;
+    }
+    const size_t kept = KeptName(text).size();
+    return kept < SafeNameText(text).size() ? std::optional<size_t>(kept) : std::nullopt;
+}
+
+std::string NameCutText(size_t kept) {
+    return "the name is cut to " + std::to_string(kept) + " bytes to fit the game's command line";
+}
+
+std::optional<std::string> WaitCut(const std::string& time) {
+    const auto value = FloorOfNumericText(time);
+    if (time.size() <= WaitRoom || !value || *value <= 0 || *value >= 100) {
+        return std::nullopt;
+    }
+    return std::string(WholeWaitText(*value));
+}
+
+std::string WaitCutText(std::string_view value) {
+    return "the wait is written as " + std::string(value) + " to fit the game's command line";
+}
+
 std::string NoNumberNotice(std::string_view time) {
     return "no number _" + std::string(time) + "_";
 }
@@ -217,15 +292,43 @@ std::string GenerateGameScript(const AnimationScript& script, const NotifyFuncti
         writer.Put(LineEnd);
         writer.Put(line);
     }
+    int position = 0;
     for (const auto& line : script.Lines()) {
+        ++position;
+        if (const auto kept = notify ? NameCut(line.Text) : std::nullopt) {
+            notify(LineNotice(position, NameCutText(*kept)));
+        }
         writer.Put(LineEnd);
         WriteNameLine(writer, line.Text);
         writer.Put(LineEnd);
         writer.Put("wait ");
         writer.Put(WaitValueOf(line.Time, notify));
+        if (const auto cut = notify ? WaitCut(line.Time) : std::nullopt) {
+            notify(LineNotice(position, WaitCutText(*cut)));
+        }
     }
     out.resize(static_cast<size_t>(writer.At() - out.data()));
     return out;
+}
+
+std::optional<LongCommand> FindLongCommand(std::string_view script) {
+    int line = 1;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i <= script.size(); ++i) {
+        const char c = i < script.size() ? script[i] : '\n';
+        quoted = c == '"' ? !quoted : quoted;
+        if ((c != ';' || quoted) && c != '\r' && c != '\n') {
+            continue;
+        }
+        if (i - start > CommandLineLimit) {
+            return LongCommand{line, i - start};
+        }
+        line += c == '\n' ? 1 : 0;
+        start = i + 1;
+        quoted = false;
+    }
+    return std::nullopt;
 }
 
 Result<AnimationScript> ParseGameScript(std::string_view content) {

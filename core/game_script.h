@@ -4,7 +4,9 @@
 #include "script_model.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,9 @@ using NotifyFunction = std::function<void(const std::string& text)>;
 
 inline constexpr const char* TooManyNamesInFile = "The file holds more than 32767 names.";
 
+// The game copies each command into a 1024-byte line and runs what is past it as a new command.
+inline constexpr size_t CommandLineLimit = 1023;
+
 // The seven comment lines at the top of every generated game script, 30 characters each.
 const std::array<std::string, 7>& GameScriptBanner();
 
@@ -21,15 +26,40 @@ const std::array<std::string, 7>& GameScriptBanner();
 // quoted name, the command or the file, so a name can never add a command of its own.
 std::string SafeNameText(std::string_view text);
 
+// The set name line of a Text, its name cut so that the line fits CommandLineLimit.
 std::string NameLine(std::string_view text);
 // The name exactly as NameLine puts it between the quotes.
 std::string QuotedName(std::string_view text);
+// The bytes of SafeNameText that NameLine keeps, when it has to cut them.
+std::optional<size_t> NameCut(std::string_view text);
+// "the name is cut to K bytes to fit the game's command line"
+std::string NameCutText(size_t kept);
+
 // The wait value for a Time; notify hears of a Time that is not a number.
 std::string WaitValue(const std::string& time, const NotifyFunction& notify);
+// The whole number written instead of a numeric Time too long for the wait line.
+std::optional<std::string> WaitCut(const std::string& time);
+// "the wait is written as V to fit the game's command line"
+std::string WaitCutText(std::string_view value);
 std::string NoNumberNotice(std::string_view time);
 
-// Every line, the first included, is preceded by CR LF; no line end after the last.
+// Every line, the first included, is preceded by CR LF; no line end after the last. notify
+// hears, in script order, of each name or wait that is cut ("line N: " and the cut's text)
+// and of each Time that is not a number.
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify);
+
+// A command of a game script that the game would cut: the line it starts on (1-based) and its
+// length in bytes.
+struct LongCommand {
+    int Line = 0;
+    size_t Bytes = 0;
+
+    friend bool operator==(const LongCommand&, const LongCommand&) = default;
+};
+
+// The first command longer than CommandLineLimit, the script split as the game's console splits
+// it: at a ';' outside double quotes (counted afresh for each command) and at every CR or LF.
+std::optional<LongCommand> FindLongCommand(std::string_view script);
 
 // A new script holding one line for every set name command of a game script. A wait value
 // that is a number becomes the Time of the name line before it, when that has no Time yet.

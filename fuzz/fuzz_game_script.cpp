@@ -8,7 +8,8 @@
 namespace {
 
 // A generated script holds the banner, then a set name and a wait line per script line, and
-// nothing else: no Text can close the quotes, end the command or cut the file.
+// nothing else: no Text can close the quotes, end the command or cut the file, and no line is
+// long enough for the game to run its tail as a command of its own.
 void CheckGenerated(const cmq::AnimationScript& script) {
     const std::string text = cmq::GenerateGameScript(script, {});
     FUZZ_CHECK(text.find('\0') == std::string::npos);
@@ -24,6 +25,7 @@ void CheckGenerated(const cmq::AnimationScript& script) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
+        FUZZ_CHECK(line.size() <= cmq::CommandLineLimit);
         if (i < banner.size()) {
             FUZZ_CHECK(line == banner[i]);
         } else if ((i - banner.size()) % 2 == 0) {
@@ -31,6 +33,7 @@ void CheckGenerated(const cmq::AnimationScript& script) {
             FUZZ_CHECK(line.substr(10, line.size() - 11).find('"') == std::string_view::npos);
         } else {
             FUZZ_CHECK(line.starts_with("wait ") && line.size() > 5);
+            FUZZ_CHECK(line.find_first_of(";\"") == std::string_view::npos);
         }
     }
 }

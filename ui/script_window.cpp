@@ -71,6 +71,14 @@ QString ChainQuestion(size_t bytes) {
         .arg(RetailScriptLimit);
 }
 
+QString LongCommandText(const LongCommand& command) {
+    return QStringLiteral("Line %1 holds a command of %2 bytes. The game runs only its first %3 "
+                          "bytes and the rest as a command of its own: shorten it before saving.")
+        .arg(command.Line)
+        .arg(command.Bytes)
+        .arg(CommandLineLimit);
+}
+
 // The chain's first file is the chosen one; a ".cfg" the user typed is not part of the name.
 QString ChainBaseName(const QString& fileName) {
     const QString extension = QStringLiteral(".cfg");
@@ -231,6 +239,12 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 
 void ScriptWindow::SaveGameScript() {
     const std::string bytes = ToFileBytes(txtScript_->document()->toRawText());
+    // The game would run the tail of such a command as one of its own; only the user can say
+    // how the line should be shortened, so nothing is written.
+    if (const auto command = FindLongCommand(bytes)) {
+        Ask(LongCommandText(*command), MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
     bool chained = false;
     if (bytes.size() > RetailScriptLimit) {
         const MessageAnswer answer =

@@ -23,11 +23,23 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
 namespace cmq {
 namespace {
+
+// A pasted line break would end the name early in the animation file: it becomes a blank.
+class LineBreaksAsBlanks : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return Acceptable;
+    }
+};
 
 constexpr const char* WelcomeText =
     "With this wizard, you can create cool animation effects in just "
@@ -275,10 +287,12 @@ QWidget* Wizard::MakePage3() {
         txtNameOnly_[static_cast<size_t>(i)] = new QLineEdit(frame);
         txtNameOnly_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("txtNameOnly%1").arg(i));
         txtNameOnly_[static_cast<size_t>(i)]->installEventFilter(this);
+        txtNameOnly_[static_cast<size_t>(i)]->setValidator(new LineBreaksAsBlanks(frame));
     }
     txtClanTag_ = new QLineEdit(frame);
     txtClanTag_->setObjectName(QStringLiteral("txtClanTag"));
     txtClanTag_->installEventFilter(this);
+    txtClanTag_->setValidator(new LineBreaksAsBlanks(frame));
     chkClanTag_ = new QCheckBox(
         QStringLiteral("Reverse clantag-name (e.g. [QRX]Quillon -> Quillon[QRX]   )"), frame);
     chkClanTag_->setObjectName(QStringLiteral("chkClanTag"));

@@ -63,6 +63,76 @@ TEST_F(CliTest, RefusedBounceIsReportedAndTheRestIsStillWritten) {
     EXPECT_EQ(ReadFile(PathOf("out.cmq")), "#v050#\r\na\r\n15\r\n[none]\r\nab\r\n15\r\n[none]\r\n");
 }
 
+struct KeptOutputCase {
+    std::string Name;
+    std::vector<std::string> Args; // "IN" stands for the input file, "OUT" for the output
+    std::string Input;
+    int ExitCode;
+
+    friend void PrintTo(const KeptOutputCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class KeptOutputTest : public CliTest, public ::testing::WithParamInterface<KeptOutputCase> {};
+
+TEST_P(KeptOutputTest, AFailedCommandLeavesTheOutputFileAsItWas) {
+    const std::string kept = "#v050#\r\nold\r\n15\r\n[none]\r\n";
+    const std::string out = WriteFile("keep.cmq", kept);
+    const std::string in = WriteFile("in", GetParam().Input);
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().Args) {
+        args.push_back(arg == "IN" ? in : arg == "OUT" ? out : arg);
+    }
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.ExitCode, GetParam().ExitCode);
+    EXPECT_NE(outcome.Err, "");
+    EXPECT_EQ(ReadFile(out), kept);
+}
+
+std::string TooManyRecords() {
+    std::string file = "#v050#\r\n";
+    for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+        file += "a\r\n15\r\n[none]\r\n";
+    }
+    return file;
+}
+
+std::string TooManyNames() {
+    std::string names;
+    for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+        names += "set name a;";
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, KeptOutputTest,
+    ::testing::Values(
+        KeptOutputCase{
+            "RefusedBounce", {"effects", "--name", "abcdefg", "Bounce=12", "-o", "OUT"}, "", 1},
+        KeptOutputCase{"RefusedWave",
+                       {"effects", "--name", std::string(32768, 'a'), "Wave 2", "-o", "OUT"},
+                       "",
+                       1},
+        KeptOutputCase{"UnknownEffect", {"effects", "Wave 3", "-o", "OUT"}, "", 2},
+        KeptOutputCase{"GenerateMissingInput", {"generate", "missing.cmq", "-o", "OUT"}, "", 1},
+        KeptOutputCase{
+            "GenerateTooManyLines", {"generate", "IN", "-o", "OUT"}, TooManyRecords(), 1},
+        KeptOutputCase{"ImportMissingInput", {"import", "missing.cfg", "-o", "OUT"}, "", 1},
+        KeptOutputCase{"ImportTooManyNames", {"import", "IN", "-o", "OUT"}, TooManyNames(), 1}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(CliTest, ALineBreakInANameOrClanTagBecomesABlank) {
+    const Outcome outcome = Run({"effects", "--name", "ab\ncd", "--clantag", "[\r]", "Wave 2"});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    const auto script = ParseAnimationFile(outcome.Out);
+    ASSERT_TRUE(script.ok());
+    std::vector<std::string> texts;
+    for (const auto& line : script.value().Lines()) {
+        texts.push_back(line.Text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"[ ]a", "[ ]ab", "[ ]ab c", "[ ]ab cd"}));
+}
+
 TEST_F(CliTest, EffectsTakeTheUtf8ArgumentsInTheCodePageAndTheReverseLayout) {
     const Outcome outcome = Run({"effects", "--reverse", "--name", "\xC3\xA9t\xC3\xA9", "--clantag",
                                  "^4\xE2\x82\xAC", "Wave forward"});

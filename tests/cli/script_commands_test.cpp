@@ -2,6 +2,8 @@
 
 #include "game_script.h"
 
+#include "../core/game_console.h"
+
 namespace cmq::cli::testing {
 namespace {
 
@@ -31,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "f\n",
                                "1\tabc\t15\t[none]\n2\td\xE2\x82\xAC"
                                "f\t15\t[none]\n"},
-                      ListCase{"Empty", "#v050#\r\n", ""}),
+                      ListCase{"Empty", "#v050#\r\n", ""},
+                      ListCase{"ControlBytesEscaped",
+                               std::string("#v050#\r\na\tb\x1b]0;x\x07\\c\x7F\xE9\r\n1\0\r\n"
+                                           "[none]\r\n",
+                                           35),
+                               "1\ta\\tb\\x1b]0;x\\x07\\\\c\\x7f\xC3\xA9\t1\\x00\t[none]\n"}),
     [](const auto& info) { return info.param.Name; });
 
 std::string Banner() {
@@ -40,6 +47,17 @@ std::string Banner() {
         banner += "\r\n" + line;
     }
     return banner;
+}
+
+TEST_F(CliTest, ListHelpSaysHowFieldsAreEscaped) {
+    const Outcome outcome = Run({"list", "--help"});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Out, "usage: chromamarquee-cli list FILE.cmq\n"
+                           "Prints one line per script line: position, Text, Time and Action, "
+                           "separated by tabs.\n"
+                           "In the fields a tab is written \\t, a backslash \\\\ and any other "
+                           "control byte\n"
+                           "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n");
 }
 
 TEST_F(CliTest, GenerateWritesTheGameScriptAndEachNoticeInScriptOrder) {
@@ -53,6 +71,16 @@ TEST_F(CliTest, GenerateWritesTheGameScriptAndEachNoticeInScriptOrder) {
                                       "\r\nset name \"^7 lead\"\r\nwait 15"
                                       "\r\nset name \"^7 \"\r\nwait 15\r\n");
     EXPECT_EQ(outcome.Err, "no number _x\xC3\xA9_\nno number __\n");
+}
+
+TEST_F(CliTest, GenerateCutsANameThatWouldRunCommandsOfItsOwn) {
+    const std::string path = WriteFile("in.cmq", "#v050#\r\n^2" + std::string(1011, 'a') +
+                                                     ";bind w quit;unbindall\r\n15\r\n[none]\r\n");
+    const Outcome outcome = Run({"generate", path});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(cmq::testing::OtherThanNameAndWait(outcome.Out), std::vector<std::string>{});
+    EXPECT_EQ(outcome.Err,
+              "line 1: the name is cut to 1012 bytes to fit the game's command line\n");
 }
 
 TEST_F(CliTest, ImportWritesTheNamesAndTimesAsAnAnimationFile) {

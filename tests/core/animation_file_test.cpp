@@ -72,6 +72,23 @@ TEST(FormatAnimationFile, WritesHeaderAndThreeLinesARecord) {
               "#v050#\r\n^1abc\r\n15\r\n[none]\r\nimported\r\n\r\n\r\n");
 }
 
+TEST(FormatAnimationFile, LineBreaksInAFieldBecomeBlanks) {
+    AnimationScript script;
+    script.AppendLine({"ab\ncd", "1\r5", "[no\r\nne]"});
+    script.AppendLine({"\r\n", "15", "[none]"});
+    const std::string file = FormatAnimationFile(script);
+    EXPECT_EQ(file, "#v050#\r\nab cd\r\n1 5\r\n[no  ne]\r\n  \r\n15\r\n[none]\r\n");
+    const auto read = ParseAnimationFile(file);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().LineCount(), 2);
+}
+
+TEST(LineBreaksToBlanks, LeavesEveryOtherByte) {
+    EXPECT_EQ(LineBreaksToBlanks("a\rb\nc\r\n"), "a b c  ");
+    const std::string others("\0\t\x0B\x0C\x85^1", 7);
+    EXPECT_EQ(LineBreaksToBlanks(others), others);
+}
+
 TEST(AnimationFile, WrittenScriptReadsBack) {
     testing::TempDir dir;
     AnimationScript script;

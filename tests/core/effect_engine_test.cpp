@@ -1,6 +1,12 @@
 #include "effect_engine.h"
 
+#include "blanks.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <fstream>
 
 namespace cmq {
 namespace {
@@ -241,6 +247,95 @@ TEST(RunEffectList, WaveThatWouldPassTheLimitAddsNoFrames) {
     EXPECT_EQ(run.notices, (std::vector<std::string>{
                                "The effect \"Wave 2\" cannot be added: the script would pass "
                                "32767 lines."}));
+}
+
+// Wave 2 built step by step, every candidate as a string: the frames the engine must give.
+Texts Wave2Frames(const std::string& name, std::string clanTag, bool reverse) {
+    const auto codeAt = [](std::string_view t, size_t i) {
+        return i + 1 < t.size() && t[i] == '^' && t[i + 1] >= '0' && t[i + 1] <= '9';
+    };
+    Texts frames;
+    std::string prev;
+    for (size_t i = 0; i < name.size(); ++i) {
+        i += codeAt(name, i) ? 1 : 0;
+        if (reverse && !codeAt(clanTag, 0)) {
+            clanTag = "^0" + clanTag;
+        }
+        std::string c = reverse ? name.substr(0, i + 1) + clanTag : clanTag + name.substr(0, i + 1);
+        if (c.size() >= 3 && c[0] == '^' && c[2] == '^') {
+            c.erase(0, 2);
+        }
+        if (!c.empty() && TrimTrailingBlanks(c) != prev &&
+            !(c.size() >= 2 && c[c.size() - 2] == '^')) {
+            frames.push_back(c);
+        }
+        prev = c;
+    }
+    return frames;
+}
+
+// Every text of up to `most` bytes over the letters.
+std::vector<std::string> AllTexts(std::string_view letters, size_t most) {
+    std::vector<std::string> texts{""};
+    for (size_t from = 0; from < texts.size(); ++from) {
+        if (texts[from].size() < most) {
+            for (char c : letters) {
+                texts.push_back(texts[from] + c);
+            }
+        }
+    }
+    return texts;
+}
+
+TEST(RunEffectList, Wave2GivesTheFramesOfEveryCandidateBuilt) {
+    for (const std::string& clanTag : AllTexts(" ^1a", 2)) {
+        for (const std::string& name : AllTexts(" ^1a", 5)) {
+            for (bool reverse : {false, true}) {
+                const auto run = RunEffects(name, clanTag, reverse, {{"Wave 2", "", ""}});
+                ASSERT_EQ(TextsOf(run.script), Wave2Frames(name, clanTag, reverse))
+                    << '"' << name << "\" \"" << clanTag << "\" " << reverse;
+            }
+        }
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CMQ_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CMQ_SANITIZED 1
+#endif
+#endif
+
+#ifndef CMQ_SANITIZED
+// Memory the process has mapped, in bytes.
+size_t MappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Runs the effect on a name of 32768 bytes with 64 MB more than the process holds; 0 when it
+// is refused as it should be.
+[[noreturn]] void RefuseWithLittleMemory(const char* effect) {
+    const rlim_t limit = MappedBytes() + (rlim_t{64} << 20);
+    const rlimit memory{limit, limit};
+    setrlimit(RLIMIT_AS, &memory);
+    const auto run = RunEffects(std::string(32768, 'a'), "", false, {{effect, "", ""}});
+    std::exit(run.script.LineCount() == 0 && run.notices.size() == 1 ? 0 : 1);
+}
+#endif
+
+// Refusing a Wave that cannot fit must not first build its frames: for a name of 32768 bytes
+// they take hundreds of megabytes.
+TEST(RunEffectListDeathTest, AWaveThatCannotFitIsRefusedWithoutBuildingItsFrames) {
+#ifdef CMQ_SANITIZED
+    GTEST_SKIP() << "the sanitizer maps memory of its own";
+#else
+    EXPECT_EXIT(RefuseWithLittleMemory("Wave 2"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RefuseWithLittleMemory("Wave forward"), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

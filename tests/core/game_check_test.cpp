@@ -123,14 +123,14 @@ TEST(CheckLine, WaitBelowTwoAsTheGeneratorWritesIt) {
 TEST(CheckLine, CommandLinesOver1023BytesAreCut) {
     // set name "..." has 11 bytes around the name.
     EXPECT_EQ(KindsOf(CheckLine({std::string(1012, 'a'), "15", ""}, 1)), Kinds{K::Cut});
-    EXPECT_EQ(KindsOf(CheckLine({std::string(1013, 'a'), "15", ""}, 1)),
-              (Kinds{K::Cut, K::LongLine}));
+    const auto name = CheckLine({std::string(1013, 'a'), "15", ""}, 1);
+    EXPECT_EQ(KindsOf(name), (Kinds{K::Cut, K::LongLine}));
+    EXPECT_EQ(name.at(1).Message, "The name is cut to 1012 bytes to fit the game's command line");
     // A Time with blanks around it is written unchanged after "wait ".
     EXPECT_EQ(KindsOf(CheckLine({"abc", std::string(1016, ' ') + "15", ""}, 1)), Kinds{});
     const auto findings = CheckLine({"abc", std::string(1017, ' ') + "15", ""}, 1);
     EXPECT_EQ(KindsOf(findings), Kinds{K::LongLine});
-    EXPECT_EQ(findings.at(0).Message,
-              "The game cuts a command line after 1023 bytes; this one has 1024");
+    EXPECT_EQ(findings.at(0).Message, "The wait is written as 15 to fit the game's command line");
 }
 
 // Lines of ten letters waiting 15, the last Time padded with blanks (written unchanged), so

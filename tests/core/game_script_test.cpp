@@ -1,6 +1,8 @@
 #include "game_script.h"
 
+#include "animation_file.h"
 #include "file_io.h"
+#include "game_console.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,104 @@ TEST(GenerateGameScript, TimesThatAreNotNumbersAreNoticedInOrderAndWait15) {
               (std::vector<std::string>{"no number __", "no number _abc_", "no number _40000_"}));
     EXPECT_EQ(g.text, Banner + "\r\nset name \"a\"\r\nwait 15\r\nset name \"b\"\r\nwait 15"
                                "\r\nset name \"c\"\r\nwait 15");
+}
+
+std::vector<std::string> LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find("\r\n", at + 2), text.size());
+        lines.emplace_back(text.substr(at + 2, end - at - 2));
+        at = end;
+    }
+    return lines;
+}
+
+TEST(GenerateGameScript, ALongNameRunsNoCommandOfItsOwn) {
+    const std::string text = "^2" + std::string(1011, 'a') + ";bind w quit;unbindall";
+    const auto file = ParseAnimationFile("#v050#\r\n" + text + "\r\n15\r\n[none]\r\n");
+    ASSERT_TRUE(file.ok());
+    std::vector<std::string> notices;
+    const std::string script = GenerateGameScript(
+        file.value(), [&notices](const std::string& notice) { notices.push_back(notice); });
+    EXPECT_EQ(testing::OtherThanNameAndWait(script), std::vector<std::string>{});
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "line 1: the name is cut to 1012 bytes to fit the game's command line"});
+    EXPECT_EQ(LinesOf(script).at(7), "set name \"" + text.substr(0, 1012) + "\"");
+}
+
+TEST(NameLine, ANameIsCutToFitTheCommandLineButNeverInsideACode) {
+    const std::string a1012(1012, 'a');
+    const std::string a1011(1011, 'a');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string kept; // between the quotes
+    };
+    const Case cases[] = {
+        {"fits exactly", a1012, a1012},
+        {"one byte too long", a1012 + "b", a1012},
+        {"left-out quotes do not count", "\"" + a1012 + "\"", a1012},
+        {"white code in front leaves room for 1010", " " + a1012, "^7 " + a1011.substr(2)},
+        {"a caret keeps the byte after it", a1011 + "^1b", a1011},
+        {"a run of carets is not split", "a" + std::string(1100, '^'), "a"},
+        {"only carets", std::string(1100, '^'), "^7 "},
+    };
+    for (const auto& c : cases) {
+        const std::string line = NameLine(c.text);
+        EXPECT_EQ(line, "set name \"" + c.kept + "\"") << c.what;
+        EXPECT_LE(line.size(), 1023u) << c.what;
+    }
+}
+
+TEST(GenerateGameScript, CutNoticesComeBeforeTheTimeNoticesOfTheirLine) {
+    const auto g = Generate({{"a", "5", ""},
+                             {std::string(1013, 'b'), "x", ""},
+                             {" " + std::string(1011, 'c'), "7", ""}});
+    EXPECT_EQ(
+        g.notices,
+        (std::vector<std::string>{
+            "line 2: the name is cut to 1012 bytes to fit the game's command line", "no number _x_",
+            "line 3: the name is cut to 1010 bytes to fit the game's command line"}));
+}
+
+TEST(GenerateGameScript, AWaitTooLongForTheCommandLineIsWrittenAsItsWholeValue) {
+    const std::string fits = std::string(1016, ' ') + "15";
+    const auto g = Generate({{"a", fits, ""},
+                             {"b", std::string(1017, ' ') + "15", ""},
+                             {"c", "15." + std::string(1100, '9'), ""},
+                             {"d", "+0" + std::string(1100, '0') + "7", ""}});
+    EXPECT_EQ(LinesOf(g.text).at(8), "wait " + fits);
+    EXPECT_EQ(LinesOf(g.text).at(10), "wait 15");
+    EXPECT_EQ(LinesOf(g.text).at(12), "wait 15");
+    EXPECT_EQ(LinesOf(g.text).at(14), "wait 7");
+    EXPECT_EQ(g.notices, (std::vector<std::string>{
+                             "line 2: the wait is written as 15 to fit the game's command line",
+                             "line 3: the wait is written as 15 to fit the game's command line",
+                             "line 4: the wait is written as 7 to fit the game's command line"}));
+}
+
+TEST(FindLongCommand, SplitsCommandsAsTheConsoleDoes) {
+    const std::string long1024(1024, 'x');
+    const std::string fits = "say " + std::string(1019, 'x');
+    struct Case {
+        const char* what;
+        std::string script;
+        std::optional<LongCommand> found;
+    };
+    const Case cases[] = {
+        {"empty", "", std::nullopt},
+        {"1023 bytes fit", "\r\n" + fits + "\r\n", std::nullopt},
+        {"1024 bytes on line 3", "\r\na\r\n" + long1024, LongCommand{3, 1024}},
+        {"short commands on a long line", fits + ";" + fits + ";" + fits, std::nullopt},
+        {"a ';' inside quotes does not split",
+         "set name \"" + std::string(600, 'a') + ";" + std::string(600, 'b') + "\"",
+         LongCommand{1, 1212}},
+        {"quotes are counted per command", "say \"x\r\n" + fits + ";" + fits, std::nullopt},
+        {"a lone LF ends a line", "a\n" + long1024, LongCommand{2, 1024}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindLongCommand(c.script), c.found) << c.what;
+    }
 }
 
 struct ImportCase {

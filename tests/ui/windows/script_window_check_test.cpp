@@ -376,7 +376,12 @@ class ScriptWindowCheckTest : public QObject {
         QFETCH(int, characters);
         QFETCH(bool, asked);
         ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
-        Child<QPlainTextEdit>(&window, "txtScript")->setPlainText(QString(characters, u'x'));
+        // Short commands, so that only the size of the whole decides.
+        QString text(characters, u'x');
+        for (int i = 99; i < characters; i += 100) {
+            text[i] = u';';
+        }
+        Child<QPlainTextEdit>(&window, "txtScript")->setPlainText(text);
         if (asked) {
             scripted_->Messages->QueueAnswer(MessageAnswer::Cancel);
         } else {

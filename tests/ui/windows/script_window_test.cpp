@@ -145,6 +145,63 @@ class ScriptWindowTest : public QObject {
         QVERIFY(scripted_->Messages->Requests().empty());
     }
 
+    void cutNamesAreNoticedWithTheTimeNotices() {
+        AnimationScript script;
+        script.AppendLine({"^2" + std::string(1011, 'a') + ";bind w quit", "abc", "[none]"});
+        ScriptWindow window(script, AppSettings{}, services_);
+
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{1});
+        QCOMPARE(requests[0].Text,
+                 QStringLiteral("line 1: the name is cut to 1012 bytes to fit the game's command "
+                                "line\r\nno number _abc_"));
+        const QStringList lines =
+            Child<QPlainTextEdit>(&window, "txtScript")->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(8), QStringLiteral("set name \"^2%1\"").arg(QString(1010, u'a')));
+    }
+
+    void saveRefusesACommandTheGameWouldCut_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: saved
+
+        const QString fits = QStringLiteral("say ") + QString(1019, u'x');
+        QTest::newRow("1023 bytes") << fits << QString();
+        QTest::newRow("short commands on one long line") << fits + u';' + fits << QString();
+        QTest::newRow("1024 bytes")
+            << fits + u'x'
+            << QStringLiteral("Line 9 holds a command of 1024 bytes. The game runs only its first "
+                              "1023 bytes and the rest as a command of its own: shorten it "
+                              "before saving.");
+    }
+
+    void saveRefusesACommandTheGameWouldCut() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
+        auto* txtScript = Child<QPlainTextEdit>(&window, "txtScript");
+        txtScript->appendPlainText(typed);
+        const QString path = folder_.filePath(QStringLiteral("anim.cfg"));
+        if (message.isEmpty()) {
+            scripted_->Files->QueueFileName(path);
+        }
+
+        window.SaveGameScript();
+
+        if (message.isEmpty()) {
+            QVERIFY(ReadBytes(path).endsWith(typed.toLatin1() + "\r\n"));
+            QVERIFY(scripted_->Messages->Requests().empty());
+            return;
+        }
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{1});
+        QCOMPARE(requests[0].Text, message);
+        QCOMPARE(requests[0].Title, QStringLiteral("Save script"));
+        QCOMPARE(requests[0].Icon, MessageIcon::Error);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(scripted_->Files->Calls().empty());
+        QVERIFY(txtScript->toPlainText().endsWith(typed));
+    }
+
     void cancelledDialogWritesNothing() {
         ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
         scripted_->Files->QueueCancel();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +227,30 @@ class WizardTest : public QObject {
         QCOMPARE(Texts(recorder_.Last), frames);
         ProcessDeferredDeletes();
         QVERIFY(wizard.isNull());
+    }
+
+    void lineBreaksInTheNameBoxesBecomeBlanks() {
+        settings_.Name = "x\ny";
+        settings_.Clantag = "[T]";
+        QPointer<Wizard> wizard = Open();
+        WizardDriver driver(wizard);
+        driver.GoToPage(3);
+        auto* txtNameOnly1 = driver.Control<QLineEdit>("txtNameOnly1");
+        QCOMPARE(txtNameOnly1->text(), QStringLiteral("x y"));
+        const auto paste = [](QLineEdit* box, const QString& text) {
+            QApplication::clipboard()->setText(text);
+            box->clear();
+            box->paste();
+        };
+        paste(txtNameOnly1, QStringLiteral("a\nb"));
+        paste(driver.Control<QLineEdit>("txtClanTag"), QStringLiteral("[\r\nT]"));
+        QCOMPARE(txtNameOnly1->text(), QStringLiteral("a b"));
+        driver.Next();
+        driver.AddEffect(QStringLiteral("Wave 2"));
+
+        driver.Next();
+
+        QCOMPARE(Texts(recorder_.Last), (QStringList{"[  T]a", "[  T]a b"}));
     }
 
     void enterInAParameterBoxDoesNotFinish() {
