@@ -25,8 +25,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one UTF-8 character at pos and advances pos; an invalid sequence yields U+FFFD
-// and consumes one byte.
+// The smallest code point each sequence length may carry; below it the form is overlong.
+constexpr std::array<char32_t, 4> ShortestFormStart{0, 0x80, 0x800, 0x10000};
+
+// Overlong forms, surrogates and code points past U+10FFFF: no valid encoder writes them, and
+// an overlong one would smuggle a character (a NUL, a quote) past a check on the bytes.
+bool IsForbidden(char32_t cp, int extra) {
+    return cp < ShortestFormStart[static_cast<size_t>(extra)] || (cp >= 0xD800 && cp <= 0xDFFF) ||
+           cp > 0x10FFFF;
+}
+
+// Decodes one UTF-8 character at pos and advances pos; an invalid or forbidden sequence yields
+// U+FFFD and consumes one byte.
 char32_t DecodeUtf8(std::string_view s, size_t& pos) {
     const auto lead = static_cast<unsigned char>(s[pos]);
     int extra = 0;
@@ -58,6 +68,10 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
             return 0xFFFD;
         }
         cp = (cp << 6) | (next & 0x3F);
+    }
+    if (IsForbidden(cp, extra)) {
+        ++pos;
+        return 0xFFFD;
     }
     pos += static_cast<size_t>(extra) + 1;
     return cp;

@@ -30,5 +30,32 @@ TEST(TextEncoding, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp1252("\xC3"), "?"); // cut short
 }
 
+// A form no encoder may produce gives a '?' for each of its bytes, never a character of its own.
+TEST(TextEncoding, RejectsOverlongSurrogateAndTooLargeForms) {
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"overlong NUL", "\xC0\x80"},           {"overlong 'A'", "\xC1\x81"},
+        {"overlong e acute", "\xE0\x83\xA9"},   {"overlong euro sign", "\xF0\x82\x82\xAC"},
+        {"first surrogate", "\xED\xA0\x80"},    {"last surrogate", "\xED\xBF\xBF"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80"}, {"largest four-byte form", "\xF7\xBF\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToCp1252("<" + c.Bytes + ">"), "<" + std::string(c.Bytes.size(), '?') + ">")
+            << c.Name;
+    }
+}
+
+TEST(TextEncoding, AcceptsTheLimitsOfTheValidRanges) {
+    EXPECT_EQ(Utf8ToCp1252("\xC2\x80x"), "?x");         // U+0080, shortest two-byte form
+    EXPECT_EQ(Utf8ToCp1252("\xC2\x81"), "\x81");        // U+0081, kept by its own byte
+    EXPECT_EQ(Utf8ToCp1252("\xE0\xA0\x80"), "?");       // U+0800, shortest three-byte form
+    EXPECT_EQ(Utf8ToCp1252("\xED\x9F\xBF"), "?");       // U+D7FF, just below the surrogates
+    EXPECT_EQ(Utf8ToCp1252("\xEE\x80\x80x"), "?x");     // U+E000, just above them
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x90\x80\x80x"), "?x"); // U+10000
+    EXPECT_EQ(Utf8ToCp1252("\xF4\x8F\xBF\xBFx"), "?x"); // U+10FFFF
+}
+
 } // namespace
 } // namespace cmq
