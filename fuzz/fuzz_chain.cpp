@@ -73,9 +73,11 @@ void CheckPairsKept(std::string_view body, std::string_view next) {
 }
 
 // The unit the splitter cannot place: some line, or name line with its wait, or the banner
-// run of empty and comment lines, cannot fit beside the shortest exec line.
+// run of empty and comment lines, cannot fit beside the longest exec line a part could need
+// (a part's number has at most as many digits as the script has bytes).
 bool SomeUnitTooLong(std::string_view text, const std::string& baseName, size_t maxBytes) {
-    const size_t exec = std::string_view("exec ").size() + baseName.size() + 8;
+    const size_t exec = std::string_view("exec _.cfg\r\n").size() + baseName.size() +
+                        std::to_string(text.size() + 1).size();
     std::vector<std::string_view> lines;
     for (size_t at = 0, end; (end = text.find(cmq::LineEnd, at)) != std::string_view::npos;
          at = end + 2) {
