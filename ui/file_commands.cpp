@@ -3,8 +3,9 @@
 #include "animation_file.h"
 #include "file_io.h"
 #include "game_text.h"
+#include "save_flow.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -12,10 +13,6 @@ namespace cmq {
 namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
-
-std::string NativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // Shows the shared dialog; the name chosen stays for the next use.
 std::optional<QString> AskFileName(const CommandContext& context, bool save, const QString& title,
@@ -39,46 +36,36 @@ void ShowError(const CommandContext& context, const QString& text) {
     ShowMessage(context, text, QStringLiteral("Error"), MessageIcon::Error);
 }
 
-enum class Overwrite { Yes, AskAgain, Cancel };
-
-Overwrite AskOverwrite(const CommandContext& context) {
-    const MessageAnswer answer = context.Platform.Messages->Show(
-        context.Parent,
-        {QStringLiteral("File exists! Overwrite?"), QStringLiteral("Save Chromamarquee Animation"),
-         MessageIcon::Question, MessageButtons::YesNoCancel});
-    switch (answer) {
-    case MessageAnswer::Yes:
-        return Overwrite::Yes;
-    case MessageAnswer::No:
-        return Overwrite::AskAgain;
-    default:
-        return Overwrite::Cancel;
-    }
+// Animation files are written whole, so a path names one file.
+SaveFlow AnimationSaveFlow(const CommandContext& context) {
+    SaveFlow flow;
+    flow.Parent = context.Parent;
+    flow.Platform = &context.Platform;
+    flow.Dialog = {QStringLiteral("Save Chromamarquee Animation"),
+                   QString::fromLatin1(AnimationFilter),
+                   context.FileDialog.InitialFolder,
+                   {}};
+    flow.OverwriteText = QStringLiteral("File exists! Overwrite?");
+    flow.OverwriteTitle = QStringLiteral("Save Chromamarquee Animation");
+    const AnimationScript& script = context.Model.Script();
+    flow.Prepare = [&script](const QString& path) -> Result<SaveTarget> {
+        const std::string file = NativePath(path);
+        return SaveTarget{{file}, [file, &script] { return WriteAnimationFile(file, script); }};
+    };
+    return flow;
 }
 
-// The path to save to, once the user has settled any overwrite question.
-std::optional<QString> AskSavePath(const CommandContext& context) {
-    while (true) {
-        auto path = AskFileName(context, true, QStringLiteral("Save Chromamarquee Animation"),
-                                context.Settings.SaveDir);
-        if (!path || !FileExists(NativePath(*path))) {
-            return path;
-        }
-        switch (AskOverwrite(context)) {
-        case Overwrite::Yes:
-            return path;
-        case Overwrite::Cancel:
-            return std::nullopt;
-        case Overwrite::AskAgain:
-            break;
-        }
-    }
+// A name without an extension gets the animation file's; a folder stays what it is.
+QString WithAnimationExtension(const QString& path) {
+    const QFileInfo file(path);
+    return file.suffix().isEmpty() && !file.isDir() ? path + QStringLiteral(".cmq") : path;
 }
 
 } // namespace
 
 void NewAnimation(const CommandContext& context) {
     context.Model.ReplaceScript({});
+    context.Model.Document().ForgetFile();
 }
 
 void OpenAnimation(const CommandContext& context) {
@@ -98,22 +85,30 @@ void OpenAnimation(const CommandContext& context) {
         return;
     }
     context.Model.ReplaceScript(std::move(script).value());
-    context.Model.Document().UndoStack().setClean();
+    context.Model.Document().MarkSaved(*path);
+}
+
+void SaveAnimationAs(const CommandContext& context) {
+    FileDialogState& state = context.FileDialog;
+    if (!context.Settings.SaveDir.empty()) {
+        state.InitialFolder = ToDisplayText(context.Settings.SaveDir);
+    }
+    SaveFlow flow = AnimationSaveFlow(context);
+    const auto prepare = flow.Prepare;
+    flow.Prepare = [prepare](const QString& path) { return prepare(WithAnimationExtension(path)); };
+    if (const auto saved = AskAndSave(flow, state.FileName)) {
+        context.Model.Document().MarkSaved(WithAnimationExtension(*saved));
+    }
 }
 
 void SaveAnimation(const CommandContext& context) {
-    const auto path = AskSavePath(context);
-    if (!path) {
+    const QString path = context.Model.Document().FilePath();
+    if (path.isEmpty()) {
+        SaveAnimationAs(context);
         return;
     }
-    const Status written = WriteAnimationFile(NativePath(*path), context.Model.Script());
-    if (written) {
-        context.Model.Document().UndoStack().setClean();
-    }
-    if (!written) {
-        ShowError(context, QStringLiteral("Error saving script!") + LineBreak +
-                               QString::number(written.error().Number) + LineBreak +
-                               QString::fromLocal8Bit(written.error().Description));
+    if (SaveWithoutAsking(AnimationSaveFlow(context), path)) {
+        context.Model.Document().MarkSaved(path);
     }
 }
 

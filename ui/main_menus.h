@@ -19,6 +19,7 @@ enum class MainCommand {
     OpenAnimation,
     ImportGameScript,
     SaveAnimation,
+    SaveAnimationAs,
     Exit,
     CutSelectedLine,
     CopySelectedText,

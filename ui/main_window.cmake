@@ -8,6 +8,7 @@ list(APPEND CMQ_UI_SOURCES
   main_window.cpp
   palette_panel.cpp
   preview_edit.cpp
+  save_flow.cpp
   script_list_view.cpp
   script_document.cpp
   script_table_model.cpp

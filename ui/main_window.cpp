@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -114,6 +115,7 @@ QString StepName(MainCommand command) {
     // These change no line.
     case NoCommand:
     case SaveAnimation:
+    case SaveAnimationAs:
     case Exit:
     case CopySelectedText:
     case ShowColors:
@@ -206,6 +208,7 @@ void MainWindow::RunCommand(MainCommand command) {
         {OpenAnimation, [](MainWindow& w) { w.RunAndRefresh(cmq::OpenAnimation); }},
         {ImportGameScript, [](MainWindow& w) { Call(w.OnImport); }},
         {SaveAnimation, [](MainWindow& w) { cmq::SaveAnimation(w.Context()); }},
+        {SaveAnimationAs, [](MainWindow& w) { cmq::SaveAnimationAs(w.Context()); }},
         {Exit, [](MainWindow& w) { w.EndWithUnsavedKept(); }},
         {CutSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::CutSelectedLine); }},
         {CopySelectedText, [](MainWindow& w) { cmq::CopySelectedText(w.Context()); }},
@@ -309,6 +312,7 @@ void MainWindow::ConnectControls() {
                 }
             });
     timAni_->OnTick = [this] { OnPlayerTick(); };
+    connect(&document_, &ScriptDocument::fileStateChanged, this, &MainWindow::ShowFileStatus);
     // A crash loses at most the last few seconds: the script is kept once typing pauses.
     connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
         if (!document_.UndoStack().isClean()) {
@@ -471,7 +475,21 @@ void MainWindow::BuildStatusBar() {
     // Labels rather than a message: a menu's status tip would wipe a message away.
     bar->addWidget(lblNameSize_);
     bar->addWidget(lblFinding_, 1);
+    lblFile_ = new QLabel(bar);
+    lblFile_->setObjectName(QStringLiteral("lblFile"));
+    lblFile_->setTextFormat(Qt::PlainText);
+    bar->addPermanentWidget(lblFile_);
     ShowLineStatus();
+    ShowFileStatus();
+}
+
+// The file in use and whether the script has changed since it was opened or saved.
+void MainWindow::ShowFileStatus() {
+    const QString name = QFileInfo(document_.FilePath()).fileName();
+    const QString modified = document_.IsModified() ? tr("modified") : QString();
+    lblFile_->setText(name.isEmpty() || modified.isEmpty()
+                          ? name + modified
+                          : name + QStringLiteral(" - ") + modified);
 }
 
 // One line checked per change, however long the script.

@@ -102,6 +102,7 @@ class MainWindow : public QMainWindow {
     // The status bar tells what the game makes of the selected line.
     void BuildStatusBar();
     void ShowLineStatus();
+    void ShowFileStatus();
 
     void EndWithUnsavedKept();
     void KeepUnsavedChanges();
@@ -122,6 +123,7 @@ class MainWindow : public QMainWindow {
     ScriptListView* lvwMain_ = nullptr;
     QLabel* lblNameSize_ = nullptr;
     QLabel* lblFinding_ = nullptr;
+    QLabel* lblFile_ = nullptr;
     std::unique_ptr<Timer> timAni_;
     std::unique_ptr<Timer> timRecovery_;
     WizardHost wizard_;

@@ -88,10 +88,31 @@ ScriptDocument::Step::~Step() {
     if (--document_.stepDepth_ == 0 && document_.stepOpen_) {
         document_.stepOpen_ = false;
         document_.undoStack_.endMacro();
+        if (std::exchange(document_.cleanAtStepEnd_, false)) {
+            document_.undoStack_.setClean();
+        }
     }
 }
 
-ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent) {}
+ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent) {
+    connect(&undoStack_, &QUndoStack::cleanChanged, this, &ScriptDocument::fileStateChanged);
+}
+
+void ScriptDocument::MarkSaved(const QString& path) {
+    filePath_ = path;
+    // Inside a step the clean point is the step's end, once it is on the stack.
+    if (stepOpen_) {
+        cleanAtStepEnd_ = true;
+    } else {
+        undoStack_.setClean();
+    }
+    emit fileStateChanged();
+}
+
+void ScriptDocument::ForgetFile() {
+    filePath_.clear();
+    emit fileStateChanged();
+}
 
 bool ScriptDocument::Apply(ScriptEdit edit, const QString& name) {
     const int before = script_.SelectedPosition();

@@ -54,11 +54,21 @@ class ScriptDocument : public QObject {
     // A new selection is not an undo step.
     bool SelectLine(int p);
 
+    // The .cmq file the script was last opened from or saved to; empty for a new script.
+    const QString& FilePath() const { return filePath_; }
+    // The script now matches the file at path.
+    void MarkSaved(const QString& path);
+    // A new script, from no file.
+    void ForgetFile();
+    bool IsModified() const { return !undoStack_.isClean(); }
+
   signals:
     void aboutToChange(const cmq::ScriptDocument::Change& change);
     void changed(const cmq::ScriptDocument::Change& change);
     // After every change of the rows and every new selection; position 0 means no line.
     void selectedPositionChanged(int position);
+    // The file in use or whether the script matches it changed.
+    void fileStateChanged();
 
   private:
     friend class EditScriptCommand;
@@ -75,6 +85,8 @@ class ScriptDocument : public QObject {
     int stepDepth_ = 0;
     QString stepName_;
     bool stepOpen_ = false;
+    bool cleanAtStepEnd_ = false;
+    QString filePath_;
 };
 
 } // namespace cmq

@@ -254,67 +254,51 @@ void ScriptWindow::SaveGameScript() {
         }
         chained = answer == MessageAnswer::Yes;
     }
-    for (;;) {
-        FileDialogRequest request{QString::fromLatin1(SaveDialogTitle),
-                                  QString::fromLatin1(SaveDialogFilter), QString(), lastFileName_};
-        if (!settings_.SaveDir.empty()) {
-            request.InitialFolder = ToDisplayText(settings_.SaveDir);
-        }
-        const std::optional<QString> path = services_.Files->SaveFileName(this, request);
-        if (!path) {
-            return;
-        }
-        lastFileName_ = *path;
-        if (chained ? SaveChain(*path, bytes) : SaveOneFile(*path, bytes)) {
-            return;
-        }
+    SaveFlow flow;
+    flow.Parent = this;
+    flow.Platform = &services_;
+    flow.Dialog = {QString::fromLatin1(SaveDialogTitle),
+                   QString::fromLatin1(SaveDialogFilter),
+                   settings_.SaveDir.empty() ? QString() : ToDisplayText(settings_.SaveDir),
+                   {}};
+    flow.OverwriteText = QStringLiteral("File Exists! Overwrite?");
+    flow.OverwriteTitle = QString::fromLatin1(SaveMessageTitle);
+    std::vector<ChainPart> parts;
+    std::string baseName;
+    if (chained) {
+        flow.Prepare = [&](const QString& path) {
+            return PrepareChain(path, bytes, parts, baseName);
+        };
+    } else {
+        flow.Prepare = [&bytes](const QString& path) -> Result<SaveTarget> {
+            const std::string file = NativePath(path);
+            return SaveTarget{{file}, [file, &bytes] { return WriteFileAtomically(file, bytes); }};
+        };
+    }
+    if (AskAndSave(flow, lastFileName_) && chained) {
+        ReportChainWritten(parts, baseName);
     }
 }
 
-MessageAnswer ScriptWindow::ConfirmOverwrite(bool anyExists) {
-    if (!anyExists) {
-        return MessageAnswer::Yes;
-    }
-    return Ask(QStringLiteral("File Exists! Overwrite?"), MessageIcon::Question,
-               MessageButtons::YesNoCancel);
-}
-
-bool ScriptWindow::SaveOneFile(const QString& path, const std::string& bytes) {
-    const std::string file = QFile::encodeName(path).toStdString();
-    if (const MessageAnswer answer = ConfirmOverwrite(FileExists(file));
-        answer != MessageAnswer::Yes) {
-        return answer != MessageAnswer::No;
-    }
-    if (const Status written = WriteFileAtomically(file, bytes); !written) {
-        ReportWriteFailure(written.error());
-    }
-    return true;
-}
-
-bool ScriptWindow::SaveChain(const QString& path, const std::string& bytes) {
+// The parts of the chain a path names; each replaces a file of its own in the path's folder.
+Result<SaveTarget> ScriptWindow::PrepareChain(const QString& path, const std::string& bytes,
+                                              std::vector<ChainPart>& parts,
+                                              std::string& baseName) {
     const QFileInfo file(path);
-    const std::string folder = QFile::encodeName(file.absolutePath()).toStdString();
+    const std::string folder = NativePath(file.absolutePath());
     // UTF-8, so a name with accents reaches the check as bytes it refuses, never as '?'.
-    const std::string baseName = ChainBaseName(file.fileName()).toStdString();
-    const auto parts = SplitIntoChain(bytes, baseName);
-    if (!parts) {
-        Ask(QString::fromStdString(parts.error().Description), MessageIcon::Error,
-            MessageButtons::Ok);
-        return true;
+    baseName = ChainBaseName(file.fileName()).toStdString();
+    auto split = SplitIntoChain(bytes, baseName);
+    if (!split) {
+        return split.error();
     }
-    const bool anyExists =
-        std::any_of(parts.value().begin(), parts.value().end(), [&folder](const ChainPart& part) {
-            return FileExists(folder + "/" + part.FileName);
-        });
-    if (const MessageAnswer answer = ConfirmOverwrite(anyExists); answer != MessageAnswer::Yes) {
-        return answer != MessageAnswer::No;
+    parts = std::move(split).value();
+    SaveTarget target;
+    for (const ChainPart& part : parts) {
+        target.Files.push_back(folder + "/" + part.FileName);
     }
-    if (const Status written = WriteChain(folder, parts.value()); !written) {
-        ReportWriteFailure(written.error());
-        return true;
-    }
-    ReportChainWritten(parts.value(), baseName);
-    return true;
+    target.Write = [folder, &parts] { return WriteChain(folder, parts); };
+    return target;
 }
 
 void ScriptWindow::ReportChainWritten(const std::vector<ChainPart>& parts,
@@ -330,14 +314,6 @@ void ScriptWindow::ReportChainWritten(const std::vector<ChainPart>& parts,
         QStringLiteral("\"%1\" in the game plays the whole animation.")
             .arg(QString::fromStdString(ExecCommand(baseName)));
     Ask(text, MessageIcon::Information, MessageButtons::Ok);
-}
-
-void ScriptWindow::ReportWriteFailure(const Error& error) {
-    const QString text = QStringLiteral("Error saving script!") + QLatin1String(LineEnd) +
-                         QString::number(error.Number) + QLatin1String(LineEnd) +
-                         QString::fromStdString(error.Description);
-    services_.Messages->Show(
-        this, {text, QStringLiteral("Error"), MessageIcon::Error, MessageButtons::Ok});
 }
 
 void OpenScriptWindow(QWidget* parent, const AnimationScript& script, const AppSettings& settings,

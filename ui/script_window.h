@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "game_check.h"
+#include "save_flow.h"
 #include "script_chain.h"
 #include "script_model.h"
 #include "services.h"
@@ -43,12 +44,10 @@ class ScriptWindow : public QDialog {
     void ShowNotices(const std::vector<std::string>& notices);
     MessageAnswer Ask(const QString& text, MessageIcon icon, MessageButtons buttons);
     // Yes when nothing would be replaced; No means the user wants to choose another name.
-    MessageAnswer ConfirmOverwrite(bool anyExists);
     // False when the user wants to choose another name.
-    bool SaveOneFile(const QString& path, const std::string& bytes);
-    bool SaveChain(const QString& path, const std::string& bytes);
+    Result<SaveTarget> PrepareChain(const QString& path, const std::string& bytes,
+                                    std::vector<ChainPart>& parts, std::string& baseName);
     void ReportChainWritten(const std::vector<ChainPart>& parts, const std::string& baseName);
-    void ReportWriteFailure(const Error& error);
 
     AppSettings settings_;
     Services& services_;

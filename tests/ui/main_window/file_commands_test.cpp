@@ -1,7 +1,9 @@
+#include "animation_file.h"
 #include "main_window_fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -328,12 +330,13 @@ class FileCommandsTest : public QObject {
         f->Trigger("btnsave");
         QCOMPARE(f->MessageCount(), size_t{1});
         const QStringList parts = f->LastMessage().Text.split(QStringLiteral("\r\n"));
-        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts.size(), 4);
         QCOMPARE(parts[0], QStringLiteral("Error saving script!"));
+        QCOMPARE(parts[1], folder->path());
         bool isNumber = false;
-        QVERIFY(parts[1].toInt(&isNumber) != 0);
+        QVERIFY(parts[2].toInt(&isNumber) != 0);
         QVERIFY(isNumber);
-        QVERIFY(!parts[2].isEmpty());
+        QVERIFY(!parts[3].isEmpty());
         QCOMPARE(f->LastMessage().Title, QStringLiteral("Error"));
         QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
         QCOMPARE(f->Script().LineCount(), 1);
@@ -348,7 +351,66 @@ class FileCommandsTest : public QObject {
         QVERIFY(f->LastMessage().Text.startsWith(QStringLiteral("Error saving script!\r\n")));
     }
 
+    void saveWritesToTheFileInUseWithoutADialog() {
+        f->Open();
+        const QString path = Path("in use.cmq");
+        f->LoadLines({"a"});
+        f->services.Files->QueueFileName(path);
+        f->Trigger("mnuFileSave"); // no file yet: Save asks as Save As does
+        QCOMPARE(f->services.Files->Calls().size(), size_t{1});
+        QCOMPARE(FileLabel(), QStringLiteral("in use.cmq"));
+
+        f->Trigger("btnaddafter");
+        QCOMPARE(FileLabel(), QStringLiteral("in use.cmq - modified"));
+        f->Trigger("mnuFileSave");
+        QCOMPARE(f->services.Files->Calls().size(), size_t{1});
+        QCOMPARE(f->MessageCount(), size_t{0});
+        QCOMPARE(ReadBytes(path),
+                 QByteArray("#v050#\r\na\r\n15\r\n[none]\r\nText\r\n15\r\n[none]\r\n"));
+        QCOMPARE(FileLabel(), QStringLiteral("in use.cmq"));
+
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(FileLabel(), QStringLiteral("in use.cmq - modified"));
+        f->Trigger("mnuFileNew");
+        QCOMPARE(FileLabel(), QStringLiteral("modified"));
+    }
+
+    void anOpenedFileIsTheFileInUse() {
+        AnimationScript script;
+        script.AppendLine(NewLine("^1x"));
+        const QString path = Path("opened.cmq");
+        QVERIFY(WriteAnimationFile(path.toStdString(), script).ok());
+        f->Open();
+        f->services.Files->QueueFileName(path);
+        f->Trigger("mnuFileOpen");
+        QCOMPARE(FileLabel(), QStringLiteral("opened.cmq"));
+        f->Trigger("btnaddafter");
+        f->Trigger("mnuFileSave");
+        QCOMPARE(f->services.Files->Calls().size(), size_t{1});
+        auto read = ReadAnimationFile(path.toStdString());
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().LineCount(), 2);
+    }
+
+    void saveAsAddsTheExtensionToANameWithout() {
+        f->Open();
+        f->LoadLines({"a"});
+        f->services.Files->QueueFileName(Path("named"));
+        f->Trigger("mnuFileSaveAs");
+        QVERIFY(QFileInfo::exists(Path("named.cmq")));
+        QVERIFY(!QFileInfo::exists(Path("named")));
+        QCOMPARE(FileLabel(), QStringLiteral("named.cmq"));
+
+        WriteBytes(Path("taken.cmq"), "old");
+        f->services.Files->QueueFileName(Path("taken"));
+        f->services.Messages->QueueAnswer(MessageAnswer::Cancel);
+        f->Trigger("mnuFileSaveAs");
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("File exists! Overwrite?"));
+        QCOMPARE(ReadBytes(Path("taken.cmq")), QByteArray("old"));
+    }
+
   private:
+    QString FileLabel() const { return f->Child<QLabel>("lblFile")->text(); }
     QString Path(const char* name) const { return folder->filePath(QString::fromLatin1(name)); }
 
     std::unique_ptr<QTemporaryDir> folder;

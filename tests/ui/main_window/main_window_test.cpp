@@ -100,7 +100,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f->Action("mnuEditPaste")->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
         QCOMPARE(f->Action("mnuHelpAbout")->shortcut(), QKeySequence(Qt::Key_F1));
         QVERIFY(f->Action("mnuFileNew")->shortcut().isEmpty());
-        QVERIFY(!f->Action("mnuFileSave")->isEnabled());
+        QCOMPARE(f->Action("mnuFileSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QVERIFY(f->Action("mnuFileSaveAs")->isEnabled());
         QVERIFY(f->Action("mnuEditShowColors")->isCheckable());
     }

@@ -408,7 +408,8 @@ class ScriptWindowCheckTest : public QObject {
 
         const auto& requests = scripted_->Messages->Requests();
         QCOMPARE(requests.size(), size_t{2});
-        QCOMPARE(requests[1].Text, QStringLiteral("Error saving script!\r\n%1\r\n%2")
+        QCOMPARE(requests[1].Text, QStringLiteral("Error saving script!\r\n%1\r\n%2\r\n%3")
+                                       .arg(folder_.filePath(QStringLiteral("no/such/quillon.cfg")))
                                        .arg(ENOENT)
                                        .arg(QString::fromLocal8Bit(std::strerror(ENOENT))));
         QCOMPARE(requests[1].Title, QStringLiteral("Error"));

@@ -272,7 +272,8 @@ class ScriptWindowTest : public QObject {
 
         const auto& requests = scripted_->Messages->Requests();
         QCOMPARE(requests.size(), size_t{1});
-        QCOMPARE(requests[0].Text, QStringLiteral("Error saving script!\r\n%1\r\n%2")
+        QCOMPARE(requests[0].Text, QStringLiteral("Error saving script!\r\n%1\r\n%2\r\n%3")
+                                       .arg(folder_.filePath(path))
                                        .arg(number)
                                        .arg(QString::fromLocal8Bit(std::strerror(number))));
         QCOMPARE(requests[0].Title, QStringLiteral("Error"));
