@@ -424,6 +424,7 @@ void MainWindow::OnViewRowChosen(const QModelIndex& current) {
     if (syncingView_ || model_->IsChanging() || !current.isValid()) {
         return;
     }
+    QScopedValueRollback choosing(viewChoosing_, true);
     model_->SelectLine(current.row() + 1);
     SetPreview();
 }
@@ -456,7 +457,10 @@ void MainWindow::SyncViewSelection() {
         selection->setCurrentIndex(index,
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    lvwMain_->scrollTo(index);
+    // The view shows its own choice; a scroll under a pressed mouse would select another row.
+    if (!viewChoosing_) {
+        lvwMain_->scrollTo(index);
+    }
 }
 
 void MainWindow::BuildStatusBar() {

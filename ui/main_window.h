@@ -133,6 +133,7 @@ class MainWindow : public QMainWindow {
     bool playing_ = false;
     int frameIndex_ = 1;
     bool syncingView_ = false;
+    bool viewChoosing_ = false;
 };
 
 } // namespace cmq

@@ -309,6 +309,22 @@ class MainWindowTest : public QObject {
         QVERIFY(List()->selectionModel()->isRowSelected(2, {}));
     }
 
+    void clickingAPartlyShownRowSelectsThatRowInListAndScript() {
+        f->Open();
+        f->LoadLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 1);
+        const int rowHeight = List()->rowHeight(0);
+        List()->resize(List()->width(), List()->horizontalHeader()->height() + rowHeight * 5 / 2 +
+                                            2 * List()->frameWidth());
+        QCoreApplication::processEvents();
+        const QPoint bottom(RowCenter(0, 0).x(), List()->viewport()->height() - 2);
+        const int clicked = List()->indexAt(bottom).row();
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, bottom);
+        QCOMPARE(f->Script().SelectedPosition(), clicked + 1);
+        QCOMPARE(List()->currentIndex().row(), clicked);
+        QCOMPARE(List()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(List()->selectionModel()->selectedRows().front().row(), clicked);
+    }
+
     void typingInThePreviewRewritesTheSelectedLine() {
         f->Open();
         f->LoadLines({"x", "^1ab^7c"}, 2);
