@@ -310,12 +310,13 @@ class Soak {
 };
 
 constexpr const char* EntryNames[] = {
-    "mnuFileNew",   "mnuFileOpen",   "mnuFileImport",  "mnuFileSave",  "mnuFileSaveAs",
-    "mnuFileExit",  "mnuEditCut",    "mnuEditCopy",    "mnuEditPaste", "mnuEditShowColors",
-    "mnuHelpColor", "mnuEditSimple", "mnuEditOptions", "mnuHelpHelp",  "mnuHelpAbout",
-    "btnnew",       "btnopen",       "btnsave",        "btnadd",       "btnremove",
-    "btnedit",      "btnwizard",     "btnpreview",     "btngenerate",  "btnaddbefore",
-    "btnaddafter",  "btncopylast",   "btncopylastx",   "btncopyall",   "btncopyallreverse",
+    "mnuFileNew",     "mnuFileOpen",   "mnuFileImport",  "mnuFileSave",  "mnuFileSaveAs",
+    "mnuFileExit",    "mnuEditCut",    "mnuEditCopy",    "mnuEditPaste", "mnuEditShowColors",
+    "mnuHelpColor",   "mnuEditSimple", "mnuEditOptions", "mnuHelpHelp",  "mnuHelpAbout",
+    "btnnew",         "btnopen",       "btnsave",        "btnadd",       "btnremove",
+    "btnedit",        "btnwizard",     "btnpreview",     "btngenerate",  "btnaddbefore",
+    "btnaddafter",    "btncopylast",   "btncopylastx",   "btncopyall",   "btncopyallreverse",
+    "mnuFileRestore", "mnuEditUndo",   "mnuEditRedo",
 };
 
 const Soak::Action& Soak::PickAction() {
@@ -596,6 +597,8 @@ void Soak::PrepareFor(const QString& entry) {
         QueueOpen(ImportNames);
     } else if (entry == u"mnuFileSaveAs" || entry == u"btnsave") {
         QueueSave();
+    } else if (entry == u"mnuFileSave" && f_.window->Document().FilePath().isEmpty()) {
+        QueueSave(); // with no file in use yet, Save is Save As
     } else if (entry == u"btnpreview" && !f_.window->IsPlaying() && !hasLines) {
         f_.services.Messages->QueueAnswer(dice_.Chance(50) ? MessageAnswer::Ok
                                                            : MessageAnswer::Cancel);
