@@ -181,7 +181,11 @@ void MainWindow::RestoreUnsavedScript() {
     ReplaceScript(std::move(script).value());
 }
 
-MainWindow::~MainWindow() = default;
+// The list and its model read the document: they go before it does.
+MainWindow::~MainWindow() {
+    delete centralWidget();
+    delete model_;
+}
 
 const AnimationScript& MainWindow::Script() const {
     return model_->Script();
