@@ -31,6 +31,6 @@ struct EffectInfo {
 std::span<const EffectInfo> Effects();
 
 // The effect of that exact name, or null for a name the engine does not know.
-const EffectInfo* FindEffect(std::string_view name);
+[[nodiscard]] const EffectInfo* FindEffect(std::string_view name);
 
 } // namespace cmq
