@@ -2,6 +2,7 @@
 
 #include "command_io.h"
 #include "commands.h"
+#include "effect_table.h"
 #include "result.h"
 
 #include <memory>
@@ -35,6 +36,23 @@ int ShortUsageError(std::ostream& err, const std::string& problem) {
     return ExitUsage;
 }
 
+// The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
+std::string EffectForms() {
+    const auto effects = Effects();
+    std::string forms;
+    for (size_t i = 0; i < effects.size(); ++i) {
+        if (i > 0) {
+            forms += i + 1 == effects.size() ? " or " : ", ";
+        }
+        forms += '"' + std::string(effects[i].Name);
+        if (!effects[i].Parameter1.Placeholder.empty()) {
+            forms += "=" + std::string(effects[i].Parameter1.Placeholder);
+        }
+        forms += '"';
+    }
+    return forms;
+}
+
 } // namespace
 
 int RunCommand(Command& command, const std::vector<std::string>& args, std::istream& in,
@@ -60,9 +78,9 @@ std::string Usage() {
     usage += "  " + std::string(ProgramName) +
              " --help | --version\n"
              "\n"
-             "Output goes to standard output without -o, or with -o -.\n"
-             "EFFECT is \"Wave forward\", \"Wave 2\" or \"Bounce=COUNT\".\n"
-             "check reads FILE as a game script when it ends in .cfg, as an animation file\n"
+             "Output goes to standard output without -o, or with -o -.\n";
+    usage += "EFFECT is " + EffectForms() + ".\n";
+    usage += "check reads FILE as a game script when it ends in .cfg, as an animation file\n"
              "otherwise, and shows what the game will do with it; it exits 1 on any finding.\n";
     return usage;
 }

@@ -2,32 +2,30 @@
 #include "command_io.h"
 #include "commands.h"
 #include "effect_engine.h"
+#include "effect_table.h"
 #include "file_io.h"
-#include "palette.h"
 #include "text_encoding.h"
 
-#include <array>
 #include <istream>
 
 namespace cmq::cli {
 namespace {
 
-constexpr std::array<std::string_view, 3> EffectNames{WaveForward, Wave2, Bounce};
-
-// "Bounce=2" names the effect and its Parameter1; "Wave 2" names the effect alone.
-std::optional<EffectSpec> ParseEffect(const std::string& arg) {
+// "NAME=VALUE" names the effect and its Parameter1; "NAME" names the effect alone.
+EffectSpec SplitEffect(const std::string& arg) {
     const std::string text = Utf8ToCp1252(arg);
     const size_t equals = text.find('=');
     EffectSpec effect{text.substr(0, equals), "", ""};
     if (equals != std::string::npos) {
         effect.Parameter1 = text.substr(equals + 1);
     }
-    for (std::string_view name : EffectNames) {
-        if (effect.EffectName == name) {
-            return effect;
-        }
-    }
-    return std::nullopt;
+    return effect;
+}
+
+std::string NeedsParameterText(const EffectInfo& info) {
+    const std::string name(info.Name);
+    return name + " needs a " + std::string(info.Parameter1.Meaning) + ", as in " + name + "=" +
+           std::string(info.Parameter1.Example);
 }
 
 // A line break from the shell would end the name's field in the animation file.
@@ -54,14 +52,15 @@ int EffectsCommand::Run(const std::vector<std::string>& args, std::istream& in, 
     }
     std::vector<EffectSpec> effects;
     for (const std::string& arg : parsed->Positionals) {
-        const auto effect = ParseEffect(arg);
-        if (!effect) {
+        EffectSpec effect = SplitEffect(arg);
+        const EffectInfo* info = FindEffect(effect.EffectName);
+        if (!info) {
             return UsageError(err, "unknown effect " + arg, *this);
         }
-        if (effect->EffectName == Bounce && !IsNumericText(effect->Parameter1)) {
-            return UsageError(err, "Bounce needs a repeat count, as in Bounce=2", *this);
+        if (!info->Parameter1.Takes(effect.Parameter1)) {
+            return UsageError(err, NeedsParameterText(*info), *this);
         }
-        effects.push_back(*effect);
+        effects.push_back(std::move(effect));
     }
 
     const bool yes = parsed->Has("--yes");

@@ -1,6 +1,7 @@
 #include "effect_engine.h"
 
 #include "blanks.h"
+#include "effect_table.h"
 #include "palette.h"
 
 #include <algorithm>
@@ -56,22 +57,6 @@ void WalkWaveForward(const std::string& name, std::string& clanTag, bool reverse
         }
         frame(k, std::string_view(name).substr(start, i - start + 1));
     }
-}
-
-void RunWaveForward(std::string& name, std::string& clanTag, bool reverse, AnimationScript& script,
-                    const EffectHooks& hooks) {
-    name = ExpandColorCodes(name);
-    long frames = 0;
-    WalkWaveForward(name, clanTag, reverse, [&frames](int, std::string_view) { ++frames; });
-    if (!HasRoomOrSays(script, frames, WaveForward, hooks)) {
-        return;
-    }
-    const int visible = VisibleLength(name);
-    WalkWaveForward(name, clanTag, reverse, [&](int k, std::string_view piece) {
-        script.AppendLine(
-            NewLine(reverse ? Spaces(k - 1) + std::string(piece) + Spaces(visible - k) + clanTag
-                            : clanTag + Spaces(k - 1) + std::string(piece)));
-    });
 }
 
 // A Wave 2 candidate left unbuilt: Head + Tail without its first Drop bytes.
@@ -155,17 +140,6 @@ void WalkWave2(const std::string& name, std::string& clanTag, bool reverse, OnFr
     }
 }
 
-void RunWave2(const std::string& name, std::string& clanTag, bool reverse, AnimationScript& script,
-              const EffectHooks& hooks) {
-    long frames = 0;
-    WalkWave2(name, clanTag, reverse, [&frames](const Wave2Candidate&) { ++frames; });
-    if (!HasRoomOrSays(script, frames, Wave2, hooks)) {
-        return;
-    }
-    WalkWave2(name, clanTag, reverse,
-              [&script](const Wave2Candidate& c) { script.AppendLine(NewLine(c.Text())); });
-}
-
 // Lines after n repetitions starting from count lines, or -1 once that passes the limit.
 long BounceResultCount(long count, std::string name, long n) {
     for (long r = 0; r < n; ++r) {
@@ -211,6 +185,35 @@ void BounceMirrorPass(AnimationScript& script) {
     }
 }
 
+} // namespace
+
+void RunWaveForward(const EffectSpec& effect, std::string& name, std::string& clanTag, bool reverse,
+                    AnimationScript& script, const EffectHooks& hooks) {
+    name = ExpandColorCodes(name);
+    long frames = 0;
+    WalkWaveForward(name, clanTag, reverse, [&frames](int, std::string_view) { ++frames; });
+    if (!HasRoomOrSays(script, frames, effect.EffectName, hooks)) {
+        return;
+    }
+    const int visible = VisibleLength(name);
+    WalkWaveForward(name, clanTag, reverse, [&](int k, std::string_view piece) {
+        script.AppendLine(
+            NewLine(reverse ? Spaces(k - 1) + std::string(piece) + Spaces(visible - k) + clanTag
+                            : clanTag + Spaces(k - 1) + std::string(piece)));
+    });
+}
+
+void RunWave2(const EffectSpec& effect, std::string& name, std::string& clanTag, bool reverse,
+              AnimationScript& script, const EffectHooks& hooks) {
+    long frames = 0;
+    WalkWave2(name, clanTag, reverse, [&frames](const Wave2Candidate&) { ++frames; });
+    if (!HasRoomOrSays(script, frames, effect.EffectName, hooks)) {
+        return;
+    }
+    WalkWave2(name, clanTag, reverse,
+              [&script](const Wave2Candidate& c) { script.AppendLine(NewLine(c.Text())); });
+}
+
 void RunBounce(const EffectSpec& effect, std::string& name, std::string& clanTag, bool reverse,
                AnimationScript& script, const EffectHooks& hooks) {
     const auto repeat = FloorOfNumericText(effect.Parameter1);
@@ -224,7 +227,7 @@ void RunBounce(const EffectSpec& effect, std::string& name, std::string& clanTag
         }
         return;
     }
-    if (*repeat >= 5 &&
+    if (*repeat >= BounceConfirmationFrom &&
         !(hooks.ConfirmRepeat && hooks.ConfirmRepeat(BounceConfirmationText(effect.Parameter1),
                                                      BounceConfirmationTitle))) {
         return;
@@ -236,8 +239,6 @@ void RunBounce(const EffectSpec& effect, std::string& name, std::string& clanTag
         BounceMirrorPass(script);
     }
 }
-
-} // namespace
 
 std::string BounceConfirmationText(std::string_view parameter1) {
     return "Are you sure you want to repeat the BOUNCE EFFECT " + std::string(parameter1) +
@@ -266,14 +267,8 @@ void RunEffectList(const std::string& name, const std::string& clanTag, bool rev
 
 void ApplyEffect(const EffectSpec& effect, std::string& workingName, std::string& workingClanTag,
                  bool reverse, AnimationScript& script, const EffectHooks& hooks) {
-    if (effect.EffectName == Bounce) {
-        RunBounce(effect, workingName, workingClanTag, reverse, script, hooks);
-        return;
-    }
-    if (effect.EffectName == WaveForward) {
-        RunWaveForward(workingName, workingClanTag, reverse, script, hooks);
-    } else if (effect.EffectName == Wave2) {
-        RunWave2(workingName, workingClanTag, reverse, script, hooks);
+    if (const EffectInfo* info = FindEffect(effect.EffectName)) {
+        info->Run(effect, workingName, workingClanTag, reverse, script, hooks);
     }
 }
 

@@ -15,10 +15,6 @@ struct EffectSpec {
     std::string Parameter2;
 };
 
-inline constexpr const char* WaveForward = "Wave forward";
-inline constexpr const char* Wave2 = "Wave 2";
-inline constexpr const char* Bounce = "Bounce";
-
 struct EffectHooks {
     // Asked before a Bounce of 5 or more repetitions; no answer counts as no.
     std::function<bool(const std::string& text, const std::string& title)> ConfirmRepeat;
@@ -26,6 +22,8 @@ struct EffectHooks {
     std::function<void(const std::string& text)> Notify;
 };
 
+// A Bounce of this many repetitions or more is confirmed first.
+inline constexpr long BounceConfirmationFrom = 5;
 std::string BounceConfirmationText(std::string_view parameter1);
 inline constexpr const char* BounceConfirmationTitle = "Processing effect list...";
 std::string BounceTooLargeText(std::string_view parameter1);
@@ -37,8 +35,21 @@ void RunEffectList(const std::string& name, const std::string& clanTag, bool rev
                    const std::vector<EffectSpec>& effects, AnimationScript& script,
                    const EffectHooks& hooks);
 
+// Runs the effect of that name (see effect_table.h); an unknown name adds nothing.
 void ApplyEffect(const EffectSpec& effect, std::string& workingName, std::string& workingClanTag,
                  bool reverse, AnimationScript& script, const EffectHooks& hooks);
+
+// What every effect is run with: it appends its frames and may rewrite the working texts.
+using EffectFunction = void (*)(const EffectSpec& effect, std::string& workingName,
+                                std::string& workingClanTag, bool reverse, AnimationScript& script,
+                                const EffectHooks& hooks);
+
+void RunWaveForward(const EffectSpec& effect, std::string& workingName, std::string& workingClanTag,
+                    bool reverse, AnimationScript& script, const EffectHooks& hooks);
+void RunWave2(const EffectSpec& effect, std::string& workingName, std::string& workingClanTag,
+              bool reverse, AnimationScript& script, const EffectHooks& hooks);
+void RunBounce(const EffectSpec& effect, std::string& workingName, std::string& workingClanTag,
+               bool reverse, AnimationScript& script, const EffectHooks& hooks);
 
 std::string StripColorCodes(std::string_view text);
 int VisibleLength(std::string_view text);

@@ -1,7 +1,9 @@
 #include "effect_engine.h"
+#include "effect_table.h"
 #include "fuzz_check.h"
 #include "palette.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,7 +35,24 @@ class Input {
     std::string_view bytes_;
 };
 
-const char* const EffectNames[] = {"Wave forward", "Wave 2", "Bounce", "wave 2"};
+// Every effect by its name, or by that name in lower case, which names no effect.
+std::string EffectName(std::uint8_t pick) {
+    const auto effects = cmq::Effects();
+    std::string name(effects[pick % effects.size()].Name);
+    if (pick / effects.size() % 2 == 1) {
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return name;
+}
+
+// Whether the effect is a Bounce that asks before it runs.
+bool AsksFirst(const cmq::EffectSpec& effect) {
+    const cmq::EffectInfo* info = cmq::FindEffect(effect.EffectName);
+    const auto repeat = cmq::FloorOfNumericText(effect.Parameter1);
+    return info && info->Run == cmq::RunBounce && repeat && *repeat >= cmq::BounceConfirmationFrom;
+}
 
 } // namespace
 
@@ -46,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool reverse = in.Byte() & 1;
     std::vector<cmq::EffectSpec> effects(in.Byte() % 7);
     for (auto& effect : effects) {
-        effect.EffectName = EffectNames[in.Byte() % 4];
+        effect.EffectName = EffectName(in.Byte());
         effect.Parameter1 = in.Text(6);
     }
     int questions = 0;
@@ -69,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cmq::AnimationScript withoutAsked;
         std::vector<cmq::EffectSpec> kept;
         for (const auto& effect : effects) {
-            const auto repeat = cmq::FloorOfNumericText(effect.Parameter1);
-            if (!(effect.EffectName == "Bounce" && repeat && *repeat >= 5)) {
+            if (!AsksFirst(effect)) {
                 kept.push_back(effect);
             }
         }

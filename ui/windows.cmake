@@ -8,6 +8,7 @@ list(APPEND CMQ_UI_SOURCES
   script_window.cpp
   simple_edit.cpp
   wizard.cpp
+  wizard_pages.cpp
 )
 
 # Shown by the About and Help windows.

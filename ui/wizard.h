@@ -42,6 +42,9 @@ class Wizard : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    enum EffectColumn { NameColumn = 0, Parameter1Column = 1, Parameter2Column = 2 };
+
+    void BuildControls();
     QWidget* MakePage1();
     QWidget* MakePage2();
     QWidget* MakePage3();
@@ -51,6 +54,8 @@ class Wizard : public QDialog {
     void Back();
     void Cancel();
     void Finish();
+    void ShowPreviewNote();
+    void ShowColorEditor();
     void AddEffect();
     void ShowSelectedEffect();
     void StoreParameter(int column, const QString& text);

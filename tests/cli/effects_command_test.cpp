@@ -54,6 +54,52 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmCase{"DeclinedBounceKeepsTheWave", false, {"Wave 2", "Bounce=5"}, "", 2, Declined}),
     [](const auto& info) { return info.param.Name; });
 
+struct ArgumentCase {
+    std::string Effect;
+    std::string Problem; // empty when the effect is taken
+};
+
+// Which effect arguments are taken, and the reason given for one that is not.
+TEST_F(CliTest, EffectArgumentsAreCheckedBeforeAnyFrameIsMade) {
+    const std::string usage = "usage: chromamarquee-cli effects [--name TEXT] [--clantag TEXT] "
+                              "[--reverse] [--yes] EFFECT... [-o OUT]\n";
+    const std::string needsCount = "Bounce needs a repeat count, as in Bounce=2";
+    const ArgumentCase cases[] = {
+        {"Wave forward", ""},
+        {"Wave 2", ""},
+        {"Wave 2=x", ""},
+        {"Bounce=2", ""},
+        {"Bounce= 3 ", ""},
+        {"Bounce=0", ""},
+        {"Bounce", needsCount},
+        {"Bounce=", needsCount},
+        {"Bounce=twice", needsCount},
+        {"Bounce=40000", needsCount},
+        {"Wave 3", "unknown effect Wave 3"},
+        {"wave 2", "unknown effect wave 2"},
+        {"Bounce =2", "unknown effect Bounce =2"},
+    };
+    for (const ArgumentCase& c : cases) {
+        const Outcome outcome = Run({"effects", "--name", "ab", c.Effect});
+        if (c.Problem.empty()) {
+            EXPECT_EQ(outcome.ExitCode, 0) << c.Effect;
+            EXPECT_EQ(outcome.Err, "") << c.Effect;
+        } else {
+            EXPECT_EQ(outcome.ExitCode, 2) << c.Effect;
+            EXPECT_EQ(outcome.Err, "chromamarquee-cli effects: " + c.Problem + "\n" + usage)
+                << c.Effect;
+            EXPECT_EQ(outcome.Out, "") << c.Effect;
+        }
+    }
+}
+
+TEST_F(CliTest, HelpNamesEveryEffectAsAnArgument) {
+    const Outcome outcome = Run({"--help"});
+    EXPECT_NE(outcome.Out.find("\nEFFECT is \"Wave forward\", \"Wave 2\" or \"Bounce=COUNT\".\n"),
+              std::string::npos)
+        << outcome.Out;
+}
+
 TEST_F(CliTest, RefusedBounceIsReportedAndTheRestIsStillWritten) {
     const Outcome outcome =
         Run({"effects", "--yes", "--name", "ab", "Wave 2", "Bounce=20", "-o", PathOf("out.cmq")});

@@ -1,6 +1,7 @@
 #include "effect_engine.h"
 
 #include "blanks.h"
+#include "effect_table.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,54 @@ TEST(EffectHelpers, FollowTheCodeScanRule) {
     EXPECT_EQ(Spaces(3), "   ");
     EXPECT_EQ(Spaces(0), "");
     EXPECT_EQ(Spaces(-2), "");
+}
+
+struct TableEntryCase {
+    const char* Name;
+    bool InWizard;
+    const char* Label1;
+    const char* Label2;
+    Texts Taken;
+    Texts Refused;
+};
+
+// What the wizard and the command line learn of each effect, and which Parameter1 it takes.
+TEST(EffectTable, EachEntryDescribesItsEffect) {
+    const TableEntryCase cases[] = {
+        {"Wave forward", false, "No options", "No options", {"", "x", "-1"}, {}},
+        {"Wave 2", true, "No options", "No options", {"", "x", "-1"}, {}},
+        {"Bounce",
+         true,
+         "Repeat",
+         "No options",
+         {"2", " 3 ", "0", "-2", "5.7", "32767"},
+         {"", "x", "2x", "40000", "^12"}},
+    };
+    ASSERT_EQ(Effects().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TableEntryCase& c = cases[i];
+        const EffectInfo* info = FindEffect(c.Name);
+        ASSERT_EQ(info, &Effects()[i]) << c.Name << ": the table keeps the effects in order";
+        EXPECT_EQ(info->InWizard, c.InWizard) << c.Name;
+        EXPECT_EQ(info->Parameter1Label, c.Label1) << c.Name;
+        EXPECT_EQ(info->Parameter2Label, c.Label2) << c.Name;
+        EXPECT_EQ(info->Parameter1.Meaning.empty(), c.Refused.empty()) << c.Name;
+        for (const std::string& text : c.Taken) {
+            EXPECT_TRUE(info->Parameter1.Takes(text)) << c.Name << " \"" << text << '"';
+        }
+        for (const std::string& text : c.Refused) {
+            EXPECT_FALSE(info->Parameter1.Takes(text)) << c.Name << " \"" << text << '"';
+        }
+        if (!c.Refused.empty()) {
+            EXPECT_TRUE(info->Parameter1.Takes(info->Parameter1.Example)) << c.Name;
+        }
+    }
+}
+
+TEST(EffectTable, FindsOnlyTheExactName) {
+    for (const char* name : {"wave 2", "BOUNCE", "Bounce ", " Wave 2", "Wave", ""}) {
+        EXPECT_EQ(FindEffect(name), nullptr) << '"' << name << '"';
+    }
 }
 
 struct WorkedExample {

@@ -28,7 +28,8 @@ AnimationScript WizardAnimation() {
     AnimationScript script;
     EffectHooks hooks;
     hooks.ConfirmRepeat = [](const std::string&, const std::string&) { return true; };
-    RunEffectList("Quillon", "[QRX]", false, {{Wave2, "", ""}, {Bounce, "5", ""}}, script, hooks);
+    RunEffectList("Quillon", "[QRX]", false, {{"Wave 2", "", ""}, {"Bounce", "5", ""}}, script,
+                  hooks);
     // Its frames without a Time wait 15 anyway; with one set, the window shows no notices.
     AnimationScript timed;
     for (ScriptLine line : script.Lines()) {

@@ -162,6 +162,8 @@ class WizardTest : public QObject {
         QCOMPARE(driver.Control<QCheckBox>("chkClanTag")->isChecked(), reverse);
         QCOMPARE(driver.Control<QComboBox>("cmbEffects")->currentIndex(), -1);
         QCOMPARE(driver.Control<QComboBox>("cmbEffects")->count(), 2);
+        QCOMPARE(driver.Control<QComboBox>("cmbEffects")->itemText(0), QStringLiteral("Wave 2"));
+        QCOMPARE(driver.Control<QComboBox>("cmbEffects")->itemText(1), QStringLiteral("Bounce"));
     }
 
     void finish_data() {
