@@ -1,3 +1,4 @@
+#include "../memory_limit.h"
 #include "effect_engine.h"
 
 #include "blanks.h"
@@ -348,43 +349,22 @@ TEST(RunEffectList, Wave2GivesTheFramesOfEveryCandidateBuilt) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CMQ_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CMQ_SANITIZED 1
-#endif
-#endif
-
-#ifndef CMQ_SANITIZED
-// Memory the process has mapped, in bytes.
-size_t MappedBytes() {
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
 // Runs the effect on a name of 32768 bytes with 64 MB more than the process holds; 0 when it
 // is refused as it should be.
 [[noreturn]] void RefuseWithLittleMemory(const char* effect) {
-    const rlim_t limit = MappedBytes() + (rlim_t{64} << 20);
-    const rlimit memory{limit, limit};
-    setrlimit(RLIMIT_AS, &memory);
+    const testing::MemoryLimit limit(rlim_t{64} << 20);
     const auto run = RunEffects(std::string(32768, 'a'), "", false, {{effect, "", ""}});
     std::exit(run.script.LineCount() == 0 && run.notices.size() == 1 ? 0 : 1);
 }
-#endif
 
 // Refusing a Wave that cannot fit must not first build its frames: for a name of 32768 bytes
 // they take hundreds of megabytes.
 TEST(RunEffectListDeathTest, AWaveThatCannotFitIsRefusedWithoutBuildingItsFrames) {
-#ifdef CMQ_SANITIZED
-    GTEST_SKIP() << "the sanitizer maps memory of its own";
-#else
+    if (testing::UnderAddressSanitizer) {
+        GTEST_SKIP() << "the sanitizer maps memory of its own";
+    }
     EXPECT_EXIT(RefuseWithLittleMemory("Wave 2"), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(RefuseWithLittleMemory("Wave forward"), ::testing::ExitedWithCode(0), "");
-#endif
 }
 
 } // namespace

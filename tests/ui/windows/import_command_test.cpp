@@ -1,3 +1,4 @@
+#include "../../memory_limit.h"
 #include "import_command.h"
 
 #include "game_script.h"
@@ -17,36 +18,7 @@
 using namespace cmq;
 using namespace cmq::testing;
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UnderAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
-
-// Lets the process map only headroom bytes more while it lives, as a nearly full memory would.
-class MemoryLimit {
-  public:
-    explicit MemoryLimit(rlim_t headroom) {
-        getrlimit(RLIMIT_AS, &old_);
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit tight = old_;
-        tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(getpagesize()) + headroom;
-        setrlimit(RLIMIT_AS, &tight);
-    }
-    ~MemoryLimit() { setrlimit(RLIMIT_AS, &old_); }
-    MemoryLimit(const MemoryLimit&) = delete;
-    MemoryLimit& operator=(const MemoryLimit&) = delete;
-
-  private:
-    rlimit old_{};
-};
-
-} // namespace
+namespace {} // namespace
 
 class ImportCommandTest : public QObject {
     Q_OBJECT
