@@ -19,23 +19,9 @@ bool IsGameScriptPath(std::string_view path) {
                [](char e, char c) { return e == ((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c); });
 }
 
-// The same messages as ReadInput gives for an animation file.
-std::optional<std::string> ReadGameScriptText(const std::string& path, std::ostream& err) {
-    if (!FileExists(path)) {
-        err << "File not found!\n" << path << '\n';
-        return std::nullopt;
-    }
-    auto content = ReadWholeFile(path);
-    if (!content) {
-        ReportReadError(path, content.error(), err);
-        return std::nullopt;
-    }
-    return std::move(content).value();
-}
-
 std::optional<ScriptVerdict> CheckFile(const std::string& path, std::ostream& err) {
     if (IsGameScriptPath(path)) {
-        const auto text = ReadGameScriptText(path, err);
+        const auto text = ReadInputBytes(path, err);
         return text ? std::optional(CheckGameScriptText(*text)) : std::nullopt;
     }
     const auto script = ReadInput(path, ReadAnimationFile, err);

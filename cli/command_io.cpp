@@ -46,6 +46,19 @@ void ReportReadError(const std::string& path, const Error& error, std::ostream& 
     err << path << ": " << error.Description << '\n';
 }
 
+std::optional<std::string> ReadInputBytes(const std::string& path, std::ostream& err) {
+    if (!FileExists(path)) {
+        err << "File not found!\n" << path << '\n';
+        return std::nullopt;
+    }
+    auto content = ReadWholeFile(path);
+    if (!content) {
+        ReportReadError(path, content.error(), err);
+        return std::nullopt;
+    }
+    return std::move(content).value();
+}
+
 std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptReader& read,
                                          std::ostream& err) {
     if (!FileExists(path)) {

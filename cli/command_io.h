@@ -29,6 +29,9 @@ std::optional<Arguments> ParseOrReport(const Command& command, const std::vector
 // Why path could not be read: our own reasons after the path, the system's after "File not found!".
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err);
 
+// The bytes of the file at path, or nothing once err has been told why, with ReadInput's messages.
+std::optional<std::string> ReadInputBytes(const std::string& path, std::ostream& err);
+
 using ScriptReader = std::function<Result<AnimationScript>(const std::string& path)>;
 
 // The script read from path, or nothing once err has been told why.

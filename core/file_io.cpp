@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -312,22 +313,59 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return pending ? pending.value().Commit() : Status{pending.error()};
 }
 
+namespace {
+
+// The first CR or LF from at on, eight bytes at a time: a name line is shorter than the cost
+// of a library call per line.
+const char* FindLineBreak(const char* at, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        for (; end - at >= 8; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            const std::uint64_t cr = word ^ (ones * '\r');
+            const std::uint64_t lf = word ^ (ones * '\n');
+            // A zero byte sets its high bit; a false one can only follow a true one.
+            const std::uint64_t found = (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
+            if (found != 0) {
+                return at + std::countr_zero(found) / 8;
+            }
+        }
+    }
+    while (at != end && *at != '\r' && *at != '\n') {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
 bool LineReader::Next(std::string_view& line) {
     if (AtEnd()) {
         return false;
     }
-    const size_t end = text_.find_first_of("\r\n", pos_);
-    if (end == std::string_view::npos) {
-        line = text_.substr(pos_);
-        pos_ = text_.size();
-        return true;
-    }
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* const start = begin + pos_;
+    const char* const stop = FindLineBreak(start, end);
+    line = std::string_view(start, static_cast<size_t>(stop - start));
+    pos_ = static_cast<size_t>(stop - begin) + (stop == end ? 0 : 1);
+    if (stop != end && *stop == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
         ++pos_;
     }
     return true;
+}
+
+size_t CountLines(std::string_view text) {
+    size_t breaks = 0;
+    // A plain count the compiler can widen; a CR LF pair is one line end.
+    for (size_t i = 0; i < text.size(); ++i) {
+        breaks += (text[i] == '\r') + (text[i] == '\n') -
+                  (text[i] == '\n' && i > 0 && text[i - 1] == '\r');
+    }
+    const bool openLast = !text.empty() && text.back() != '\r' && text.back() != '\n';
+    return breaks + (openLast ? 1 : 0);
 }
 
 } // namespace cmq

@@ -66,6 +66,9 @@ class LineReader {
     size_t pos_ = 0;
 };
 
+// The number of lines a LineReader gives for text.
+size_t CountLines(std::string_view text);
+
 inline constexpr const char* LineEnd = "\r\n";
 
 } // namespace cmq
