@@ -4,6 +4,18 @@
 
 namespace cmq::cli {
 
+namespace {
+bool leaveResultsAtExit = false;
+} // namespace
+
+void LeaveResultsAtExit() {
+    leaveResultsAtExit = true;
+}
+
+bool LeavingResultsAtExit() {
+    return leaveResultsAtExit;
+}
+
 std::string CommandLineOf(const Command& command) {
     return std::string(ProgramName) + " " + std::string(command.Name()) + " " +
            std::string(command.Synopsis());

@@ -315,6 +315,13 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
 
 namespace {
 
+// The high bit of each byte of word that equals byte, and no other bit.
+std::uint64_t BytesEqual(std::uint64_t word, char byte) {
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t x = word ^ (0x0101010101010101 * static_cast<unsigned char>(byte));
+    return ~(((x & lows) + lows) | x | lows);
+}
+
 // The first CR or LF from at on, eight bytes at a time: a name line is shorter than the cost
 // of a library call per line.
 const char* FindLineBreak(const char* at, const char* end) {
@@ -359,10 +366,24 @@ bool LineReader::Next(std::string_view& line) {
 
 size_t CountLines(std::string_view text) {
     size_t breaks = 0;
-    // A plain count the compiler can widen; a CR LF pair is one line end.
-    for (size_t i = 0; i < text.size(); ++i) {
-        breaks += (text[i] == '\r') + (text[i] == '\n') -
-                  (text[i] == '\n' && i > 0 && text[i - 1] == '\r');
+    size_t i = 0;
+    bool afterCr = false;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; text.size() - i >= 8; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            const std::uint64_t cr = BytesEqual(word, '\r');
+            const std::uint64_t lf = BytesEqual(word, '\n');
+            // A CR LF pair is one line end: an LF right after a CR, in this word or the last.
+            const std::uint64_t pairs = lf & ((cr << 8) | (afterCr ? 0x80 : 0));
+            breaks +=
+                static_cast<size_t>(std::popcount(cr) + std::popcount(lf) - std::popcount(pairs));
+            afterCr = (cr >> 63) != 0;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        breaks += text[i] == '\r' || (text[i] == '\n' && !afterCr);
+        afterCr = text[i] == '\r';
     }
     const bool openLast = !text.empty() && text.back() != '\r' && text.back() != '\n';
     return breaks + (openLast ? 1 : 0);

@@ -59,8 +59,12 @@ TEST(LineReader, FindsEachLineEndWhereverItFalls) {
 }
 
 TEST(LineReader, CountsLinesAsItReadsThem) {
-    for (const std::string text : {"", "a", "\r\n", "\n\r", "a\r\n\r\nb", "\r\r\n\n", "a\rb\r"}) {
-        EXPECT_EQ(CountLines(text), LinesOf(text).size()) << ::testing::PrintToString(text);
+    for (const std::string ends : {"", "a", "\r\n", "\n\r", "a\r\n\r\nb", "\r\r\n\n", "a\rb\r"}) {
+        // Shifted through a scan word, so that each pair falls on either side of its edge.
+        for (size_t shift = 0; shift <= 9; ++shift) {
+            const std::string text = std::string(shift, 'x') + ends + ends + ends;
+            EXPECT_EQ(CountLines(text), LinesOf(text).size()) << ::testing::PrintToString(text);
+        }
     }
 }
 
