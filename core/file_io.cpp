@@ -1,6 +1,5 @@
 #include "file_io.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -322,47 +321,12 @@ std::uint64_t BytesEqual(std::uint64_t word, char byte) {
     return ~(((x & lows) + lows) | x | lows);
 }
 
-// The first CR or LF from at on, eight bytes at a time: a name line is shorter than the cost
-// of a library call per line.
-const char* FindLineBreak(const char* at, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        constexpr std::uint64_t highs = 0x8080808080808080;
-        for (; end - at >= 8; at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
-            const std::uint64_t cr = word ^ (ones * '\r');
-            const std::uint64_t lf = word ^ (ones * '\n');
-            // A zero byte sets its high bit; a false one can only follow a true one.
-            const std::uint64_t found = (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
-            if (found != 0) {
-                return at + std::countr_zero(found) / 8;
-            }
-        }
-    }
-    while (at != end && *at != '\r' && *at != '\n') {
-        ++at;
-    }
-    return at;
+// How many bytes of a BytesEqual mask are set, without a library call for popcount.
+size_t CountMarked(std::uint64_t mask) {
+    return static_cast<size_t>(((mask >> 7) * 0x0101010101010101) >> 56);
 }
 
 } // namespace
-
-bool LineReader::Next(std::string_view& line) {
-    if (AtEnd()) {
-        return false;
-    }
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    const char* const start = begin + pos_;
-    const char* const stop = FindLineBreak(start, end);
-    line = std::string_view(start, static_cast<size_t>(stop - start));
-    pos_ = static_cast<size_t>(stop - begin) + (stop == end ? 0 : 1);
-    if (stop != end && *stop == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
-        ++pos_;
-    }
-    return true;
-}
 
 size_t CountLines(std::string_view text) {
     size_t breaks = 0;
@@ -376,8 +340,7 @@ size_t CountLines(std::string_view text) {
             const std::uint64_t lf = BytesEqual(word, '\n');
             // A CR LF pair is one line end: an LF right after a CR, in this word or the last.
             const std::uint64_t pairs = lf & ((cr << 8) | (afterCr ? 0x80 : 0));
-            breaks +=
-                static_cast<size_t>(std::popcount(cr) + std::popcount(lf) - std::popcount(pairs));
+            breaks += CountMarked(cr | (lf & ~pairs));
             afterCr = (cr >> 63) != 0;
         }
     }
