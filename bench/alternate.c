@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
            labels[1]);
     for (int c = 0; c < commands; ++c) {
         const double r0 = median(ratios[0][c], rounds), r1 = median(ratios[1][c], rounds);
-        printf("| %s | %.2f ms | %.2f | %.2f |\n", labels[c], median(times[c], rounds) * 1e3, r0, r1);
+        printf("| %s | %.2f ms | %.2f | %.2f |\n", labels[c], median(times[c], rounds) * 1e3, r0,
+               r1);
     }
     return 0;
 }

@@ -7,10 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static const char banner[] = "\r\n//--------------------------\\\\\r\n//----- SCRIPT MADE WITH ---\\\\"
-                             "\r\n//------ Chromamarquee -----\\\\\r\n//---- by [QRX]Quillon -----\\\\"
-                             "\r\n//--------------------------\\\\\r\n//--- contact@example.org --\\\\"
-                             "\r\n//--------------------------\\\\";
+static const char banner[] =
+    "\r\n//--------------------------\\\\\r\n//----- SCRIPT MADE WITH ---\\\\"
+    "\r\n//------ Chromamarquee -----\\\\\r\n//---- by [QRX]Quillon -----\\\\"
+    "\r\n//--------------------------\\\\\r\n//--- contact@example.org --\\\\"
+    "\r\n//--------------------------\\\\";
 
 static char* field(char** at, char* end) { /* the line at *at, ended by CR LF */
     char* start = *at;
