@@ -6,10 +6,17 @@
 #include "file_io.h"
 #include "game_script.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cmq::bench {
 namespace {
@@ -56,11 +63,31 @@ const std::string& GameScriptPath() {
     return path;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    LineReader reader(text);
-    for (std::string_view line; reader.Next(line);) {
-        lines.emplace_back(line);
+// The whole file in one read sized from fstat: what any reader has to do first.
+std::string ReadInOneCall(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        std::abort();
+    }
+    std::string bytes(static_cast<size_t>(info.st_size), '\0');
+    if (::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        std::abort();
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Views of the lines of a text whose lines all end in CR LF.
+std::vector<std::string_view> SplitAtLineEnds(std::string_view text) {
+    std::vector<std::string_view> lines;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const auto* cr = static_cast<const char*>(std::memchr(at, '\r', size_t(end - at)));
+        const char* stop = cr != nullptr ? cr : end;
+        lines.emplace_back(at, size_t(stop - at));
+        at = stop + 2;
     }
     return lines;
 }
@@ -74,7 +101,8 @@ void Read_Core(benchmark::State& state) {
 
 void Read_Baseline(benchmark::State& state) {
     for (auto _ : state) {
-        auto lines = SplitLines(ReadWholeFile(AnimationFilePath()).value());
+        const std::string bytes = ReadInOneCall(AnimationFilePath());
+        auto lines = SplitAtLineEnds(bytes);
         benchmark::DoNotOptimize(lines.data());
     }
 }
@@ -88,13 +116,19 @@ void Write_Core(benchmark::State& state) {
     }
 }
 
+// The least a durable replacement takes: a temporary file, written, synced, renamed.
 void Write_Baseline(benchmark::State& state) {
     const std::string path = TempFile("write-baseline.cmq");
+    const std::string temporary = path + ".tmp";
     const std::string bytes = FormatAnimationFile(LargeScript());
     for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const bool done =
+            fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+            ::fsync(fd) == 0 && ::close(fd) == 0 && ::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!done) {
+            state.SkipWithError("write failed");
+        }
     }
 }
 
@@ -105,14 +139,20 @@ void Generate_Core(benchmark::State& state) {
     }
 }
 
+// The same output lines copied into a buffer of the final size.
 void Generate_Baseline(benchmark::State& state) {
-    const std::vector<std::string> lines = SplitLines(GenerateGameScript(LargeScript(), {}));
+    const std::string generated = GenerateGameScript(LargeScript(), {});
+    const std::vector<std::string_view> lines =
+        SplitAtLineEnds(std::string_view(generated).substr(2));
     for (auto _ : state) {
-        std::string text;
-        for (const auto& line : lines) {
-            text.append("\r\n").append(line);
+        auto buffer = std::make_unique_for_overwrite<char[]>(generated.size());
+        char* at = buffer.get();
+        for (const auto line : lines) {
+            std::memcpy(at, "\r\n", 2);
+            std::memcpy(at + 2, line.data(), line.size());
+            at += 2 + line.size();
         }
-        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(buffer.get());
     }
 }
 
@@ -123,16 +163,18 @@ void Import_Core(benchmark::State& state) {
     }
 }
 
+// The file read at once and cut into its commands, at line ends and at each ';'.
 void Import_Baseline(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<std::string> commands;
-        const std::string content = ReadWholeFile(GameScriptPath()).value();
-        for (const auto& line : SplitLines(content)) {
-            size_t start = 0;
-            for (size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1) {
-                commands.push_back(line.substr(start, end - start));
+        const std::string bytes = ReadInOneCall(GameScriptPath());
+        std::vector<std::string_view> commands;
+        for (std::string_view line : SplitAtLineEnds(bytes)) {
+            for (const char* semicolon; (semicolon = static_cast<const char*>(std::memchr(
+                                             line.data(), ';', line.size()))) != nullptr;) {
+                commands.emplace_back(line.data(), size_t(semicolon - line.data()));
+                line.remove_prefix(size_t(semicolon - line.data()) + 1);
             }
-            commands.push_back(line.substr(start));
+            commands.push_back(line);
         }
         benchmark::DoNotOptimize(commands.data());
     }
@@ -152,11 +194,12 @@ void Bounce_Core(benchmark::State& state) {
 }
 
 void Bounce_Baseline(benchmark::State& state) {
-    AnimationScript ready;
-    RunEffectList("Quillon", "", false, {{"Bounce", "11", ""}}, ready, Yes);
+    AnimationScript made;
+    RunEffectList("Quillon", "", false, {{"Bounce", "11", ""}}, made, Yes);
+    const std::vector<ScriptLine> ready = made.Lines();
     for (auto _ : state) {
         AnimationScript script;
-        for (const auto& line : ready.Lines()) {
+        for (const auto& line : ready) {
             script.AppendLine(line);
         }
         benchmark::DoNotOptimize(script.LineCount());

@@ -19,36 +19,36 @@ bool IsGameScriptPath(std::string_view path) {
                [](char e, char c) { return e == ((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c); });
 }
 
-// The same messages as ReadInput gives for an animation file.
-std::optional<std::string> ReadGameScriptText(const std::string& path, std::ostream& err) {
-    if (!FileExists(path)) {
-        err << "File not found!\n" << path << '\n';
-        return std::nullopt;
-    }
-    auto content = ReadWholeFile(path);
-    if (!content) {
-        ReportReadError(path, content.error(), err);
-        return std::nullopt;
-    }
-    return std::move(content).value();
-}
-
 std::optional<ScriptVerdict> CheckFile(const std::string& path, std::ostream& err) {
     if (IsGameScriptPath(path)) {
-        const auto text = ReadGameScriptText(path, err);
-        return text ? std::optional(CheckGameScriptText(*text)) : std::nullopt;
+        auto text = ReadInputBytes(path, err);
+        if (!text) {
+            return std::nullopt;
+        }
+        auto verdict = CheckGameScriptText(*text);
+        LeaveAtExit(std::move(*text));
+        return verdict;
     }
-    const auto script = ReadInput(path, ReadAnimationFile, err);
-    return script ? std::optional(CheckScript(*script)) : std::nullopt;
+    auto script = ReadInput(path, ReadAnimationFile, err);
+    if (!script) {
+        return std::nullopt;
+    }
+    auto verdict = CheckScript(*script);
+    LeaveAtExit(std::move(*script));
+    return verdict;
 }
 
 std::string Report(const ScriptVerdict& verdict) {
     std::string report;
     for (const GameFinding& finding : verdict.Findings) {
-        report += finding.Position > 0 ? "line " + std::to_string(finding.Position) : "script";
-        report += ": " + Cp1252ToUtf8(finding.Message) + '\n';
+        if (finding.Position > 0) {
+            report.append("line ").append(std::to_string(finding.Position));
+        } else {
+            report.append("script");
+        }
+        report.append(": ").append(Cp1252ToUtf8(finding.Message)).append(1, '\n');
     }
-    return report + SummaryText(verdict) + '\n';
+    return report.append(SummaryText(verdict)).append(1, '\n');
 }
 
 } // namespace
@@ -59,14 +59,14 @@ int CheckCommand::Run(const std::vector<std::string>& args, std::istream&, std::
     if (!parsed) {
         return ExitUsage;
     }
-    const auto verdict = CheckFile(parsed->Positionals[0], err);
+    auto verdict = CheckFile(parsed->Positionals[0], err);
     if (!verdict) {
         return ExitFailure;
     }
-    if (WriteOutput(std::nullopt, Report(*verdict), out, err) != ExitOk) {
-        return ExitFailure;
-    }
-    return verdict->Findings.empty() ? ExitOk : ExitFailure;
+    const int written = WriteOutput(std::nullopt, Report(*verdict), out, err);
+    const bool clean = verdict->Findings.empty();
+    LeaveAtExit(std::move(*verdict));
+    return written == ExitOk && clean ? ExitOk : ExitFailure;
 }
 
 } // namespace cmq::cli

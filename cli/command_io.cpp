@@ -4,6 +4,18 @@
 
 namespace cmq::cli {
 
+namespace {
+bool leaveResultsAtExit = false;
+} // namespace
+
+void LeaveResultsAtExit() {
+    leaveResultsAtExit = true;
+}
+
+bool LeavingResultsAtExit() {
+    return leaveResultsAtExit;
+}
+
 std::string CommandLineOf(const Command& command) {
     return std::string(ProgramName) + " " + std::string(command.Name()) + " " +
            std::string(command.Synopsis());
@@ -44,6 +56,19 @@ void ReportReadError(const std::string& path, const Error& error, std::ostream& 
         err << "File not found!\n";
     }
     err << path << ": " << error.Description << '\n';
+}
+
+std::optional<std::string> ReadInputBytes(const std::string& path, std::ostream& err) {
+    if (!FileExists(path)) {
+        err << "File not found!\n" << path << '\n';
+        return std::nullopt;
+    }
+    auto content = ReadWholeFile(path);
+    if (!content) {
+        ReportReadError(path, content.error(), err);
+        return std::nullopt;
+    }
+    return std::move(content).value();
 }
 
 std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptReader& read,

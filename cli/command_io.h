@@ -6,10 +6,13 @@
 #include "script_model.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace cmq::cli {
 
@@ -28,6 +31,24 @@ std::optional<Arguments> ParseOrReport(const Command& command, const std::vector
 
 // Why path could not be read: our own reasons after the path, the system's after "File not found!".
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err);
+
+// The bytes of the file at path, or nothing once err has been told why, with ReadInput's messages.
+std::optional<std::string> ReadInputBytes(const std::string& path, std::ostream& err);
+
+// The tool's own process ends right after its command: the large results are left to the
+// system then, as freeing them line by line costs more than making them. Off unless turned on,
+// so that commands run in-process (the tests) free all they make.
+void LeaveResultsAtExit();
+bool LeavingResultsAtExit();
+
+// Keeps value alive to the end of the process when that is on; otherwise it is destroyed here.
+template <class T> void LeaveAtExit(T&& value) {
+    if (LeavingResultsAtExit()) {
+        // Reachable from a static, so a leak checker sees it as held, not lost.
+        static auto* const kept = new std::vector<std::shared_ptr<void>>;
+        kept->push_back(std::make_shared<std::decay_t<T>>(std::forward<T>(value)));
+    }
+}
 
 using ScriptReader = std::function<Result<AnimationScript>(const std::string& path)>;
 

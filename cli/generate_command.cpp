@@ -1,9 +1,9 @@
-#include "animation_file.h"
 #include "command_io.h"
 #include "commands.h"
-#include "file_io.h"
 #include "game_script.h"
 #include "text_encoding.h"
+
+#include <ostream>
 
 namespace cmq::cli {
 
@@ -13,14 +13,29 @@ int GenerateCommand::Run(const std::vector<std::string>& args, std::istream&, st
     if (!parsed) {
         return ExitUsage;
     }
-    const auto script = ReadInput(parsed->Positionals[0], ReadAnimationFile, err);
-    if (!script) {
+    const auto content = ReadInputBytes(parsed->Positionals[0], err);
+    if (!content) {
         return ExitFailure;
     }
     const auto notify = [&err](const std::string& notice) { err << Cp1252ToUtf8(notice) << '\n'; };
-    // Saved as the script window saves it: the generated text, then one line end.
-    const std::string gameScript = GenerateGameScript(*script, notify) + LineEnd;
-    return WriteOutput(parsed->Value("-o"), gameScript, out, err);
+    const auto target = parsed->Value("-o");
+    const bool toFile = target && *target != "-";
+    // A file is replaced as a whole; standard output takes the script as it is made.
+    std::string whole;
+    const auto sink = [&](std::string_view bytes) {
+        if (toFile) {
+            whole.append(bytes);
+        } else {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        return toFile || out.good();
+    };
+    const Status generated = GenerateGameScriptFromFile(*content, notify, sink);
+    if (!generated) {
+        ReportReadError(parsed->Positionals[0], generated.error(), err);
+        return ExitFailure;
+    }
+    return toFile ? WriteOutput(target, whole, out, err) : WriteOutput(std::nullopt, {}, out, err);
 }
 
 } // namespace cmq::cli

@@ -11,11 +11,13 @@ int ImportCommand::Run(const std::vector<std::string>& args, std::istream&, std:
     if (!parsed) {
         return ExitUsage;
     }
-    const auto script = ReadInput(parsed->Positionals[0], ReadGameScript, err);
+    auto script = ReadInput(parsed->Positionals[0], ReadGameScript, err);
     if (!script) {
         return ExitFailure;
     }
-    return WriteOutput(parsed->Value("-o"), FormatAnimationFile(*script), out, err);
+    const int written = WriteOutput(parsed->Value("-o"), FormatAnimationFile(*script), out, err);
+    LeaveAtExit(std::move(*script));
+    return written;
 }
 
 } // namespace cmq::cli

@@ -22,18 +22,19 @@ std::string EscapedByte(unsigned char byte) {
 }
 
 // A field as the listing shows it: no byte of it can reach the terminal as a control, and a
-// tab can only be a column separator.
-std::string EscapedField(std::string_view field) {
-    std::string out;
+// tab can only be a column separator. Plain ASCII, nearly every byte, goes out in runs.
+void AppendField(std::string& out, std::string_view field) {
     size_t run = 0; // start of the bytes not yet written
     for (size_t i = 0; i < field.size(); ++i) {
         const auto byte = static_cast<unsigned char>(field[i]);
-        if (NeedsEscape(byte)) {
-            out += Cp1252ToUtf8(field.substr(run, i - run)) + EscapedByte(byte);
-            run = i + 1;
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            continue;
         }
+        out.append(field.substr(run, i - run));
+        out += NeedsEscape(byte) ? EscapedByte(byte) : Cp1252ToUtf8(field.substr(i, 1));
+        run = i + 1;
     }
-    return out + Cp1252ToUtf8(field.substr(run));
+    out.append(field.substr(run));
 }
 
 } // namespace
@@ -44,17 +45,33 @@ int ListCommand::Run(const std::vector<std::string>& args, std::istream&, std::o
     if (!parsed) {
         return ExitUsage;
     }
-    const auto script = ReadInput(parsed->Positionals[0], ReadAnimationFile, err);
-    if (!script) {
+    const auto content = ReadInputBytes(parsed->Positionals[0], err);
+    if (!content) {
         return ExitFailure;
     }
-    std::string listing;
-    for (int p = 1; p <= script->LineCount(); ++p) {
-        const ScriptLine& line = script->LineAt(p);
-        listing += std::to_string(p) + '\t' + EscapedField(line.Text) + '\t' +
-                   EscapedField(line.Time) + '\t' + EscapedField(line.Action) + '\n';
+    // Listed as it is read, in pieces, without a script: every line of a file has one Action.
+    std::string piece;
+    int position = 0;
+    const Status listed =
+        VisitAnimationFile(*content, [&](std::string_view text, std::string_view time) {
+            piece += std::to_string(++position);
+            piece += '\t';
+            AppendField(piece, text);
+            piece += '\t';
+            AppendField(piece, time);
+            piece += '\t';
+            piece += DefaultAction;
+            piece += '\n';
+            if (piece.size() >= (1 << 16) && out.good()) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                piece.clear();
+            }
+        });
+    if (!listed) {
+        ReportReadError(parsed->Positionals[0], listed.error(), err);
+        return ExitFailure;
     }
-    return WriteOutput(std::nullopt, listing, out, err);
+    return WriteOutput(std::nullopt, piece, out, err);
 }
 
 } // namespace cmq::cli

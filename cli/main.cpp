@@ -1,3 +1,4 @@
+#include "command_io.h"
 #include "command_line.h"
 
 #include <chrono>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     using namespace std::chrono_literals;
+    cmq::cli::LeaveResultsAtExit();
     const cmq::cli::Environment environment{
         .InputIsTerminal = isatty(STDIN_FILENO) == 1,
         .WaitFrame = [] { std::this_thread::sleep_for(100ms); },

@@ -31,27 +31,64 @@ std::string LineBreaksToBlanks(std::string_view text) {
     return out;
 }
 
-Result<AnimationScript> ParseAnimationFile(std::string_view content) {
-    AnimationScript script;
+namespace {
+
+// Calls visit(text, time) for each line the file gives a script, while it returns true.
+template <class Visit> void ForEachRecord(std::string_view content, Visit visit) {
     LineReader reader(content);
     std::string_view header;
     if (!reader.Next(header)) {
-        return script;
+        return;
     }
     const bool records = header == AnimationFileHeader;
     std::string_view text, time, action;
     while (reader.Next(text)) {
         if (records && (!reader.Next(time) || !reader.Next(action))) {
-            break; // an incomplete last record is not added
+            return; // an incomplete last record is not added
         }
-        if (!script.HasRoomFor(1)) {
-            return TooManyLines();
+        if (!visit(text, records ? time : std::string_view(DefaultTime))) {
+            return;
         }
+    }
+}
+
+// The lines ForEachRecord visits, counted from the line ends alone.
+size_t RecordCount(std::string_view content) {
+    const size_t lines = CountLines(content);
+    if (lines == 0) {
+        return 0;
+    }
+    const size_t end = AnimationFileHeader.size();
+    const bool records = content.starts_with(AnimationFileHeader) &&
+                         (content.size() == end || IsLineBreak(content[end]));
+    return records ? (lines - 1) / 3 : lines - 1;
+}
+
+} // namespace
+
+Result<AnimationScript> ParseAnimationFile(std::string_view content) {
+    AnimationScript script;
+    bool tooMany = false;
+    ForEachRecord(content, [&](std::string_view text, std::string_view time) {
         // Every line read from a file gets the one action the program knows.
-        script.AppendLine(records ? ScriptLine{std::string(text), std::string(time), DefaultAction}
-                                  : NewLine(std::string(text)));
+        tooMany = !script.AppendLine({std::string(text), std::string(time), DefaultAction});
+        return !tooMany;
+    });
+    if (tooMany) {
+        return TooManyLines();
     }
     return script;
+}
+
+Status VisitAnimationFile(std::string_view content, const RecordVisitor& visit) {
+    if (RecordCount(content) > static_cast<size_t>(AnimationScript::MaxLines)) {
+        return TooManyLines();
+    }
+    ForEachRecord(content, [&](std::string_view text, std::string_view time) {
+        visit(text, time);
+        return true;
+    });
+    return {};
 }
 
 std::string FormatAnimationFile(const AnimationScript& script) {

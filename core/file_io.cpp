@@ -312,22 +312,44 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return pending ? pending.value().Commit() : Status{pending.error()};
 }
 
-bool LineReader::Next(std::string_view& line) {
-    if (AtEnd()) {
-        return false;
+namespace {
+
+// The high bit of each byte of word that equals byte, and no other bit.
+std::uint64_t BytesEqual(std::uint64_t word, char byte) {
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t x = word ^ (0x0101010101010101 * static_cast<unsigned char>(byte));
+    return ~(((x & lows) + lows) | x | lows);
+}
+
+// How many bytes of a BytesEqual mask are set, without a library call for popcount.
+size_t CountMarked(std::uint64_t mask) {
+    return static_cast<size_t>(((mask >> 7) * 0x0101010101010101) >> 56);
+}
+
+} // namespace
+
+size_t CountLines(std::string_view text) {
+    size_t breaks = 0;
+    size_t i = 0;
+    bool afterCr = false;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; text.size() - i >= 8; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            const std::uint64_t cr = BytesEqual(word, '\r');
+            const std::uint64_t lf = BytesEqual(word, '\n');
+            // A CR LF pair is one line end: an LF right after a CR, in this word or the last.
+            const std::uint64_t pairs = lf & ((cr << 8) | (afterCr ? 0x80 : 0));
+            breaks += CountMarked(cr | (lf & ~pairs));
+            afterCr = (cr >> 63) != 0;
+        }
     }
-    const size_t end = text_.find_first_of("\r\n", pos_);
-    if (end == std::string_view::npos) {
-        line = text_.substr(pos_);
-        pos_ = text_.size();
-        return true;
+    for (; i < text.size(); ++i) {
+        breaks += text[i] == '\r' || (text[i] == '\n' && !afterCr);
+        afterCr = text[i] == '\r';
     }
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
-        ++pos_;
-    }
-    return true;
+    const bool openLast = !text.empty() && text.back() != '\r' && text.back() != '\n';
+    return breaks + (openLast ? 1 : 0);
 }
 
 } // namespace cmq

@@ -2,7 +2,10 @@
 
 #include "result.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -65,6 +68,54 @@ class LineReader {
     std::string_view text_;
     size_t pos_ = 0;
 };
+
+namespace detail {
+
+// The first CR or LF from at on, eight bytes at a time: a name line is shorter than the cost
+// of a library call per line.
+inline const char* FindLineBreak(const char* at, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        for (; end - at >= 8; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            const std::uint64_t cr = word ^ (ones * '\r');
+            const std::uint64_t lf = word ^ (ones * '\n');
+            // A zero byte sets its high bit; a false one can only follow a true one.
+            const std::uint64_t found = (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
+            if (found != 0) {
+                return at + std::countr_zero(found) / 8;
+            }
+        }
+    }
+    while (at != end && *at != '\r' && *at != '\n') {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace detail
+
+// Inline, as readers call it once a line.
+inline bool LineReader::Next(std::string_view& line) {
+    if (AtEnd()) {
+        return false;
+    }
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* const start = begin + pos_;
+    const char* const stop = detail::FindLineBreak(start, end);
+    line = std::string_view(start, static_cast<size_t>(stop - start));
+    pos_ = static_cast<size_t>(stop - begin) + (stop == end ? 0 : 1);
+    if (stop != end && *stop == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
+        ++pos_;
+    }
+    return true;
+}
+
+// The number of lines a LineReader gives for text.
+size_t CountLines(std::string_view text);
 
 inline constexpr const char* LineEnd = "\r\n";
 

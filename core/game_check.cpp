@@ -311,8 +311,7 @@ ScriptVerdict CheckScript(const AnimationScript& script, int framesPerSecond) {
         verdict.WaitSteps += StepsOf(WaitValue(line.Time, nullptr));
     }
     verdict.Frames = script.LineCount();
-    verdict.ScriptBytes =
-        GenerateGameScript(script, nullptr).size() + std::string_view(LineEnd).size();
+    verdict.ScriptBytes = GameScriptSize(script) + std::string_view(LineEnd).size();
     AddScriptFindings(verdict, framesPerSecond);
     return verdict;
 }

@@ -1,5 +1,6 @@
 #include "game_script.h"
 
+#include "animation_file.h"
 #include "blanks.h"
 #include "file_io.h"
 #include "palette.h"
@@ -135,7 +136,7 @@ std::string_view WholeWaitText(long value) {
     return texts.at(static_cast<size_t>(value));
 }
 
-std::string_view WaitValueOf(const std::string& time, const NotifyFunction& notify) {
+std::string_view WaitValueOf(std::string_view time, const NotifyFunction& notify) {
     const auto value = FloorOfNumericText(time);
     if (!value) {
         if (notify) {
@@ -150,7 +151,7 @@ std::string_view WaitValueOf(const std::string& time, const NotifyFunction& noti
         return "99";
     }
     // The game reads the same whole number from the long form.
-    return time.size() > WaitRoom ? WholeWaitText(*value) : std::string_view(time);
+    return time.size() > WaitRoom ? WholeWaitText(*value) : time;
 }
 
 std::string LineNotice(int position, std::string_view text) {
@@ -165,6 +166,72 @@ size_t GeneratedSizeBound(const AnimationScript& script) {
         size += perLine + line.Text.size() + line.Time.size();
     }
     return size;
+}
+
+// Counts the bytes a writer would put, to size a text without building it.
+struct CountingWriter {
+    size_t Bytes = 0;
+    void Put(std::string_view bytes) { Bytes += bytes.size(); }
+};
+
+// Gathers the text in a buffer of its own and hands it on in large pieces, so that a long
+// script never has to be held whole.
+class ChunkWriter {
+  public:
+    explicit ChunkWriter(const GameScriptSink& sink) : sink_(sink) {}
+    void Put(std::string_view bytes) {
+        if (bytes.size() > sizeof buffer_ - used_) {
+            Flush();
+        }
+        if (bytes.size() > sizeof buffer_) {
+            Hand(bytes);
+            return;
+        }
+        std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    // False once the sink has refused a piece; nothing more is handed to it after that.
+    bool Flush() {
+        Hand({buffer_, used_});
+        used_ = 0;
+        return ok_;
+    }
+
+  private:
+    void Hand(std::string_view bytes) {
+        if (ok_ && !bytes.empty()) {
+            ok_ = sink_(bytes);
+        }
+    }
+
+    const GameScriptSink& sink_;
+    char buffer_[1 << 16];
+    size_t used_ = 0;
+    bool ok_ = true;
+};
+
+template <class Writer> void WriteBanner(Writer& out) {
+    for (const auto& line : GameScriptBanner()) {
+        out.Put(LineEnd);
+        out.Put(line);
+    }
+}
+
+// One script line's name and wait lines, with its notices in the order a reader meets them.
+template <class Writer>
+void WriteScriptLine(Writer& out, int position, std::string_view text, std::string_view time,
+                     const NotifyFunction& notify) {
+    if (const auto kept = notify ? NameCut(text) : std::nullopt) {
+        notify(LineNotice(position, NameCutText(*kept)));
+    }
+    out.Put(LineEnd);
+    WriteNameLine(out, text);
+    out.Put(LineEnd);
+    out.Put("wait ");
+    out.Put(WaitValueOf(time, notify));
+    if (const auto cut = notify ? WaitCut(time) : std::nullopt) {
+        notify(LineNotice(position, WaitCutText(*cut)));
+    }
 }
 
 // Reading one game script: the names found so far, and the trouble met.
@@ -265,7 +332,7 @@ std::string NameCutText(size_t kept) {
     return "the name is cut to " + std::to_string(kept) + " bytes to fit the game's command line";
 }
 
-std::optional<std::string> WaitCut(const std::string& time) {
+std::optional<std::string> WaitCut(std::string_view time) {
     const auto value = FloorOfNumericText(time);
     if (time.size() <= WaitRoom || !value || *value <= 0 || *value >= 100) {
         return std::nullopt;
@@ -285,30 +352,42 @@ std::string WaitValue(const std::string& time, const NotifyFunction& notify) {
     return std::string(WaitValueOf(time, notify));
 }
 
+size_t GameScriptSize(const AnimationScript& script) {
+    CountingWriter counter;
+    WriteBanner(counter);
+    for (const auto& line : script.Lines()) {
+        WriteScriptLine(counter, 0, line.Text, line.Time, nullptr);
+    }
+    return counter.Bytes;
+}
+
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify) {
     std::string out(GeneratedSizeBound(script), '\0');
     BufferWriter writer(out.data());
-    for (const auto& line : GameScriptBanner()) {
-        writer.Put(LineEnd);
-        writer.Put(line);
-    }
+    WriteBanner(writer);
     int position = 0;
     for (const auto& line : script.Lines()) {
-        ++position;
-        if (const auto kept = notify ? NameCut(line.Text) : std::nullopt) {
-            notify(LineNotice(position, NameCutText(*kept)));
-        }
-        writer.Put(LineEnd);
-        WriteNameLine(writer, line.Text);
-        writer.Put(LineEnd);
-        writer.Put("wait ");
-        writer.Put(WaitValueOf(line.Time, notify));
-        if (const auto cut = notify ? WaitCut(line.Time) : std::nullopt) {
-            notify(LineNotice(position, WaitCutText(*cut)));
-        }
+        WriteScriptLine(writer, ++position, line.Text, line.Time, notify);
     }
     out.resize(static_cast<size_t>(writer.At() - out.data()));
     return out;
+}
+
+Status GenerateGameScriptFromFile(std::string_view content, const NotifyFunction& notify,
+                                  const GameScriptSink& sink) {
+    ChunkWriter writer(sink);
+    WriteBanner(writer);
+    int position = 0;
+    const Status visited =
+        VisitAnimationFile(content, [&](std::string_view text, std::string_view time) {
+            WriteScriptLine(writer, ++position, text, time, notify);
+        });
+    if (!visited) {
+        return visited;
+    }
+    writer.Put(LineEnd);
+    writer.Flush();
+    return {};
 }
 
 std::optional<LongCommand> FindLongCommand(std::string_view script) {

@@ -38,7 +38,7 @@ std::string NameCutText(size_t kept);
 // The wait value for a Time; notify hears of a Time that is not a number.
 std::string WaitValue(const std::string& time, const NotifyFunction& notify);
 // The whole number written instead of a numeric Time too long for the wait line.
-std::optional<std::string> WaitCut(const std::string& time);
+std::optional<std::string> WaitCut(std::string_view time);
 // "the wait is written as V to fit the game's command line"
 std::string WaitCutText(std::string_view value);
 std::string NoNumberNotice(std::string_view time);
@@ -47,6 +47,18 @@ std::string NoNumberNotice(std::string_view time);
 // hears, in script order, of each name or wait that is cut ("line N: " and the cut's text)
 // and of each Time that is not a number.
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify);
+// The length of GenerateGameScript's text, without making it.
+size_t GameScriptSize(const AnimationScript& script);
+
+// Takes the next piece of a game script; false stops the writing.
+using GameScriptSink = std::function<bool(std::string_view bytes)>;
+
+// The game script of an animation file's script followed by one line end, as it is saved,
+// made in one pass over the file's bytes and handed to sink in pieces; the same text and
+// notices as GenerateGameScript on ParseAnimationFile's script. Fails, before sink hears of
+// anything, only where ParseAnimationFile fails.
+Status GenerateGameScriptFromFile(std::string_view content, const NotifyFunction& notify,
+                                  const GameScriptSink& sink);
 
 // A command of a game script that the game would cut: the line it starts on (1-based) and its
 // length in bytes.

@@ -1,3 +1,4 @@
+#include "animation_file.h"
 #include "file_io.h"
 #include "fuzz_check.h"
 #include "game_script.h"
@@ -53,6 +54,32 @@ cmq::AnimationScript ScriptFromBytes(std::string_view bytes) {
     return script;
 }
 
+// Generating in one pass over a file's bytes gives the text and notices of generating from the
+// script read from them, and fails, having written nothing, exactly where the reader fails.
+void CheckOnePass(std::string_view bytes) {
+    std::vector<std::string> notices;
+    std::string text;
+    const cmq::Status status = cmq::GenerateGameScriptFromFile(
+        bytes, [&](const std::string& notice) { notices.push_back(notice); },
+        [&](std::string_view piece) {
+            text.append(piece);
+            return true;
+        });
+    const auto script = cmq::ParseAnimationFile(bytes);
+    FUZZ_CHECK(status.ok() == script.ok());
+    if (!script.ok()) {
+        FUZZ_CHECK(text.empty() && notices.empty());
+        return;
+    }
+    std::vector<std::string> expectedNotices;
+    const std::string expected =
+        cmq::GenerateGameScript(
+            script.value(), [&](const std::string& notice) { expectedNotices.push_back(notice); }) +
+        cmq::LineEnd;
+    FUZZ_CHECK(text == expected);
+    FUZZ_CHECK(notices == expectedNotices);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckGenerated(imported.value());
     }
     CheckGenerated(ScriptFromBytes(bytes));
+    CheckOnePass(bytes);
     return 0;
 }

@@ -35,6 +35,39 @@ TEST(LineReader, TakesEveryKindOfLineEnd) {
     EXPECT_EQ(LinesOf("a\r\n\r\nb"), (L{"a", "", "b"}));
 }
 
+// Lines of every length up to past two scan words, of bytes that differ from CR or LF in one
+// bit only, each kind of line end at every offset.
+TEST(LineReader, FindsEachLineEndWhereverItFalls) {
+    const std::string filler = "\x8D\x8A\x0B\x0C\x0E\x09\x1A\x2A\x2D";
+    for (const std::string end : {"\r\n", "\r", "\n"}) {
+        std::vector<std::string> lines;
+        std::string text;
+        for (size_t length = 0; length <= 19; ++length) {
+            std::string line;
+            for (size_t i = 0; i < length; ++i) {
+                line += filler[(i + length) % filler.size()];
+            }
+            lines.push_back(line);
+            text += line + end;
+        }
+        EXPECT_EQ(LinesOf(text), lines) << "line end " << ::testing::PrintToString(end);
+        EXPECT_EQ(CountLines(text), lines.size());
+        lines.push_back("last");
+        EXPECT_EQ(LinesOf(text + "last"), lines);
+        EXPECT_EQ(CountLines(text + "last"), lines.size());
+    }
+}
+
+TEST(LineReader, CountsLinesAsItReadsThem) {
+    for (const std::string ends : {"", "a", "\r\n", "\n\r", "a\r\n\r\nb", "\r\r\n\n", "a\rb\r"}) {
+        // Shifted through a scan word, so that each pair falls on either side of its edge.
+        for (size_t shift = 0; shift <= 9; ++shift) {
+            const std::string text = std::string(shift, 'x') + ends + ends + ends;
+            EXPECT_EQ(CountLines(text), LinesOf(text).size()) << ::testing::PrintToString(text);
+        }
+    }
+}
+
 TEST(FileExists, TrueOnlyForAReadableFile) {
     TempDir dir;
     EXPECT_TRUE(FileExists(dir.Write("a.txt", "x")));

@@ -180,6 +180,111 @@ TEST(GenerateGameScript, AWaitTooLongForTheCommandLineIsWrittenAsItsWholeValue) 
                              "line 4: the wait is written as 7 to fit the game's command line"}));
 }
 
+struct Streamed {
+    Status status;
+    std::vector<std::string> pieces;
+    std::vector<std::string> notices;
+};
+
+Streamed GenerateFromFile(std::string_view file) {
+    Streamed s;
+    s.status = GenerateGameScriptFromFile(
+        file, [&s](const std::string& notice) { s.notices.push_back(notice); },
+        [&s](std::string_view piece) {
+            s.pieces.emplace_back(piece);
+            return true;
+        });
+    return s;
+}
+
+std::string Records(int count, const std::string& record) {
+    std::string file = "#v050#\r\n";
+    for (int i = 0; i < count; ++i) {
+        file += record;
+    }
+    return file;
+}
+
+// The one pass over the bytes gives what the script's generator gives on the file's script.
+TEST(GenerateGameScriptFromFile, SameTextAndNoticesAsTheGeneratorOnTheParsedFile) {
+    const std::string longName = "^2" + std::string(1011, 'a') + ";bind w quit";
+    const std::string longWait = std::string(1017, ' ') + "15";
+    const std::vector<std::string> files = {
+        "",
+        "#v050#",
+        "#v050#\r\n",
+        "#v050#\r\n^1abc\r\n20\r\nfly\r\n \r\nx\xE9\r\n[none]\r\n\r\n\r\n\r\n",
+        "#v050#\r\n^1abc\r\n0.5\r\n[none]\r\nincomplete\r\n15\r\n",
+        "#v050#\r\n" + longName + "\r\n" + longWait + "\r\n[none]\r\nq\"uote\r\n99.5\r\n\r\n",
+        "#v050#\nlf\n-3\n[none]\nends\r250\r[none]",
+        "#v050# \r\nold\r\n20\r\n[none]\r\n",
+        "#V050#\r\n^1a\r\n^2b",
+        "no header\r\n\r\n\r\n" + longName,
+        Records(3000, "^4[QRX]^1Quil lon\r\n7\r\n[none]\r\n"),
+    };
+    for (const std::string& file : files) {
+        const std::string name = ::testing::PrintToString(file.substr(0, 40));
+        auto script = ParseAnimationFile(file);
+        ASSERT_TRUE(script.ok()) << name;
+        std::vector<std::string> notices;
+        const std::string expected =
+            GenerateGameScript(script.value(),
+                               [&](const std::string& n) { notices.push_back(n); }) +
+            "\r\n";
+        const Streamed streamed = GenerateFromFile(file);
+        ASSERT_TRUE(streamed.status.ok()) << name;
+        std::string joined;
+        for (const auto& piece : streamed.pieces) {
+            joined += piece;
+        }
+        EXPECT_EQ(joined, expected) << name;
+        EXPECT_EQ(streamed.notices, notices) << name;
+    }
+}
+
+TEST(GenerateGameScriptFromFile, HandsALongScriptOnInPiecesAndStopsWhenRefused) {
+    const std::string file = Records(30000, "^4[QRX]^1Quillon\r\n20\r\n[none]\r\n");
+    const Streamed streamed = GenerateFromFile(file);
+    EXPECT_GT(streamed.pieces.size(), 1u);
+    int calls = 0;
+    const Status status = GenerateGameScriptFromFile(file, {}, [&calls](std::string_view) {
+        ++calls;
+        return false;
+    });
+    EXPECT_TRUE(status.ok());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(GenerateGameScriptFromFile, FailsBeforeWritingAnythingWhereTheReaderFails) {
+    const std::string full = Records(AnimationScript::MaxLines, "a\r\n15\r\n[none]\r\n");
+    std::string oneLine = "old\r\n";
+    for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+        oneLine += "a\r\n";
+    }
+    for (const std::string& over :
+         {full + "b\r\n15\r\n[none]\r\n", full + "b\n15\n[none]", oneLine}) {
+        const Streamed streamed = GenerateFromFile(over);
+        ASSERT_FALSE(streamed.status.ok());
+        EXPECT_EQ(streamed.status.error().Description, "The file holds more than 32767 lines.");
+        EXPECT_TRUE(streamed.pieces.empty());
+        EXPECT_TRUE(streamed.notices.empty());
+    }
+    for (const std::string& fits :
+         {full, full + "b\r\n15\r\n", oneLine.substr(0, oneLine.size() - 3)}) {
+        EXPECT_TRUE(GenerateFromFile(fits).status.ok());
+    }
+}
+
+TEST(GameScriptSize, IsTheLengthOfTheGeneratedText) {
+    const auto script = ScriptOf({{"", "x", ""},
+                                  {" lead", "15", ""},
+                                  {"q\"u\r\no", "0", ""},
+                                  {std::string(1100, '^'), std::string(1017, ' ') + "15", ""},
+                                  {"^1" + std::string(1100, 'a'), "250", ""}});
+    EXPECT_EQ(GameScriptSize(script), GenerateGameScript(script, {}).size());
+    EXPECT_EQ(GameScriptSize(AnimationScript{}), Banner.size());
+}
+
 TEST(FindLongCommand, SplitsCommandsAsTheConsoleDoes) {
     const std::string long1024(1024, 'x');
     const std::string fits = "say " + std::string(1019, 'x');
