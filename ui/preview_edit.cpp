@@ -3,11 +3,10 @@
 #include "script_table_model.h"
 
 #include <QKeyEvent>
-#include <QMimeData>
 
 namespace cmq {
 
-PreviewEdit::PreviewEdit(QWidget* parent) : QTextEdit(parent) {
+PreviewEdit::PreviewEdit(QWidget* parent) : GuardedTextEdit(parent) {
     setAcceptRichText(false);
     setLineWrapMode(NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -29,14 +28,8 @@ void PreviewEdit::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool PreviewEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasText();
-}
-
-void PreviewEdit::insertFromMimeData(const QMimeData* source) {
-    if (source->hasText()) {
-        insertPlainText(LineBreaksToBlanks(source->text()));
-    }
+QString PreviewEdit::PastedText(const QString& text) const {
+    return LineBreaksToBlanks(text);
 }
 
 } // namespace cmq

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QTextEdit>
+#include "guarded_text_edit.h"
 
 namespace cmq {
 
 // txtPreview: a rich text box of one line. Enter inserts nothing and pasted or dropped line
 // breaks arrive as blanks, so a name can never hold a line break.
-class PreviewEdit : public QTextEdit {
+class PreviewEdit : public GuardedTextEdit {
     Q_OBJECT
 
   public:
@@ -18,8 +18,7 @@ class PreviewEdit : public QTextEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
+    QString PastedText(const QString& text) const override;
 };
 
 } // namespace cmq
