@@ -121,6 +121,7 @@ class MainWindow : public QMainWindow {
     bool playing_ = false;
     int frameIndex_ = 1;
     bool syncingView_ = false;
+    bool pressOnCurrentRow_ = false;
 };
 
 } // namespace cmq

@@ -1,5 +1,6 @@
 #include "preview_edit.h"
 
+#include "coded_text_view.h"
 #include "script_table_model.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,28 @@ PreviewEdit::PreviewEdit(QWidget* parent) : GuardedTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+}
+
+void PreviewEdit::ShowCodedName(std::string_view codedText) {
+    ColoredText colored = RenderCodedText(codedText);
+    hiddenTail_.clear();
+    if (colored.size() > PreviewCharacterLimit) {
+        const auto cut = colored.begin() + static_cast<std::ptrdiff_t>(PreviewCharacterLimit);
+        hiddenTail_.assign(cut, colored.end());
+        colored.erase(cut, colored.end());
+    }
+    ShowColoredText(this, colored);
+}
+
+void PreviewEdit::ShowPlaceholder(const QString& text) {
+    hiddenTail_.clear();
+    setPlainText(text);
+}
+
+ColoredText PreviewEdit::ColoredName() const {
+    ColoredText colored = ReadColoredText(this);
+    colored.insert(colored.end(), hiddenTail_.begin(), hiddenTail_.end());
+    return colored;
 }
 
 void PreviewEdit::keyPressEvent(QKeyEvent* event) {
