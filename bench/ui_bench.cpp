@@ -1,6 +1,7 @@
 #include "ratio_reporter.h"
 
 #include "animation_file.h"
+#include "coded_text.h"
 #include "effect_engine.h"
 #include "game_script.h"
 #include "main_window.h"
@@ -104,6 +105,56 @@ void PreviewKeystroke_Window(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
+// A name of 1 MB in runs of a few characters each, as the wizard's effects make them.
+const std::string& HugeName() {
+    static const std::string name = [] {
+        std::string text;
+        for (int i = 0; text.size() < 1'000'000; ++i) {
+            text += "^" + std::to_string(i % 10) + "[QRX]Quillon ";
+        }
+        return text;
+    }();
+    return name;
+}
+
+void ClickRow(QTableView* list, int row) {
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// A click on a short line, then the one that matters: a click on the huge one.
+void SelectHugeLine_Window(benchmark::State& state) {
+    ScriptedServices scripted;
+    MainWindow window(scripted.Bundle());
+    AnimationScript script;
+    script.AppendLine(NewLine("^1short"));
+    script.AppendLine(NewLine(HugeName()));
+    window.ReplaceScript(script);
+    window.resize(800, 600);
+    window.show();
+    auto* list = window.findChild<QTableView*>("lvwMain");
+    ShowNow(window);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClickRow(list, 0);
+        ShowNow(window);
+        state.ResumeTiming();
+        ClickRow(list, 1);
+        ShowNow(window);
+        if (window.Script().LineAt(2).Text != HugeName()) {
+            state.SkipWithError("the huge line changed");
+        }
+    }
+}
+
+// What the core must do for the same name: its colored characters and the text rebuilt.
+void SelectHugeLine_Baseline(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::string rebuilt = BuildCodedText(RenderCodedText(HugeName()), White);
+        benchmark::DoNotOptimize(rebuilt.data());
+    }
+}
+
 const AnimationScript& LargeScript() {
     static const AnimationScript script = ReadAnimationFile(LargeFile()).value();
     return script;
@@ -187,6 +238,8 @@ BENCHMARK(OpenInWindow_Window)->Name("Open32767/Window")->Unit(benchmark::kMilli
 BENCHMARK(OpenInWindow_Baseline)->Name("Open32767/Baseline")->Unit(benchmark::kMillisecond);
 // Two keystrokes an iteration: a letter typed and taken back.
 BENCHMARK(PreviewKeystroke_Window)->Name("PreviewKeystrokes2")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectHugeLine_Window)->Name("SelectLine1MB/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectHugeLine_Baseline)->Name("SelectLine1MB/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScriptWindow_Window)->Name("ScriptWindow32767/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScriptWindow_Baseline)->Name("ScriptWindow32767/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(WizardFinish_Window)->Name("WizardBounce11/Window")->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "coded_text_view.h"
 #include "file_io.h"
+#include "guarded_text_edit.h"
 #include "help_window.h"
 #include "twips.h"
 
@@ -27,7 +28,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About ") + QStringLiteral(CMQ_PROGRAM_TITLE));
     setFixedSize(TwipsSize(this, 5730, 3045));
 
-    auto* txtPreview = new QTextEdit(this);
+    auto* txtPreview = new GuardedTextEdit(this);
     txtPreview->setObjectName(QStringLiteral("txtPreview"));
     txtPreview->setGeometry(TwipsRect(this, 120, 120, 5415, 2175));
     txtPreview->setReadOnly(true);

@@ -23,7 +23,9 @@ void ShowColoredText(QTextEdit* display, const ColoredText& colored) {
     display->clear();
     QTextCursor cursor(display->document());
     QTextCharFormat format = cursor.charFormat();
-    // Runs of one color go in as one insertion each.
+    // Runs of one color go in as one insertion each, all in one edit: the display lays out
+    // its line and reports the change once, not once per run.
+    cursor.beginEditBlock();
     for (size_t start = 0; start < colored.size();) {
         size_t end = start;
         QString run;
@@ -35,6 +37,7 @@ void ShowColoredText(QTextEdit* display, const ColoredText& colored) {
         cursor.insertText(run, format);
         start = end;
     }
+    cursor.endEditBlock();
     display->setTextCursor(cursor);
 }
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
@@ -299,8 +300,14 @@ void MainWindow::ConnectControls() {
     connect(lvwMain_, &ScriptListView::keyPressed, this, &MainWindow::OnListKey);
     connect(lvwMain_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::OnViewRowChosen);
-    // A click on the line already selected shows it again too, even while the player runs.
-    connect(lvwMain_, &QAbstractItemView::clicked, this, &MainWindow::OnViewRowChosen);
+    // A click on the line already selected shows it again too, even while the player runs; a
+    // click on another line has shown that one on the press already.
+    lvwMain_->viewport()->installEventFilter(this);
+    connect(lvwMain_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (pressOnCurrentRow_) {
+            OnViewRowChosen(index);
+        }
+    });
     connect(lvwMain_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::OnViewSelectionLost);
     connect(lvwMain_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -338,6 +345,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
         ApplyLayout();
+    }
+    if (watched == lvwMain_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+        pressOnCurrentRow_ = lvwMain_->indexAt(point).row() == lvwMain_->currentIndex().row();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -391,10 +402,10 @@ void MainWindow::SetPreview() {
     txtPreview_->setCurrentCharFormat(QTextCharFormat());
     if (model_->LineCount() >= 1) {
         txtPreview_->setReadOnly(false);
-        ShowCodedText(txtPreview_, model_->Script().LineAt(model_->SelectedPosition()).Text);
+        txtPreview_->ShowCodedName(model_->Script().LineAt(model_->SelectedPosition()).Text);
     } else {
         txtPreview_->setReadOnly(true);
-        txtPreview_->setPlainText(QStringLiteral("Preview"));
+        txtPreview_->ShowPlaceholder(QStringLiteral("Preview"));
     }
 }
 
@@ -403,10 +414,13 @@ void MainWindow::WriteBack() {
     const int position = cursor.selectionStart();
     if (!suppressWriteBack_ && model_->LineCount() >= 1) {
         document_.TypeText(model_->SelectedPosition(),
-                           BuildCodedText(ReadColoredText(txtPreview_), White));
+                           BuildCodedText(txtPreview_->ColoredName(), White));
     }
-    cursor.setPosition(position);
-    txtPreview_->setTextCursor(cursor);
+    // Placing the caret measures the line up to it; a caret already in place is left alone.
+    if (cursor.hasSelection() || cursor.position() != position) {
+        cursor.setPosition(position);
+        txtPreview_->setTextCursor(cursor);
+    }
 }
 
 void MainWindow::ApplyPaletteColor(int index) {
@@ -539,7 +553,7 @@ void MainWindow::OnPlayerTick() {
         TogglePlayer();
         return;
     }
-    ShowCodedText(txtPreview_, model_->Script().LineAt(frameIndex_).Text);
+    txtPreview_->ShowCodedName(model_->Script().LineAt(frameIndex_).Text);
     ++frameIndex_;
 }
 

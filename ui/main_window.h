@@ -134,6 +134,7 @@ class MainWindow : public QMainWindow {
     int frameIndex_ = 1;
     bool syncingView_ = false;
     bool viewChoosing_ = false;
+    bool pressOnCurrentRow_ = false;
 };
 
 } // namespace cmq

@@ -1,18 +1,40 @@
 #include "preview_edit.h"
 
+#include "coded_text_view.h"
 #include "script_table_model.h"
 
 #include <QKeyEvent>
-#include <QMimeData>
 
 namespace cmq {
 
-PreviewEdit::PreviewEdit(QWidget* parent) : QTextEdit(parent) {
+PreviewEdit::PreviewEdit(QWidget* parent) : GuardedTextEdit(parent) {
     setAcceptRichText(false);
     setLineWrapMode(NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+}
+
+void PreviewEdit::ShowCodedName(std::string_view codedText) {
+    ColoredText colored = RenderCodedText(codedText);
+    hiddenTail_.clear();
+    if (colored.size() > PreviewCharacterLimit) {
+        const auto cut = colored.begin() + static_cast<std::ptrdiff_t>(PreviewCharacterLimit);
+        hiddenTail_.assign(cut, colored.end());
+        colored.erase(cut, colored.end());
+    }
+    ShowColoredText(this, colored);
+}
+
+void PreviewEdit::ShowPlaceholder(const QString& text) {
+    hiddenTail_.clear();
+    setPlainText(text);
+}
+
+ColoredText PreviewEdit::ColoredName() const {
+    ColoredText colored = ReadColoredText(this);
+    colored.insert(colored.end(), hiddenTail_.begin(), hiddenTail_.end());
+    return colored;
 }
 
 void PreviewEdit::keyPressEvent(QKeyEvent* event) {
@@ -29,14 +51,8 @@ void PreviewEdit::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool PreviewEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasText();
-}
-
-void PreviewEdit::insertFromMimeData(const QMimeData* source) {
-    if (source->hasText()) {
-        insertPlainText(LineBreaksToBlanks(source->text()));
-    }
+QString PreviewEdit::PastedText(const QString& text) const {
+    return LineBreaksToBlanks(text);
 }
 
 } // namespace cmq

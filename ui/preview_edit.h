@@ -1,16 +1,32 @@
 #pragma once
 
-#include <QTextEdit>
+#include "coded_text.h"
+#include "guarded_text_edit.h"
+
+#include <cstddef>
+#include <string_view>
 
 namespace cmq {
 
+// Far wider than any screen, yet few enough that showing a huge name stays quick: the text
+// box lays out and shapes all it holds whenever its content is replaced.
+inline constexpr std::size_t PreviewCharacterLimit = 4096;
+
 // txtPreview: a rich text box of one line. Enter inserts nothing and pasted or dropped line
 // breaks arrive as blanks, so a name can never hold a line break.
-class PreviewEdit : public QTextEdit {
+class PreviewEdit : public GuardedTextEdit {
     Q_OBJECT
 
   public:
     explicit PreviewEdit(QWidget* parent = nullptr);
+
+    // Replaces the content by the colored characters of a coded name. Of a longer name only
+    // the first PreviewCharacterLimit characters are shown; the rest is kept aside unchanged.
+    void ShowCodedName(std::string_view codedText);
+    // Shows a text in the display's own color, with nothing kept aside.
+    void ShowPlaceholder(const QString& text);
+    // What is shown, with its colors, followed by what was kept aside.
+    ColoredText ColoredName() const;
 
   signals:
     // The Ctrl key went down; the window moves the focus to the list.
@@ -18,8 +34,10 @@ class PreviewEdit : public QTextEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
+    QString PastedText(const QString& text) const override;
+
+  private:
+    ColoredText hiddenTail_;
 };
 
 } // namespace cmq

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include <string_view>
 #include <utility>
 
 namespace cmq {
@@ -156,6 +157,9 @@ QVariant ScriptTableModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
+        return ToDisplayText(
+            std::string_view(Field(script_.LineAt(index.row() + 1), index.column()))
+                .substr(0, ShownCharacters));
     case Qt::EditRole:
         return ToDisplayText(Field(Script().LineAt(index.row() + 1), index.column()));
     case Qt::DecorationRole:

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class ScriptTableModel : public QAbstractTableModel {
     enum Column { TextColumn, TimeColumn, ActionColumn, ColumnCount };
     // The side of the warning mark on a Text, in pixels, as a view should show it.
     static constexpr int MarkSize = 12;
+    // A cell shows at most this many characters of a field, more than any column is wide, so
+    // that a huge Text costs no more to draw than a short one. Editing gets the whole field.
+    static constexpr std::size_t ShownCharacters = 2048;
 
     explicit ScriptTableModel(ScriptDocument& document, QObject* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "file_io.h"
 #include "game_script.h"
 #include "game_text.h"
+#include "guarded_text_edit.h"
 #include "twips.h"
 
 #include <QAbstractListModel>
@@ -148,7 +149,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     connect(mnuSave, &QAction::triggered, this, &ScriptWindow::SaveGameScript);
 
-    txtScript_ = new QPlainTextEdit(this);
+    txtScript_ = new GuardedPlainTextEdit(this);
     txtScript_->setObjectName(QStringLiteral("txtScript"));
     txtScript_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"));

@@ -3,6 +3,7 @@
 #include "coded_text_view.h"
 #include "color_editor.h"
 #include "game_text.h"
+#include "guarded_text_edit.h"
 #include "palette_panel.h"
 #include "twips.h"
 
@@ -81,7 +82,7 @@ SimpleEdit::SimpleEdit(Services& services, std::function<void(AnimationScript)> 
     auto* palette = new PalettePanel(MainPaletteSize, this);
     picColors_ = palette;
 
-    txtPreview_ = new QTextEdit(this);
+    txtPreview_ = new GuardedTextEdit(this);
     txtPreview_->setObjectName(QStringLiteral("txtPreview"));
     txtPreview_->setLineWrapMode(QTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"), 18, QFont::Bold);

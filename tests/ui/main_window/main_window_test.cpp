@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 
 #include "palette_panel.h"
+#include "preview_edit.h"
 #include "script_list_view.h"
 
 #include <QClipboard>
@@ -388,6 +389,28 @@ class MainWindowTest : public QObject {
         f->Preview()->paste();
         QCOMPARE(f->PreviewText(), QStringLiteral("abc d e"));
         QCOMPARE(f->Text(1), std::string("abc d e"));
+    }
+
+    void aHugeNameShowsItsBeginningAndEditsKeepTheRest_data() {
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("exactly as long as shown") << QString();
+        QTest::newRow("longer") << QStringLiteral("^2bc");
+    }
+
+    void aHugeNameShowsItsBeginningAndEditsKeepTheRest() {
+        QFETCH(QString, rest);
+        const std::string head(PreviewCharacterLimit, 'a');
+        const std::string tail = rest.toStdString();
+        f->Open();
+        f->LoadLines({("^1" + head + tail).c_str()});
+        QCOMPARE(f->PreviewText(), QString::fromStdString(head));
+        f->Trigger("mnuEditShowColors");
+        SelectInPreview(0, 1);
+        ClickColor(6);
+        QCOMPARE(f->Text(1), "a^1" + head.substr(1) + tail);
+        SelectInPreview(0, 0);
+        QTest::keyClick(f->Preview(), Qt::Key_Delete);
+        QCOMPARE(f->Text(1), "^1" + head.substr(1) + tail);
     }
 
     void ctrlInThePreviewMovesTheFocusToTheList() {

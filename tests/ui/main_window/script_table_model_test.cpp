@@ -168,6 +168,16 @@ class ScriptTableModelTest : public QObject {
         QCOMPARE(model->Script().GetLine(1), Line("one two three\xE9"));
     }
 
+    // Drawing a cell shapes all it is given; in-place editing must still get the whole Text.
+    void aCellShowsTheBeginningOfAHugeTextAndEditsAllOfIt() {
+        const std::string text(ScriptTableModel::ShownCharacters + 5, 'x');
+        QVERIFY(model->AppendLine(NewLine(text)));
+        const QModelIndex cell = model->index(0, ScriptTableModel::TextColumn);
+        QCOMPARE(cell.data(Qt::DisplayRole).toString(),
+                 QString::fromStdString(text.substr(0, ScriptTableModel::ShownCharacters)));
+        QCOMPARE(cell.data(Qt::EditRole).toString(), QString::fromStdString(text));
+    }
+
     void lineBreaksBecomeBlanks_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
