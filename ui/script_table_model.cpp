@@ -158,7 +158,7 @@ QVariant ScriptTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return ToDisplayText(
-            std::string_view(Field(script_.LineAt(index.row() + 1), index.column()))
+            std::string_view(Field(Script().LineAt(index.row() + 1), index.column()))
                 .substr(0, ShownCharacters));
     case Qt::EditRole:
         return ToDisplayText(Field(Script().LineAt(index.row() + 1), index.column()));

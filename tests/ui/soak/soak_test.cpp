@@ -47,9 +47,6 @@
 namespace cmq {
 namespace {
 
-// Qt 6.4 crashes pasting an empty clipboard into a plain text area; on once that is fixed.
-constexpr bool EmptyClipboardPasteIntoTextAreas = false;
-
 constexpr unsigned DefaultSeed = 20240611;
 constexpr int DefaultActions = 4000;
 constexpr int LogLength = 20;
@@ -290,7 +287,7 @@ class Soak {
     void DriveAbout(QDialog& dialog);
     void DriveScriptWindow(QDialog& dialog);
     void SaveFromScriptWindow(QDialog& dialog);
-    void PasteInto(QWidget* widget, bool guardedTextArea);
+    void PasteInto(QWidget* widget);
     void CloseBy(QDialog& dialog, std::span<const char* const> buttons, bool escapeCloses);
 
     unsigned seed_;
@@ -492,9 +489,12 @@ QString Soak::RowMismatch(int row) const {
     const ScriptLine& line = f_.Script().LineAt(row + 1);
     const std::string* fields[] = {&line.Text, &line.Time, &line.Action};
     for (int column = 0; column < ScriptTableModel::ColumnCount; ++column) {
-        const QString shown = model.data(model.index(row, column)).toString();
-        const QString expected = ToDisplayText(*fields[column]);
-        if (shown != expected) {
+        const QModelIndex index = model.index(row, column);
+        const QString shown = model.data(index).toString();
+        const QString expected = ToDisplayText(
+            std::string_view(*fields[column]).substr(0, ScriptTableModel::ShownCharacters));
+        if (shown != expected ||
+            model.data(index, Qt::EditRole) != ToDisplayText(*fields[column])) {
             return QStringLiteral("row %1 column %2 shows \"%3\", the line holds \"%4\"")
                 .arg(row + 1)
                 .arg(column)
@@ -735,7 +735,7 @@ void Soak::EditCell() {
         break;
     case 1:
         Note(QStringLiteral("paste"));
-        PasteInto(editor, false);
+        PasteInto(editor);
         break;
     case 2:
         Note(QStringLiteral("Enter"));
@@ -761,7 +761,7 @@ void Soak::PressPreviewKey() {
     switch (dice_.Below(5)) {
     case 0:
         Note(QStringLiteral("paste"));
-        PasteInto(Preview(), false);
+        PasteInto(Preview());
         return;
     case 1: {
         static const Qt::Key Edits[] = {Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_Z};
@@ -832,11 +832,7 @@ void Soak::ResizeWindow() {
     f_.window->resize(size);
 }
 
-void Soak::PasteInto(QWidget* widget, bool guardedTextArea) {
-    if (guardedTextArea && !EmptyClipboardPasteIntoTextAreas && SystemClipboardEmpty()) {
-        Note(QStringLiteral("(empty paste skipped)"));
-        return;
-    }
+void Soak::PasteInto(QWidget* widget) {
     if (SystemClipboardEmpty()) {
         Note(QStringLiteral("(empty clipboard)"));
     }
@@ -1060,7 +1056,7 @@ void Soak::DriveEditLine(QDialog& dialog) {
             break;
         default:
             time->selectAll();
-            PasteInto(time, false);
+            PasteInto(time);
             break;
         }
     }
@@ -1089,7 +1085,7 @@ void Soak::DriveColorEditor(QDialog& dialog) {
             QTest::keyClick(text, Qt::Key_Left, Qt::ShiftModifier);
             break;
         case 3:
-            PasteInto(text, false);
+            PasteInto(text);
             break;
         default:
             Click(dialog.findChild<QPushButton*>(QStringLiteral("cmdClipboard")));
@@ -1120,7 +1116,7 @@ void Soak::DriveSimpleEdit(QDialog& dialog) {
                             dice_.Chance(50) ? Qt::ShiftModifier : Qt::NoModifier);
             break;
         case 5:
-            PasteInto(text, true);
+            PasteInto(text);
             break;
         default:
             Note(QStringLiteral("cmdSave"));
@@ -1211,7 +1207,7 @@ void Soak::DriveScriptWindow(QDialog& dialog) {
             break;
         case 1:
             Note(QStringLiteral("paste"));
-            PasteInto(text, true);
+            PasteInto(text);
             break;
         case 2:
             if (findings->model()->rowCount() > 0) {
