@@ -1,5 +1,6 @@
 # Units of the main window.
 list(APPEND CMQ_UI_SOURCES
+  animation_player.cpp
   command_context.cpp
   edit_line_dialog.cpp
   file_commands.cpp

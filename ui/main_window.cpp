@@ -184,6 +184,8 @@ void MainWindow::RestoreUnsavedScript() {
 
 // The list and its model read the document: they go before it does.
 MainWindow::~MainWindow() {
+    lvwMain_->viewport()->removeEventFilter(this);
+    centralWidget()->removeEventFilter(this);
     delete centralWidget();
     delete model_;
 }
@@ -284,7 +286,11 @@ void MainWindow::BuildControls() {
     lvwMain_ = new ScriptListView(client);
     lvwMain_->setModel(model_);
     StyleList(lvwMain_);
-    timAni_ = services_.MakeTimer(this, QStringLiteral("timAni"));
+    player_ = std::make_unique<AnimationPlayer>(
+        services_.MakeTimer(this, QStringLiteral("timAni")), document_,
+        AnimationPlayer::Hooks{
+            [this](const std::string& text) { txtPreview_->ShowCodedName(text); },
+            [this](bool playing) { OnPlayerStateChanged(playing); }});
     timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
     BuildStatusBar();
 
@@ -322,7 +328,6 @@ void MainWindow::ConnectControls() {
                     ShowLineStatus();
                 }
             });
-    timAni_->OnTick = [this] { OnPlayerTick(); };
     connect(&document_, &ScriptDocument::fileStateChanged, this, &MainWindow::ShowFileStatus);
     // A crash loses at most the last few seconds: the script is kept once typing pauses.
     connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
@@ -531,44 +536,24 @@ void MainWindow::ShowLineStatus() {
 }
 
 void MainWindow::TogglePlayer() {
-    frameIndex_ = 1;
-    if (playing_) {
-        SetPlayerState(false);
-        SetPreview();
-        return;
-    }
-    if (model_->LineCount() == 0) {
+    if (!player_->Toggle()) {
         services_.Messages->Show(this, {QStringLiteral("There is no animation to play!"),
                                         QStringLiteral("Preview Animation"), MessageIcon::Warning,
                                         MessageButtons::OkCancel});
-        return;
     }
-    SetPlayerState(true);
 }
 
-// Each tick shows the next line; the tick after the last line stops the player, so the
-// last line is shown as long as the others.
-void MainWindow::OnPlayerTick() {
-    if (model_->LineCount() == 0 || frameIndex_ > model_->LineCount()) {
-        TogglePlayer();
-        return;
-    }
-    txtPreview_->ShowCodedName(model_->Script().LineAt(frameIndex_).Text);
-    ++frameIndex_;
-}
-
-void MainWindow::SetPlayerState(bool playing) {
-    playing_ = playing;
+// While playing, the preview shows the frames and nothing is written back; stopping shows
+// the selected line again.
+void MainWindow::OnPlayerStateChanged(bool playing) {
     suppressWriteBack_ = playing;
     QAction* play = ToolbarAction("btnpreview");
     play->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
     play->setIcon(ToolbarIcon(playing ? ToolbarPicture::Stop : ToolbarPicture::Play));
     ToolbarAction("btnadd")->setEnabled(!playing);
     ToolbarAction("btnremove")->setEnabled(!playing);
-    if (playing) {
-        timAni_->Start(PlayerIntervalMilliseconds);
-    } else {
-        timAni_->Stop();
+    if (!playing) {
+        SetPreview();
     }
 }
 

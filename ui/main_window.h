@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animation_player.h"
 #include "app_settings.h"
 #include "command_context.h"
 #include "file_dialog_state.h"
@@ -26,7 +27,6 @@ class ScriptListView;
 class ScriptTableModel;
 
 inline constexpr const char* MainWindowTitle = "Chromamarquee - by [QRX]Quillon";
-inline constexpr int PlayerIntervalMilliseconds = 100;
 inline constexpr int UnsavedKeepDelayMilliseconds = 3000;
 
 // frmMain: owns the one animation script of the run, shows it in lvwMain with a colored
@@ -61,8 +61,8 @@ class MainWindow : public QMainWindow {
 
     bool ShowColors() const { return showColors_; }
     bool SuppressWriteBack() const { return suppressWriteBack_; }
-    bool IsPlaying() const { return playing_; }
-    int FrameIndex() const { return frameIndex_; }
+    bool IsPlaying() const { return player_->IsPlaying(); }
+    int FrameIndex() const { return player_->FrameIndex(); }
 
     // The commands that open windows of their own; each does nothing while unset.
     std::function<void()> OnImport;
@@ -109,8 +109,7 @@ class MainWindow : public QMainWindow {
     void RestoreUnsavedScript();
 
     void TogglePlayer();
-    void OnPlayerTick();
-    void SetPlayerState(bool playing);
+    void OnPlayerStateChanged(bool playing);
     QAction* ToolbarAction(const char* key) const;
 
     Services services_;
@@ -124,14 +123,12 @@ class MainWindow : public QMainWindow {
     QLabel* lblNameSize_ = nullptr;
     QLabel* lblFinding_ = nullptr;
     QLabel* lblFile_ = nullptr;
-    std::unique_ptr<Timer> timAni_;
+    std::unique_ptr<AnimationPlayer> player_;
     std::unique_ptr<Timer> timRecovery_;
     WizardHost wizard_;
 
     bool showColors_ = false;
     bool suppressWriteBack_ = false;
-    bool playing_ = false;
-    int frameIndex_ = 1;
     bool syncingView_ = false;
     bool viewChoosing_ = false;
     bool pressOnCurrentRow_ = false;
