@@ -5,6 +5,7 @@ list(APPEND CMQ_UI_SOURCES
   edit_line_dialog.cpp
   file_commands.cpp
   line_commands.cpp
+  main_commands.cpp
   main_menus.cpp
   main_window.cpp
   palette_panel.cpp
@@ -15,5 +16,4 @@ list(APPEND CMQ_UI_SOURCES
   script_table_model.cpp
   toolbar_pictures.cpp
   unsaved_script.cpp
-  window_commands.cpp
 )

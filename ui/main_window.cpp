@@ -1,18 +1,14 @@
 #include "main_window.h"
 
 #include "coded_text_view.h"
-#include "edit_line_dialog.h"
-#include "file_commands.h"
 #include "game_check.h"
 #include "game_text.h"
-#include "line_commands.h"
 #include "palette.h"
 #include "palette_panel.h"
 #include "preview_edit.h"
 #include "script_list_view.h"
 #include "script_table_model.h"
 #include "unsaved_script.h"
-#include "window_commands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,75 +64,6 @@ void StyleList(ScriptListView* list) {
     header->resizeSection(ScriptTableModel::ActionColumn, 80);
 }
 
-void AddAfterSelection(const CommandContext& context) {
-    AddNewLine(context, true);
-}
-void AddBeforeSelection(const CommandContext& context) {
-    AddNewLine(context, false);
-}
-template <CopyMode Mode> void Copy(const CommandContext& context) {
-    CopyLines(context, Mode);
-}
-
-// The undo step a command's changes make, as the Undo entry names it.
-QString StepName(MainCommand command) {
-    using enum MainCommand;
-    switch (command) {
-    case NewAnimation:
-        return MainWindow::tr("New");
-    case OpenAnimation:
-        return MainWindow::tr("Open");
-    case ImportGameScript:
-        return MainWindow::tr("Import");
-    case CutSelectedLine:
-        return MainWindow::tr("Cut");
-    case PasteAsLine:
-        return MainWindow::tr("Paste");
-    case SimpleEdit:
-        return MainWindow::tr("Simple Edit");
-    case AddAfter:
-    case AddBefore:
-        return MainWindow::tr("Add Line");
-    case CopySelected:
-        return MainWindow::tr("Copy Line");
-    case CopySelectedTimes:
-        return MainWindow::tr("Copy Line x Times");
-    case CopyAll:
-        return MainWindow::tr("Copy All Lines");
-    case CopyAllReverse:
-        return MainWindow::tr("Copy All Lines Reversed");
-    case RemoveSelectedLine:
-        return MainWindow::tr("Remove Line");
-    case EditSelectedLine:
-        return MainWindow::tr("Edit Line");
-    case Wizard:
-        return MainWindow::tr("Wizard");
-    case RestoreUnsavedScript:
-        return MainWindow::tr("Restore Unsaved Script");
-    // These change no line.
-    case NoCommand:
-    case SaveAnimation:
-    case SaveAnimationAs:
-    case Exit:
-    case CopySelectedText:
-    case ShowColors:
-    case ColorEditor:
-    case Options:
-    case Help:
-    case About:
-    case TogglePlayer:
-    case Generate:
-        break;
-    }
-    return {};
-}
-
-void Call(const std::function<void()>& handler) {
-    if (handler) {
-        handler();
-    }
-}
-
 } // namespace
 
 MainWindow::MainWindow(Services services, QWidget* parent)
@@ -146,7 +73,6 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     BuildControls();
     AddUndoEntries();
     ConnectControls();
-    ConnectWindowCommands(*this);
     // Start-up: the palette hidden, the stored settings, then the placeholder.
     showColors_ = false;
     ReloadSettings();
@@ -158,7 +84,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 // Exit asks nothing; changes not yet saved are kept for the next start instead.
 void MainWindow::EndWithUnsavedKept() {
     KeepUnsavedChanges();
-    Call(EndProgram);
+    if (EndProgram) {
+        EndProgram();
+    }
 }
 
 void MainWindow::KeepUnsavedChanges() {
@@ -202,52 +130,6 @@ void MainWindow::ReplaceScript(AnimationScript script, const QString& stepName) 
 void MainWindow::ReloadSettings() {
     settings_ = LoadSettings(*services_.Settings);
     lvwMain_->SetInPlaceEditing(settings_.EditItem);
-}
-
-void MainWindow::RunCommand(MainCommand command) {
-    using enum MainCommand;
-    struct Handler {
-        MainCommand Command;
-        void (*Run)(MainWindow&);
-    };
-    static constexpr Handler Handlers[] = {
-        {NewAnimation, [](MainWindow& w) { w.RunAndRefresh(cmq::NewAnimation); }},
-        {OpenAnimation, [](MainWindow& w) { w.RunAndRefresh(cmq::OpenAnimation); }},
-        {ImportGameScript, [](MainWindow& w) { Call(w.OnImport); }},
-        {SaveAnimation, [](MainWindow& w) { cmq::SaveAnimation(w.Context()); }},
-        {SaveAnimationAs, [](MainWindow& w) { cmq::SaveAnimationAs(w.Context()); }},
-        {Exit, [](MainWindow& w) { w.EndWithUnsavedKept(); }},
-        {CutSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::CutSelectedLine); }},
-        {CopySelectedText, [](MainWindow& w) { cmq::CopySelectedText(w.Context()); }},
-        {PasteAsLine, [](MainWindow& w) { w.RunAndRefresh(cmq::PasteAsLine); }},
-        {ShowColors, [](MainWindow& w) { w.ToggleShowColors(); }},
-        {ColorEditor, [](MainWindow& w) { Call(w.OnColorEditor); }},
-        {SimpleEdit, [](MainWindow& w) { Call(w.OnSimpleEdit); }},
-        {Options, [](MainWindow& w) { Call(w.OnOptions); }},
-        {Help, [](MainWindow& w) { Call(w.OnHelp); }},
-        {About, [](MainWindow& w) { Call(w.OnAbout); }},
-        {AddAfter, [](MainWindow& w) { w.RunAndRefresh(AddAfterSelection); }},
-        {AddBefore, [](MainWindow& w) { w.RunAndRefresh(AddBeforeSelection); }},
-        {CopySelected, [](MainWindow& w) { w.RunAndRefresh(Copy<CopyMode::CopySelected>); }},
-        {CopySelectedTimes,
-         [](MainWindow& w) { w.RunAndRefresh(Copy<CopyMode::CopySelectedTimes>); }},
-        {CopyAll, [](MainWindow& w) { w.RunAndRefresh(Copy<CopyMode::CopyAll>); }},
-        {CopyAllReverse, [](MainWindow& w) { w.RunAndRefresh(Copy<CopyMode::CopyAllReverse>); }},
-        {RemoveSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::RemoveSelectedLine); }},
-        {EditSelectedLine, [](MainWindow& w) { w.RunAndRefresh(cmq::EditSelectedLine); }},
-        {Wizard, [](MainWindow& w) { Call(w.OnWizard); }},
-        {TogglePlayer, [](MainWindow& w) { w.TogglePlayer(); }},
-        {Generate, [](MainWindow& w) { Call(w.OnGenerate); }},
-        {RestoreUnsavedScript, [](MainWindow& w) { w.RestoreUnsavedScript(); }},
-    };
-    for (const Handler& handler : Handlers) {
-        if (handler.Command == command) {
-            // Whatever the command changes is one undo step, named after it.
-            ScriptDocument::Step step(document_, StepName(command));
-            handler.Run(*this);
-            return;
-        }
-    }
 }
 
 CommandContext MainWindow::Context() {

@@ -50,7 +50,6 @@ class MainWindow : public QMainWindow {
     // Reads the stored settings again and applies EditItem to the list.
     void ReloadSettings();
     FileDialogState& FileDialog() { return fileDialog_; }
-    Services& PlatformServices() { return services_; }
     ScriptTableModel& Model() { return *model_; }
     ScriptDocument& Document() { return document_; }
     // The one wizard, modeless: a second request brings it to the front.
@@ -64,16 +63,6 @@ class MainWindow : public QMainWindow {
     bool IsPlaying() const { return player_->IsPlaying(); }
     int FrameIndex() const { return player_->FrameIndex(); }
 
-    // The commands that open windows of their own; each does nothing while unset.
-    std::function<void()> OnImport;
-    std::function<void()> OnGenerate;
-    std::function<void()> OnWizard;
-    std::function<void()> OnOptions;
-    std::function<void()> OnSimpleEdit;
-    std::function<void()> OnColorEditor;
-    std::function<void()> OnHelp;
-    std::function<void()> OnAbout;
-
     // Shows a modal window over this one until it closes; tests answer it in place.
     DialogRunner RunModal;
     // Ends the program at once: Exit and the window's close button.
@@ -86,6 +75,16 @@ class MainWindow : public QMainWindow {
   private:
     CommandContext Context();
     void RunAndRefresh(void (*command)(const CommandContext&));
+    // Each window replaces the script as one undo step named after it.
+    std::function<void(AnimationScript)> ReplacingAs(const QString& stepName);
+    void OpenImport();
+    void OpenScriptWindow();
+    void OpenWizard();
+    void OpenOptions();
+    void OpenSimpleEdit();
+    void OpenColorEditor();
+    void OpenHelp();
+    void OpenAbout();
     void BuildControls();
     void ConnectControls();
     void ApplyLayout();

@@ -1,0 +1,192 @@
+#include "about_window.h"
+#include "color_editor.h"
+#include "edit_line_dialog.h"
+#include "file_commands.h"
+#include "help_window.h"
+#include "import_command.h"
+#include "line_commands.h"
+#include "main_window.h"
+#include "options_dialog.h"
+#include "script_window.h"
+#include "simple_edit.h"
+#include "wizard.h"
+
+// The main window's commands: one switch routes each, and opens the windows they need.
+
+namespace cmq {
+namespace {
+
+void AddAfterSelection(const CommandContext& context) {
+    AddNewLine(context, true);
+}
+void AddBeforeSelection(const CommandContext& context) {
+    AddNewLine(context, false);
+}
+template <CopyMode Mode> void Copy(const CommandContext& context) {
+    CopyLines(context, Mode);
+}
+
+// The undo step a command's changes make, as the Undo entry names it.
+QString StepName(MainCommand command) {
+    using enum MainCommand;
+    switch (command) {
+    case NewAnimation:
+        return MainWindow::tr("New");
+    case OpenAnimation:
+        return MainWindow::tr("Open");
+    case ImportGameScript:
+        return MainWindow::tr("Import");
+    case CutSelectedLine:
+        return MainWindow::tr("Cut");
+    case PasteAsLine:
+        return MainWindow::tr("Paste");
+    case SimpleEdit:
+        return MainWindow::tr("Simple Edit");
+    case AddAfter:
+    case AddBefore:
+        return MainWindow::tr("Add Line");
+    case CopySelected:
+        return MainWindow::tr("Copy Line");
+    case CopySelectedTimes:
+        return MainWindow::tr("Copy Line x Times");
+    case CopyAll:
+        return MainWindow::tr("Copy All Lines");
+    case CopyAllReverse:
+        return MainWindow::tr("Copy All Lines Reversed");
+    case RemoveSelectedLine:
+        return MainWindow::tr("Remove Line");
+    case EditSelectedLine:
+        return MainWindow::tr("Edit Line");
+    case Wizard:
+        return MainWindow::tr("Wizard");
+    case RestoreUnsavedScript:
+        return MainWindow::tr("Restore Unsaved Script");
+    // These change no line.
+    case NoCommand:
+    case SaveAnimation:
+    case SaveAnimationAs:
+    case Exit:
+    case CopySelectedText:
+    case ShowColors:
+    case ColorEditor:
+    case Options:
+    case Help:
+    case About:
+    case TogglePlayer:
+    case Generate:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void MainWindow::RunCommand(MainCommand command) {
+    // Whatever the command changes is one undo step, named after it.
+    ScriptDocument::Step step(document_, StepName(command));
+    using enum MainCommand;
+    switch (command) {
+    case NoCommand:
+        return;
+    case NewAnimation:
+        return RunAndRefresh(cmq::NewAnimation);
+    case OpenAnimation:
+        return RunAndRefresh(cmq::OpenAnimation);
+    case ImportGameScript:
+        return OpenImport();
+    case SaveAnimation:
+        return cmq::SaveAnimation(Context());
+    case SaveAnimationAs:
+        return cmq::SaveAnimationAs(Context());
+    case RestoreUnsavedScript:
+        return MainWindow::RestoreUnsavedScript();
+    case Exit:
+        return EndWithUnsavedKept();
+    case CutSelectedLine:
+        return RunAndRefresh(cmq::CutSelectedLine);
+    case CopySelectedText:
+        return cmq::CopySelectedText(Context());
+    case PasteAsLine:
+        return RunAndRefresh(cmq::PasteAsLine);
+    case ShowColors:
+        return ToggleShowColors();
+    case ColorEditor:
+        return OpenColorEditor();
+    case SimpleEdit:
+        return OpenSimpleEdit();
+    case Options:
+        return OpenOptions();
+    case Help:
+        return OpenHelp();
+    case About:
+        return OpenAbout();
+    case AddAfter:
+        return RunAndRefresh(AddAfterSelection);
+    case AddBefore:
+        return RunAndRefresh(AddBeforeSelection);
+    case CopySelected:
+        return RunAndRefresh(Copy<CopyMode::CopySelected>);
+    case CopySelectedTimes:
+        return RunAndRefresh(Copy<CopyMode::CopySelectedTimes>);
+    case CopyAll:
+        return RunAndRefresh(Copy<CopyMode::CopyAll>);
+    case CopyAllReverse:
+        return RunAndRefresh(Copy<CopyMode::CopyAllReverse>);
+    case RemoveSelectedLine:
+        return RunAndRefresh(cmq::RemoveSelectedLine);
+    case EditSelectedLine:
+        return RunAndRefresh(cmq::EditSelectedLine);
+    case Wizard:
+        return OpenWizard();
+    case TogglePlayer:
+        return MainWindow::TogglePlayer();
+    case Generate:
+        return OpenScriptWindow();
+    }
+}
+
+std::function<void(AnimationScript)> MainWindow::ReplacingAs(const QString& stepName) {
+    return [this, stepName](AnimationScript script) { ReplaceScript(std::move(script), stepName); };
+}
+
+void MainWindow::OpenImport() {
+    ImportGameScript(this, services_, fileDialog_, ReplacingAs(tr("Import")));
+}
+
+void MainWindow::OpenScriptWindow() {
+    ScriptWindow window(Script(), settings_, services_, this,
+                        [this](int position) { SelectLine(position); });
+    RunModal(window);
+}
+
+void MainWindow::OpenWizard() {
+    wizard_.Show(this, settings_, services_, ReplacingAs(tr("Wizard")));
+}
+
+void MainWindow::OpenOptions() {
+    OptionsDialog dialog(
+        services_, [this] { ReloadSettings(); }, this);
+    RunModal(dialog);
+}
+
+void MainWindow::OpenSimpleEdit() {
+    SimpleEdit dialog(services_, ReplacingAs(tr("Simple Edit")), this);
+    RunModal(dialog);
+}
+
+void MainWindow::OpenColorEditor() {
+    ColorEditor dialog(*services_.Clipboard, this);
+    RunModal(dialog);
+}
+
+void MainWindow::OpenHelp() {
+    HelpWindow window(*services_.Clipboard, this);
+    RunModal(window);
+}
+
+void MainWindow::OpenAbout() {
+    AboutWindow window(this);
+    RunModal(window);
+}
+
+} // namespace cmq
