@@ -33,17 +33,21 @@ std::optional<std::string> ReadGameScriptText(const std::string& path, std::ostr
     return std::move(content).value();
 }
 
-std::optional<ScriptVerdict> CheckFile(const std::string& path, std::ostream& err) {
+std::optional<ScriptVerdict> CheckFile(const std::string& path, Engine engine, std::ostream& err) {
     if (IsGameScriptPath(path)) {
         const auto text = ReadGameScriptText(path, err);
-        return text ? std::optional(CheckGameScriptText(*text)) : std::nullopt;
+        return text ? std::optional(CheckGameScriptText(*text, engine)) : std::nullopt;
     }
     const auto script = ReadInput(path, ReadAnimationFile, err);
-    return script ? std::optional(CheckScript(*script)) : std::nullopt;
+    return script ? std::optional(CheckScript(*script, engine)) : std::nullopt;
 }
 
+// What the player lives through first, then what is wrong, then the sizes.
 std::string Report(const ScriptVerdict& verdict) {
     std::string report;
+    for (const GameFinding& note : verdict.Notes) {
+        report += Cp1252ToUtf8(note.Message) + '\n';
+    }
     for (const GameFinding& finding : verdict.Findings) {
         report += finding.Position > 0 ? "line " + std::to_string(finding.Position) : "script";
         report += ": " + Cp1252ToUtf8(finding.Message) + '\n';
@@ -55,11 +59,15 @@ std::string Report(const ScriptVerdict& verdict) {
 
 int CheckCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
                       std::ostream& err) {
-    const auto parsed = ParseOrReport(*this, args, {}, 1, false, err);
+    const auto parsed = ParseOrReport(*this, args, {.WithValue = {"--engine"}}, 1, false, err);
     if (!parsed) {
         return ExitUsage;
     }
-    const auto verdict = CheckFile(parsed->Positionals[0], err);
+    const auto engine = EngineFromKey(parsed->Value("--engine").value_or("retail"));
+    if (!engine) {
+        return UsageError(err, "unknown engine " + *parsed->Value("--engine"), *this);
+    }
+    const auto verdict = CheckFile(parsed->Positionals[0], *engine, err);
     if (!verdict) {
         return ExitFailure;
     }

@@ -111,7 +111,7 @@ TEST(SplitIntoChain, RefusesNamesTheConsoleCannotExec) {
 TEST(SplitIntoChain, RefusesABaseNameTooLongForExecBeforeSplitting) {
     const std::string longest(56, 'a');
     EXPECT_TRUE(IsChainBaseName(longest));
-    const auto chain = SplitIntoChain(SavedScript(20), longest, 260);
+    const auto chain = SplitIntoChain(SavedScript(20), longest, 400);
     ASSERT_TRUE(chain.ok());
     EXPECT_LE(("exec " + chain.value().back().FileName).size(), 5 + 63u);
 
