@@ -109,14 +109,13 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engi
     }
     const CleanedName cleaned = CleanName(engine, sendable);
     AppendCleaningFindings(verdict, cleaned);
+    verdict.KeptBytes = static_cast<int>(cleaned.Uncut);
     if (cleaned.Unnamed) {
         verdict.ServerName = UnnamedPlayer;
-        verdict.KeptBytes = static_cast<int>(verdict.ServerName.size());
         verdict.Findings.push_back(Finding(K::Unnamed, UnnamedMessage));
         return;
     }
     verdict.ServerName = cleaned.Kept;
-    verdict.KeptBytes = static_cast<int>(cleaned.Uncut);
     if (cleaned.BlanksOnly) {
         verdict.Findings.push_back(Finding(K::BlanksOnly, BlanksOnlyMessage));
     }
@@ -157,9 +156,11 @@ std::string WholeMilliseconds(long halfMilliseconds) {
     return std::to_string(halfMilliseconds / 2);
 }
 
+// The last frame is the name left when the script ends: every player sees it.
 void AddUnseenFindings(const std::vector<Frame>& frames, int frameMilliseconds,
                        std::vector<GameFinding>& findings) {
-    for (const Frame& frame : frames) {
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+        const Frame& frame = frames[i];
         const long half = HalfMilliseconds(frame.Steps, frameMilliseconds);
         if (!frame.ShortWaitFound && half < 2 * SnapshotMilliseconds) {
             findings.push_back({frame.Position, K::Unseen,
@@ -467,8 +468,9 @@ NameVerdict CheckSentName(std::string_view sent, Engine engine) {
         }
     }
     if (!verdict.Findings.empty()) {
+        // The game never cleans a refused name: what was typed is all there is to count.
         verdict.ServerName = UnnamedPlayer;
-        verdict.KeptBytes = static_cast<int>(verdict.ServerName.size());
+        verdict.KeptBytes = verdict.ByteCount;
         return verdict;
     }
     AppendNameFindings(verdict, sent, engine);

@@ -55,9 +55,9 @@ struct GameFinding {
 };
 
 struct NameVerdict {
-    std::string ServerName;            // what the other players see, or UnnamedPlayer
-    int ByteCount = 0;                 // of the name as sent
-    int KeptBytes = 0;                 // of the name as the server keeps it, before its cut
+    std::string ServerName; // what the other players see, or UnnamedPlayer
+    int ByteCount = 0;      // of the name as sent
+    int KeptBytes = 0; // of the name as the server cleans it, before its cut (as sent if refused)
     std::vector<GameFinding> Findings; // in the order the game meets them; Position 0
 };
 

@@ -114,17 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"ProKeepsEveryBlack", Pro, "^@a^0b", "^@a^0b", 6, {}},
         EngineCase{"RetailTrailingCaretDropped", R, "abc^", "abc", 3, {K::TrailingCaret}},
         EngineCase{"IoTrailingCaretVisible", Io, "abc^", "abc^", 4, {}},
-        EngineCase{"RetailLoneCaretIsUnnamed",
-                   R,
-                   "^",
-                   "UnnamedPlayer",
-                   13,
-                   {K::TrailingCaret, K::Unnamed}},
+        EngineCase{
+            "RetailLoneCaretIsUnnamed", R, "^", "UnnamedPlayer", 0, {K::TrailingCaret, K::Unnamed}},
         EngineCase{"IoLoneCaretIsAName", Io, "^", "^", 1, {}},
         // The generator's line for an empty Text.
         EngineCase{"RetailWhiteBlankIsABlankName", R, "^7 ", "^7 ", 3, {K::BlanksOnly}},
-        EngineCase{"IoWhiteBlankIsUnnamed", Io, "^7 ", "UnnamedPlayer", 13, {K::Unnamed}},
-        EngineCase{"ProBlackAloneIsUnnamed", Pro, "^0", "UnnamedPlayer", 13, {K::Unnamed}},
+        EngineCase{"IoWhiteBlankIsUnnamed", Io, "^7 ", "UnnamedPlayer", 3, {K::Unnamed}},
+        EngineCase{"ProBlackAloneIsUnnamed", Pro, "^0", "UnnamedPlayer", 2, {K::Unnamed}},
         EngineCase{"RetailBlanksAfterABlackCodeAreLeading",
                    R,
                    "^8  abc",
@@ -377,10 +373,12 @@ TEST(CheckScript, RunsOfFramesThatLookTheSameInTheGame) {
     std::copy_if(verdict.Findings.begin(), verdict.Findings.end(), std::back_inserter(same),
                  [](const GameFinding& f) { return f.Kind == K::LooksTheSame; });
     EXPECT_EQ(same, (std::vector<GameFinding>{{2, K::LooksTheSame,
-                                               "lines 2\x96" "4 look the same in "
+                                               "lines 2\x96"
+                                               "4 look the same in "
                                                "the game"},
                                               {5, K::LooksTheSame,
-                                               "lines 5\x96" "6 look the same in "
+                                               "lines 5\x96"
+                                               "6 look the same in "
                                                "the game"}}));
     EXPECT_EQ(verdict.Renames, 4);
     // RtcwPro keeps the black code, so line 3 differs there.
@@ -407,14 +405,17 @@ TEST(CheckScript, FramesShorterThanASnapshotMayNeverReachOtherPlayers) {
          "(every 50 ms) and may never see it"},
     };
     for (const auto& c : cases) {
-        const ScriptVerdict verdict = CheckScript(ScriptOf({{"a", c.Time, ""}}), c.Checked);
+        const ScriptVerdict verdict =
+            CheckScript(ScriptOf({{"a", c.Time, ""}, {"b", "15", ""}}), c.Checked);
         const std::vector<GameFinding> expected =
             c.Message.empty() ? std::vector<GameFinding>{}
                               : std::vector<GameFinding>{{1, K::Unseen, c.Message}};
         EXPECT_EQ(verdict.Findings, expected) << c.Time;
     }
-    // A wait below 2 is told once, as such.
-    EXPECT_EQ(KindsOf(CheckScript(ScriptOf({{"a", "1", ""}})).Findings), Kinds{K::ShortWait});
+    // A wait below 2 is told once, as such; the last frame stays, however short its wait.
+    EXPECT_EQ(KindsOf(CheckScript(ScriptOf({{"a", "1", ""}, {"b", "15", ""}})).Findings),
+              Kinds{K::ShortWait});
+    EXPECT_TRUE(CheckScript(ScriptOf({{"a", "15", ""}, {"b", "2", ""}})).Findings.empty());
 }
 
 TEST(CheckScript, PlayersLoadingTheMapAreDroppedByTooManyRenamesInRetail) {
@@ -450,11 +451,9 @@ TEST(CheckGameScriptText, AGeneratedScriptGivesTheSameVerdictAtItsFileLines) {
     for (const auto& finding : fromText.Findings) {
         found.emplace_back(finding.Position, finding.Kind);
     }
-    EXPECT_EQ(found, (std::vector<std::pair<int, K>>{{11, K::Deleted},
-                                                     {12, K::ShortWait},
-                                                     {13, K::Refused},
-                                                     {15, K::BlanksOnly},
-                                                     {15, K::Unseen}}));
+    EXPECT_EQ(found,
+              (std::vector<std::pair<int, K>>{
+                  {11, K::Deleted}, {12, K::ShortWait}, {13, K::Refused}, {15, K::BlanksOnly}}));
     EXPECT_EQ(KindsOf(fromText.Findings), KindsOf(fromScript.Findings));
     EXPECT_EQ(fromText.ScriptBytes, fromScript.ScriptBytes);
     EXPECT_EQ(fromText.WaitSteps, fromScript.WaitSteps);
@@ -492,11 +491,10 @@ TEST(CheckGameScriptText, ANegativeWaitStallsRetailForeverAndIsOneStepInIortcw) 
     const ScriptVerdict retail = CheckGameScriptText(text);
     EXPECT_TRUE(retail.Endless);
     EXPECT_EQ(retail.WaitSteps, 0);
-    EXPECT_EQ(
-        retail.Findings.at(1),
-        (GameFinding{2, K::NegativeWait,
-                     "A negative wait never ends in the retail game: no later command runs"}));
-    EXPECT_EQ(KindsOf(retail.Findings), (Kinds{K::Unseen, K::NegativeWait}));
+    EXPECT_EQ(retail.Findings,
+              (std::vector<GameFinding>{
+                  {2, K::NegativeWait,
+                   "A negative wait never ends in the retail game: no later command runs"}}));
     EXPECT_EQ(retail.Notes.front().Message,
               "While it runs (forever), your keys and console commands wait.");
     // Only the frame before the stall ever shows.
