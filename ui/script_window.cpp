@@ -287,6 +287,9 @@ void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
 }
 
 void ScriptWindow::OnEngineChosen(int index) {
+    if (index < 0) {
+        return;
+    }
     const Engine engine = AllEngines().at(static_cast<size_t>(index));
     SetScriptCheckEngine(engine);
     ShowVerdict(CheckScript(script_, engine));
