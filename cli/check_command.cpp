@@ -19,13 +19,13 @@ bool IsGameScriptPath(std::string_view path) {
                [](char e, char c) { return e == ((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c); });
 }
 
-std::optional<ScriptVerdict> CheckFile(const std::string& path, std::ostream& err) {
+std::optional<ScriptVerdict> CheckFile(const std::string& path, Engine engine, std::ostream& err) {
     if (IsGameScriptPath(path)) {
         auto text = ReadInputBytes(path, err);
         if (!text) {
             return std::nullopt;
         }
-        auto verdict = CheckGameScriptText(*text);
+        auto verdict = CheckGameScriptText(*text, engine);
         LeaveAtExit(std::move(*text));
         return verdict;
     }
@@ -33,13 +33,17 @@ std::optional<ScriptVerdict> CheckFile(const std::string& path, std::ostream& er
     if (!script) {
         return std::nullopt;
     }
-    auto verdict = CheckScript(*script);
+    auto verdict = CheckScript(*script, engine);
     LeaveAtExit(std::move(*script));
     return verdict;
 }
 
+// What the player lives through first, then what is wrong, then the sizes.
 std::string Report(const ScriptVerdict& verdict) {
     std::string report;
+    for (const GameFinding& note : verdict.Notes) {
+        report += Cp1252ToUtf8(note.Message) + '\n';
+    }
     for (const GameFinding& finding : verdict.Findings) {
         if (finding.Position > 0) {
             report.append("line ").append(std::to_string(finding.Position));
@@ -55,11 +59,15 @@ std::string Report(const ScriptVerdict& verdict) {
 
 int CheckCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
                       std::ostream& err) {
-    const auto parsed = ParseOrReport(*this, args, {}, 1, false, err);
+    const auto parsed = ParseOrReport(*this, args, {.WithValue = {"--engine"}}, 1, false, err);
     if (!parsed) {
         return ExitUsage;
     }
-    auto verdict = CheckFile(parsed->Positionals[0], err);
+    const auto engine = EngineFromKey(parsed->Value("--engine").value_or("retail"));
+    if (!engine) {
+        return UsageError(err, "unknown engine " + *parsed->Value("--engine"), *this);
+    }
+    auto verdict = CheckFile(parsed->Positionals[0], *engine, err);
     if (!verdict) {
         return ExitFailure;
     }

@@ -24,7 +24,11 @@ class ListCommand : public Command {
 class GenerateCommand : public Command {
   public:
     std::string_view Name() const override { return "generate"; }
-    std::string_view Synopsis() const override { return "FILE.cmq [-o OUT]"; }
+    std::string_view Synopsis() const override { return "FILE.cmq [-o OUT] [--stepper KEY]"; }
+    std::string_view Help() const override {
+        return "With --stepper, writes a script that shows the next frame at each press of KEY\n"
+               "instead of playing the frames with waits.\n";
+    }
     int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err) override;
 };
@@ -37,11 +41,12 @@ class ImportCommand : public Command {
             std::ostream& err) override;
 };
 
-// A game script when FILE ends in ".cfg" (any case), an animation file otherwise.
+// A game script when FILE ends in ".cfg" (any case), an animation file otherwise; checked for
+// the retail game unless --engine names another.
 class CheckCommand : public Command {
   public:
     std::string_view Name() const override { return "check"; }
-    std::string_view Synopsis() const override { return "FILE"; }
+    std::string_view Synopsis() const override { return "FILE [--engine retail|iortcw|rtcwpro]"; }
     int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err) override;
 };

@@ -1,6 +1,7 @@
 #include "command_io.h"
 #include "commands.h"
 #include "game_script.h"
+#include "stepper_output.h"
 #include "text_encoding.h"
 
 #include <ostream>
@@ -9,13 +10,17 @@ namespace cmq::cli {
 
 int GenerateCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
                          std::ostream& err) {
-    const auto parsed = ParseOrReport(*this, args, {.WithValue = {"-o"}}, 1, false, err);
+    const auto parsed =
+        ParseOrReport(*this, args, {.WithValue = {"-o", "--stepper"}}, 1, false, err);
     if (!parsed) {
         return ExitUsage;
     }
     const auto content = ReadInputBytes(parsed->Positionals[0], err);
     if (!content) {
         return ExitFailure;
+    }
+    if (const auto key = parsed->Value("--stepper")) {
+        return WriteKeyStepper(*script, *key, parsed->Value("-o"), out, err);
     }
     const auto notify = [&err](const std::string& notice) { err << Cp1252ToUtf8(notice) << '\n'; };
     const auto target = parsed->Value("-o");

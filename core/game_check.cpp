@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 
 namespace cmq {
 namespace {
+
+using K = GameFindingKind;
 
 constexpr std::array<char, 3> RefusedCharacters{';', '\\', '"'};
 
@@ -18,11 +21,24 @@ constexpr const char* LeftOutMessage =
     "The game script leaves out the double quotes and line breaks in the Text";
 constexpr const char* LeadingBlanksMessage = "The server drops the blanks at the start of the name";
 constexpr const char* BlankRunMessage = "The server cuts every run of blanks to 3";
+constexpr const char* TrailingCaretMessage = "The server drops the '^' at the end of the name";
 constexpr const char* UnnamedMessage =
     "The name has no visible character: the player shows as \"UnnamedPlayer\"";
-constexpr const char* PercentMessage = "A '%' can crash other players' games in the retail version";
+constexpr const char* BlanksOnlyMessage = "The name shows as blanks only";
+constexpr const char* PercentLoadingMessage =
+    "A '%' in the name can crash other players' games when they load a map (the loading screen "
+    "prints names as a format) or when this player voice-chats";
+constexpr const char* PercentVoiceChatMessage =
+    "A '%' in the name can crash other players' games when this player voice-chats";
 constexpr const char* ShortWaitMessage =
     "A wait below 2 can keep this frame from reaching the other players";
+constexpr const char* NegativeWaitMessage =
+    "A negative wait never ends in the retail game: no later command runs";
+constexpr const char* InputOverflowMessage =
+    "Keys and console commands pressed while it runs queue up behind it and can overflow the "
+    "game's command buffer: a chain of files then stops part way";
+constexpr const char* IntermissionMessage =
+    "RtcwPro and RtcwPub servers refuse name changes during intermission";
 
 std::string Quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -33,73 +49,12 @@ std::string RefusedMessage(char c) {
            "': the player shows as \"UnnamedPlayer\"";
 }
 
-bool IsLetterOrDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// The game's color index of a code character: the digit's value modulo 8, black at 0.
-bool IsBlackCode(char c) {
-    return ((c - '0') & 7) == 0;
-}
-
-GameFinding Finding(GameFindingKind kind, std::string message) {
+GameFinding Finding(K kind, std::string message) {
     return {0, kind, std::move(message)};
 }
 
-// The server's cleaning, step by step as it walks the name, and what it took away.
-struct CleanedName {
-    std::string Kept;
-    int Visible = 0;
-    bool DroppedLeadingBlanks = false;
-    bool CutBlankRun = false;
-    std::string BlackCodes; // each quoted, comma separated
-    bool Cut = false;
-};
-
-// The 35-byte limit applies to the cleaned name, as the server cuts while it cleans.
-CleanedName CleanOnServer(std::string_view name) {
-    CleanedName out;
-    int blanks = 0;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (out.Kept.empty() && c == ' ') {
-            out.DroppedLeadingBlanks = true;
-            continue;
-        }
-        if (c == '^' && i + 1 < name.size() && IsLetterOrDigit(name[i + 1])) {
-            const std::string code(name.substr(i, 2));
-            ++i;
-            if (IsBlackCode(code[1])) {
-                const std::string item = Quoted(code);
-                if (out.BlackCodes.find(item) == std::string::npos) {
-                    out.BlackCodes += (out.BlackCodes.empty() ? "" : ", ") + item;
-                }
-                continue;
-            }
-            if (out.Kept.size() + 2 > NameByteLimit) {
-                out.Cut = true;
-                break;
-            }
-            out.Kept += code;
-            continue;
-        }
-        blanks = (c == ' ') ? blanks + 1 : 0;
-        if (blanks > 3) {
-            out.CutBlankRun = true;
-            continue;
-        }
-        if (out.Kept.size() + 1 > NameByteLimit) {
-            out.Cut = true;
-            break;
-        }
-        out.Kept += c;
-        out.Visible += (c != ' ') ? 1 : 0;
-    }
-    return out;
-}
-
-void AppendNameFindings(NameVerdict& verdict, std::string_view sent) {
-    std::string deleted;
+// The bytes the game keeps of a name, and the ones above 127 it deletes (each once).
+std::string Sendable(std::string_view sent, std::string& deleted) {
     std::string sendable;
     for (char c : sent) {
         if (static_cast<unsigned char>(c) < 0x80) {
@@ -108,44 +63,63 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent) {
             deleted += c;
         }
     }
-    if (!deleted.empty()) {
-        verdict.Findings.push_back(
-            Finding(GameFindingKind::Deleted,
-                    "The game deletes every character above 127 (" + Quoted(deleted) + ")"));
-    }
-    const CleanedName cleaned = CleanOnServer(sendable);
+    return sendable;
+}
+
+void AppendCleaningFindings(NameVerdict& verdict, const CleanedName& cleaned) {
+    const auto add = [&verdict](K kind, std::string message) {
+        verdict.Findings.push_back(Finding(kind, std::move(message)));
+    };
     if (cleaned.DroppedLeadingBlanks) {
-        verdict.Findings.push_back(Finding(GameFindingKind::LeadingBlanks, LeadingBlanksMessage));
+        add(K::LeadingBlanks, LeadingBlanksMessage);
     }
     if (cleaned.CutBlankRun) {
-        verdict.Findings.push_back(Finding(GameFindingKind::BlankRun, BlankRunMessage));
+        add(K::BlankRun, BlankRunMessage);
+    }
+    if (cleaned.DroppedTrailingCaret) {
+        add(K::TrailingCaret, TrailingCaretMessage);
     }
     if (!cleaned.BlackCodes.empty()) {
-        verdict.Findings.push_back(
-            Finding(GameFindingKind::BlackCode,
-                    "The server removes black color codes: " + cleaned.BlackCodes));
+        add(K::BlackCode, "The server removes black color codes: " + cleaned.BlackCodes);
     }
     if (cleaned.Cut) {
-        verdict.Findings.push_back(
-            Finding(GameFindingKind::Cut, "The server keeps only the first " +
-                                              std::to_string(NameByteLimit) +
-                                              " bytes: " + Quoted(cleaned.Kept)));
-    }
-    if (cleaned.Visible == 0) {
-        verdict.ServerName = UnnamedPlayer;
-        verdict.Findings.push_back(Finding(GameFindingKind::Unnamed, UnnamedMessage));
-        return;
-    }
-    verdict.ServerName = cleaned.Kept;
-    if (verdict.ServerName.find('%') != std::string::npos) {
-        verdict.Findings.push_back(Finding(GameFindingKind::Percent, PercentMessage));
+        add(K::Cut, "The server keeps only the first " + std::to_string(NameByteLimit) +
+                        " bytes: " + Quoted(cleaned.Kept));
     }
 }
 
-GameFinding LongLineFinding(size_t bytes, int position) {
-    return {position, GameFindingKind::LongLine,
-            "The game cuts a command line after " + std::to_string(CommandLineLimit) +
-                " bytes; this one has " + std::to_string(bytes)};
+void AppendPercentFinding(NameVerdict& verdict, Engine engine) {
+    const EngineProfile& profile = ProfileOf(engine);
+    if (verdict.ServerName.find('%') == std::string::npos) {
+        return;
+    }
+    if (profile.PercentCrashesLoading) {
+        verdict.Findings.push_back(Finding(K::Percent, PercentLoadingMessage));
+    } else if (profile.PercentCrashesVoiceChat) {
+        verdict.Findings.push_back(Finding(K::Percent, PercentVoiceChatMessage));
+    }
+}
+
+void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engine) {
+    std::string deleted;
+    const std::string sendable = Sendable(sent, deleted);
+    if (!deleted.empty()) {
+        verdict.Findings.push_back(Finding(
+            K::Deleted, "The game deletes every character above 127 (" + Quoted(deleted) + ")"));
+    }
+    const CleanedName cleaned = CleanName(engine, sendable);
+    AppendCleaningFindings(verdict, cleaned);
+    verdict.KeptBytes = static_cast<int>(cleaned.Uncut);
+    if (cleaned.Unnamed) {
+        verdict.ServerName = UnnamedPlayer;
+        verdict.Findings.push_back(Finding(K::Unnamed, UnnamedMessage));
+        return;
+    }
+    verdict.ServerName = cleaned.Kept;
+    if (cleaned.BlanksOnly) {
+        verdict.Findings.push_back(Finding(K::BlanksOnly, BlanksOnlyMessage));
+    }
+    AppendPercentFinding(verdict, engine);
 }
 
 std::string Sentence(std::string text) {
@@ -156,7 +130,7 @@ std::string Sentence(std::string text) {
 }
 
 GameFinding ShortWaitFinding(int position) {
-    return {position, GameFindingKind::ShortWait, ShortWaitMessage};
+    return {position, K::ShortWait, ShortWaitMessage};
 }
 
 // The steps a wait value holds: the game reads its whole part, and a negative one waits not.
@@ -164,116 +138,349 @@ long StepsOf(std::string_view value) {
     return std::max(0L, FloorOfNumericText(value).value_or(0));
 }
 
-void AddScriptFindings(ScriptVerdict& verdict, int framesPerSecond) {
-    verdict.RunsInRetail = verdict.ScriptBytes <= RetailScriptLimit;
-    verdict.RunsInOpenSource = verdict.ScriptBytes <= OpenSourceScriptLimit;
-    verdict.FramesPerSecond = framesPerSecond;
-    verdict.Seconds = WaitSeconds(verdict.WaitSteps, framesPerSecond);
-    const std::string size = "The script has " + std::to_string(verdict.ScriptBytes) + " bytes: ";
-    const std::string retail = std::to_string(RetailScriptLimit);
-    if (!verdict.RunsInOpenSource) {
-        verdict.Findings.push_back(
-            {0, GameFindingKind::ScriptTooLarge,
-             size + "too large for the retail game (" + retail + ") and the open-source engine (" +
-                 std::to_string(OpenSourceScriptLimit) + "); it does not run"});
-    } else if (!verdict.RunsInRetail) {
-        verdict.Findings.push_back(
-            {0, GameFindingKind::ScriptTooLarge,
-             size + "the retail game does not run a script over " + retail + " bytes"});
+// One set name command as the game runs it, with the waits that follow it.
+struct Frame {
+    int Position = 0;
+    std::string Sent;
+    std::string Seen;
+    long Steps = 0;
+    bool ShortWaitFound = false;
+};
+
+long HalfMilliseconds(long steps, int frameMilliseconds) {
+    return steps * frameMilliseconds;
+}
+
+// Cut downwards, so that a frame under the snapshot never reads as long as one.
+std::string WholeMilliseconds(long halfMilliseconds) {
+    return std::to_string(halfMilliseconds / 2);
+}
+
+// The last frame is the name left when the script ends: every player sees it.
+void AddUnseenFindings(const std::vector<Frame>& frames, int frameMilliseconds,
+                       std::vector<GameFinding>& findings) {
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+        const Frame& frame = frames[i];
+        const long half = HalfMilliseconds(frame.Steps, frameMilliseconds);
+        if (!frame.ShortWaitFound && half < 2 * SnapshotMilliseconds) {
+            findings.push_back({frame.Position, K::Unseen,
+                                "This frame lasts about " + WholeMilliseconds(half) +
+                                    " ms: other players get at most one name change per "
+                                    "snapshot (every 50 ms) and may never see it"});
+        }
     }
 }
 
-// The game splits commands at a ';' outside quotes only, so such a ';' stays in the name.
-bool HoldsSemicolonInQuotes(std::string_view line) {
-    bool quoted = false;
-    for (char c : line) {
-        quoted = (c == '"') ? !quoted : quoted;
-        if (quoted && c == ';') {
+void AddLooksTheSameFindings(const std::vector<Frame>& frames, std::vector<GameFinding>& findings) {
+    for (size_t first = 0; first < frames.size();) {
+        size_t last = first;
+        while (last + 1 < frames.size() && frames[last + 1].Seen == frames[first].Seen) {
+            ++last;
+        }
+        if (last > first) {
+            findings.push_back({frames[first].Position, K::LooksTheSame,
+                                "lines " + std::to_string(frames[first].Position) + "\x96" +
+                                    std::to_string(frames[last].Position) +
+                                    " look the same in the game"});
+        }
+        first = last + 1;
+    }
+}
+
+// When each rename reaches the server, in half milliseconds from the start.
+std::vector<long> RenameTimes(const std::vector<Frame>& frames, int frameMilliseconds) {
+    std::vector<long> times;
+    long at = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i == 0 || frames[i].Seen != frames[i - 1].Seen) {
+            times.push_back(at);
+        }
+        at += HalfMilliseconds(frames[i].Steps, frameMilliseconds);
+    }
+    return times;
+}
+
+// The most renames that start within any one player's map load.
+size_t MostRenamesWithinALoad(const std::vector<long>& times) {
+    constexpr long window = 2L * 1000 * LoadingSeconds;
+    size_t most = 0;
+    for (size_t first = 0, last = 0; last < times.size(); ++last) {
+        while (times[last] - times[first] >= window) {
+            ++first;
+        }
+        most = std::max(most, last - first + 1);
+    }
+    return most;
+}
+
+bool RenamesCloserThanTheFloodHold(const std::vector<long>& times) {
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (times[i] - times[i - 1] < 2L * FloodMilliseconds) {
             return true;
         }
     }
     return false;
 }
 
-std::string LowerCase(std::string_view s) {
+std::string HeadlineText(const ScriptVerdict& verdict) {
+    const long seconds = static_cast<long>(verdict.Seconds + 0.5);
+    const std::string duration = verdict.Endless ? "forever"
+                                 : seconds == 0  ? "less than 1 s"
+                                                 : "about " + std::to_string(seconds) + " s";
+    return "While it runs (" + duration + "), your keys and console commands wait.";
+}
+
+void AddNotes(ScriptVerdict& verdict, const std::vector<Frame>& frames,
+              const std::vector<long>& renames) {
+    if (frames.empty()) {
+        return;
+    }
+    auto& notes = verdict.Notes;
+    notes.push_back({0, K::Headline, HeadlineText(verdict)});
+    notes.push_back({0, K::Broadcast,
+                     "Each change of the name shows \"X renamed to Y\" to every player: this "
+                     "script sends " +
+                         std::to_string(renames.size()) + " of these lines"});
+    if (RenamesCloserThanTheFloodHold(renames)) {
+        notes.push_back({0, K::ChatDropped,
+                         "On a server with flood protection (the default), your say, vsay, "
+                         "callvote and kill are dropped while the name changes less than 800 ms "
+                         "apart, and for 800 ms after the last change"});
+    }
+    notes.push_back({0, K::KeptName,
+                     "The name you keep is the last frame's, " + Quoted(frames.back().Sent) +
+                         ": the game also writes it to your config on every frame"});
+    notes.push_back({0, K::Intermission, IntermissionMessage});
+}
+
+std::string TooLargeText(const ScriptVerdict& verdict, const EngineProfile& profile) {
+    const std::string game =
+        profile.Id == Engine::IoRtcw ? std::string("iortcw") : std::string("the retail game");
+    return "The script has " + std::to_string(verdict.ScriptBytes) + " bytes: " + game +
+           " does not run a script over " + std::to_string(profile.ScriptLimit) + " bytes";
+}
+
+void AddScriptFindings(ScriptVerdict& verdict, const std::vector<long>& renames) {
+    const EngineProfile& profile = ProfileOf(verdict.CheckedFor);
+    if (!verdict.RunsInEngine) {
+        verdict.Findings.push_back({0, K::ScriptTooLarge, TooLargeText(verdict, profile)});
+        verdict.Findings.push_back({0, K::InputOverflow, InputOverflowMessage});
+    }
+    const size_t most = MostRenamesWithinALoad(renames);
+    if (profile.DropsLoadingPlayers && most > static_cast<size_t>(RenamesWithinALoad)) {
+        verdict.Findings.push_back(
+            {0, K::LoadingKick,
+             "A player who is loading the map is sent every change and is dropped at 256 "
+             "(\"Server command overflow\"): this script changes the name " +
+                 std::to_string(most) + " times within " + std::to_string(LoadingSeconds) +
+                 " s, more than " + std::to_string(RenamesWithinALoad)});
+    }
+}
+
+// Line findings in order of their lines, the whole script's last.
+void SortByPosition(std::vector<GameFinding>& findings) {
+    std::stable_sort(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
+        const auto key = [](int p) { return p == 0 ? INT_MAX : p; };
+        return key(a.Position) < key(b.Position);
+    });
+}
+
+void Conclude(ScriptVerdict& verdict, const std::vector<Frame>& frames) {
+    const EngineProfile& profile = ProfileOf(verdict.CheckedFor);
+    verdict.RunsInRetail = verdict.ScriptBytes <= RetailScriptLimit;
+    verdict.RunsInOpenSource = verdict.ScriptBytes <= OpenSourceScriptLimit;
+    verdict.RunsInEngine = verdict.ScriptBytes <= profile.ScriptLimit;
+    verdict.Seconds = WaitSeconds(verdict.WaitSteps, profile.FrameMilliseconds);
+    const std::vector<long> renames = RenameTimes(frames, profile.FrameMilliseconds);
+    verdict.Renames = static_cast<int>(renames.size());
+    AddUnseenFindings(frames, profile.FrameMilliseconds, verdict.Findings);
+    AddLooksTheSameFindings(frames, verdict.Findings);
+    SortByPosition(verdict.Findings);
+    AddScriptFindings(verdict, renames);
+    AddNotes(verdict, frames, renames);
+}
+
+std::vector<GameFinding> LineFindings(const ScriptLine& line, int position, Engine engine,
+                                      NameVerdict& name) {
+    name = CheckName(line.Text, engine);
+    std::vector<GameFinding> findings = name.Findings;
+    for (GameFinding& finding : findings) {
+        finding.Position = position;
+    }
+    // The generator cuts what would not fit the game's command line.
+    if (const auto kept = NameCut(line.Text)) {
+        findings.push_back({position, K::LongLine, Sentence(NameCutText(*kept))});
+    }
+    if (const auto cut = WaitCut(line.Time)) {
+        findings.push_back({position, K::LongLine, Sentence(WaitCutText(*cut))});
+    }
+    if (StepsOf(WaitValue(line.Time, nullptr)) < 2) {
+        findings.push_back(ShortWaitFinding(position));
+    }
+    return findings;
+}
+
+bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+               const auto lower = [](char c) {
+                   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+               };
+               return lower(a) == lower(b);
+           });
+}
+
+// The commands of one file line as the game's console splits them: at a ';' outside double
+// quotes, the quotes counted afresh for each command.
+std::vector<std::string_view> ConsoleCommands(std::string_view line) {
+    std::vector<std::string_view> commands;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && (line[i] != ';' || quoted)) {
+            quoted = line[i] == '"' ? !quoted : quoted;
+            continue;
+        }
+        commands.push_back(line.substr(start, i - start));
+        start = i + 1;
+        quoted = false;
+    }
+    return commands;
+}
+
+// C's atoi, as the game reads a wait's count.
+long WholeNumberPrefix(std::string_view text) {
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    i += (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 1000000; ++i) {
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+// The count of a wait command: one step without exactly one argument.
+long WaitCount(std::string_view command) {
+    std::string rest(TrimBlanks(command.substr(4)));
+    std::erase(rest, '"');
+    rest = std::string(TrimBlanks(rest));
+    if (rest.empty() || rest.find(' ') != std::string::npos) {
+        return 1;
+    }
+    return WholeNumberPrefix(rest);
+}
+
+bool IsWaitCommand(std::string_view command) {
+    return StartsWithIgnoringCase(command, "wait") &&
+           (command.size() == 4 || command[4] == ' ' || command[4] == '"');
+}
+
+std::string WithoutQuotes(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
+    std::erase(out, '"');
     return out;
 }
 
-// The wait commands of one file line, split at ';' as the importer splits; the game reads
-// command words in any case, and a wait without a value waits one step.
-std::vector<long> WaitsOfLine(std::string_view line) {
-    std::vector<long> waits;
-    if (TrimBlanks(line).starts_with("//")) {
-        return waits;
-    }
-    size_t start = 0;
-    while (start <= line.size()) {
-        const size_t end = std::min(line.find(';', start), line.size());
-        const std::string_view command = TrimBlanks(line.substr(start, end - start));
-        const std::string word = LowerCase(command.substr(0, command.find(' ')));
-        if (word == "wait" && command.size() == word.size()) {
-            waits.push_back(1);
-        } else if (word == "wait") {
-            std::string value(TrimBlanks(command.substr(5)));
-            std::erase(value, '"');
-            waits.push_back(StepsOf(value));
-        }
-        start = end + 1;
-    }
-    return waits;
-}
+// Reading a game script text command by command, as the console runs it.
+class TextCheck {
+  public:
+    TextCheck(ScriptVerdict& verdict, Engine engine) : verdict_(verdict), engine_(engine) {}
 
-void CheckGameScriptLine(ScriptVerdict& verdict, std::string_view line, int position) {
-    const auto names = ParseGameScript(line);
-    const int nameCount = names ? names.value().LineCount() : 0;
-    verdict.Frames += nameCount;
-    if (nameCount > 0 && HoldsSemicolonInQuotes(line)) {
-        verdict.Findings.push_back({position, GameFindingKind::Refused, RefusedMessage(';')});
-    } else if (nameCount > 0) {
-        for (const ScriptLine& name : names.value().Lines()) {
-            for (GameFinding& finding : CheckSentName(name.Text).Findings) {
-                finding.Position = position;
-                verdict.Findings.push_back(std::move(finding));
-            }
+    void Line(std::string_view line, int position) {
+        if (TrimBlanks(line).starts_with("//")) {
+            LongCommand(line, position);
+            return;
+        }
+        for (std::string_view command : ConsoleCommands(line)) {
+            Command(TrimLeadingBlanks(command), position);
+            LongCommand(command, position);
         }
     }
-    if (line.size() > CommandLineLimit) {
-        verdict.Findings.push_back(LongLineFinding(line.size(), position));
+
+    std::vector<Frame>& Frames() { return frames_; }
+
+  private:
+    void LongCommand(std::string_view command, int position) {
+        if (command.size() > CommandLineLimit) {
+            verdict_.Findings.push_back(
+                {position, K::LongLine,
+                 "The game cuts a command after " + std::to_string(CommandLineLimit) +
+                     " bytes and runs the rest as another command; this one has " +
+                     std::to_string(command.size())});
+        }
     }
-    for (long steps : WaitsOfLine(line)) {
-        verdict.WaitSteps += steps;
+
+    void Command(std::string_view command, int position) {
+        if (StartsWithIgnoringCase(command, "set name") && command.size() > 9) {
+            Name(WithoutQuotes(command.substr(9)), position);
+        } else if (IsWaitCommand(command)) {
+            Wait(WaitCount(command), position);
+        }
+    }
+
+    void Name(std::string sent, int position) {
+        ++verdict_.Frames;
+        NameVerdict name = CheckSentName(sent, engine_);
+        for (GameFinding& finding : name.Findings) {
+            finding.Position = position;
+            verdict_.Findings.push_back(std::move(finding));
+        }
+        if (!verdict_.Endless) {
+            frames_.push_back({position, std::move(sent), name.ServerName, 0, false});
+        }
+    }
+
+    void Wait(long count, int position) {
+        if (count < 0 && ProfileOf(engine_).NegativeWaitStalls) {
+            verdict_.Findings.push_back({position, K::NegativeWait, NegativeWaitMessage});
+            verdict_.Endless = true;
+            return;
+        }
+        // iortcw waits one step instead.
+        const long steps = count < 0 ? 1 : count;
         if (steps < 2) {
-            verdict.Findings.push_back(ShortWaitFinding(position));
+            verdict_.Findings.push_back(ShortWaitFinding(position));
+        }
+        if (verdict_.Endless) {
+            return;
+        }
+        verdict_.WaitSteps += steps;
+        if (!frames_.empty()) {
+            frames_.back().Steps += steps;
+            frames_.back().ShortWaitFound |= steps < 2;
         }
     }
-}
+
+    ScriptVerdict& verdict_;
+    Engine engine_;
+    std::vector<Frame> frames_;
+};
 
 } // namespace
 
-NameVerdict CheckSentName(std::string_view sent) {
+NameVerdict CheckSentName(std::string_view sent, Engine engine) {
     NameVerdict verdict;
     verdict.ByteCount = static_cast<int>(sent.size());
     for (char c : RefusedCharacters) {
         if (sent.find(c) != std::string_view::npos) {
-            verdict.Findings.push_back(Finding(GameFindingKind::Refused, RefusedMessage(c)));
+            verdict.Findings.push_back(Finding(K::Refused, RefusedMessage(c)));
         }
     }
     if (!verdict.Findings.empty()) {
+        // The game never cleans a refused name: what was typed is all there is to count.
         verdict.ServerName = UnnamedPlayer;
+        verdict.KeptBytes = verdict.ByteCount;
         return verdict;
     }
-    AppendNameFindings(verdict, sent);
+    AppendNameFindings(verdict, sent, engine);
     return verdict;
 }
 
-NameVerdict CheckName(std::string_view text) {
-    NameVerdict verdict = CheckSentName(QuotedName(text));
+NameVerdict CheckName(std::string_view text, Engine engine) {
+    NameVerdict verdict = CheckSentName(QuotedName(text), engine);
     if (SafeNameText(text).size() != text.size()) {
-        verdict.Findings.insert(verdict.Findings.begin(),
-                                Finding(GameFindingKind::LeftOut, LeftOutMessage));
+        verdict.Findings.insert(verdict.Findings.begin(), Finding(K::LeftOut, LeftOutMessage));
     }
     return verdict;
 }
@@ -282,66 +489,65 @@ std::string NameSizeText(int byteCount) {
     return std::to_string(byteCount) + "/" + std::to_string(NameByteLimit) + " bytes";
 }
 
-std::vector<GameFinding> CheckLine(const ScriptLine& line, int position) {
-    std::vector<GameFinding> findings = CheckName(line.Text).Findings;
-    for (GameFinding& finding : findings) {
-        finding.Position = position;
-    }
-    // The generator cuts what would not fit the game's command line.
-    if (const auto kept = NameCut(line.Text)) {
-        findings.push_back({position, GameFindingKind::LongLine, Sentence(NameCutText(*kept))});
-    }
-    if (const auto cut = WaitCut(line.Time)) {
-        findings.push_back({position, GameFindingKind::LongLine, Sentence(WaitCutText(*cut))});
-    }
-    const std::string wait = WaitValue(line.Time, nullptr);
-    if (StepsOf(wait) < 2) {
-        findings.push_back(ShortWaitFinding(position));
-    }
-    return findings;
+std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine engine) {
+    NameVerdict name;
+    return LineFindings(line, position, engine, name);
 }
 
-ScriptVerdict CheckScript(const AnimationScript& script, int framesPerSecond) {
+ScriptVerdict CheckScript(const AnimationScript& script, Engine engine) {
     ScriptVerdict verdict;
+    verdict.CheckedFor = engine;
+    std::vector<Frame> frames;
+    frames.reserve(static_cast<size_t>(script.LineCount()));
     for (int p = 1; p <= script.LineCount(); ++p) {
         const ScriptLine& line = script.LineAt(p);
-        for (GameFinding& finding : CheckLine(line, p)) {
+        NameVerdict name;
+        for (GameFinding& finding : LineFindings(line, p, engine, name)) {
             verdict.Findings.push_back(std::move(finding));
         }
-        verdict.WaitSteps += StepsOf(WaitValue(line.Time, nullptr));
+        const long steps = StepsOf(WaitValue(line.Time, nullptr));
+        verdict.WaitSteps += steps;
+        frames.push_back({p, QuotedName(line.Text), name.ServerName, steps, steps < 2});
     }
     verdict.Frames = script.LineCount();
     verdict.ScriptBytes = GameScriptSize(script) + std::string_view(LineEnd).size();
-    AddScriptFindings(verdict, framesPerSecond);
+    Conclude(verdict, frames);
     return verdict;
 }
 
-ScriptVerdict CheckGameScriptText(std::string_view text, int framesPerSecond) {
+ScriptVerdict CheckGameScriptText(std::string_view text, Engine engine) {
     ScriptVerdict verdict;
+    verdict.CheckedFor = engine;
     verdict.ScriptBytes = text.size();
+    TextCheck check(verdict, engine);
     LineReader reader(text);
     std::string_view line;
     for (int position = 1; reader.Next(line); ++position) {
-        CheckGameScriptLine(verdict, line, position);
+        check.Line(line, position);
     }
-    AddScriptFindings(verdict, framesPerSecond);
+    Conclude(verdict, check.Frames());
     return verdict;
 }
 
-double WaitSeconds(long waitSteps, int framesPerSecond) {
-    return static_cast<double>(waitSteps) / 2.0 / framesPerSecond;
+double WaitSeconds(long waitSteps, int frameMilliseconds) {
+    return static_cast<double>(waitSteps) * frameMilliseconds / 2000.0;
 }
 
 std::string SummaryText(const ScriptVerdict& verdict) {
+    const EngineProfile& profile = ProfileOf(verdict.CheckedFor);
     const auto count = [](long n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
+    // Counted in whole hundredths, so that the text never depends on binary rounding.
+    const long hundredths = (verdict.WaitSteps * profile.FrameMilliseconds + 10) / 20;
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", verdict.Seconds);
-    return std::to_string(verdict.ScriptBytes) + "/" + std::to_string(RetailScriptLimit) +
+    std::snprintf(seconds, sizeof seconds, "%ld.%02ld", hundredths / 100, hundredths % 100);
+    char rate[16];
+    std::snprintf(rate, sizeof rate, "%.1f", 1000.0 / profile.FrameMilliseconds);
+    return std::to_string(verdict.ScriptBytes) + "/" + std::to_string(profile.ScriptLimit) +
            " bytes, " + count(verdict.Frames, "frame", "frames") + ", " +
            count(verdict.WaitSteps, "wait step", "wait steps") + ", " + seconds + " seconds at " +
-           std::to_string(verdict.FramesPerSecond) + " frames per second";
+           rate + " frames per second";
 }
 
 } // namespace cmq

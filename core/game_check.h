@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine_profile.h"
 #include "game_script.h"
 #include "script_model.h"
 
@@ -10,12 +11,12 @@
 
 namespace cmq {
 
-// What the game (retail 1.4x and the open-source engine) does with names and scripts.
-inline constexpr int NameByteLimit = 35;
-inline constexpr size_t RetailScriptLimit = 16383;
-inline constexpr size_t OpenSourceScriptLimit = 131072;
-inline constexpr int DefaultFramesPerSecond = 85;
-inline constexpr const char* UnnamedPlayer = "UnnamedPlayer";
+// Half a frame per wait step: the game runs its command buffer twice a frame.
+inline constexpr int SnapshotMilliseconds = 50; // sv_fps 20
+inline constexpr int FloodMilliseconds = 800;   // sv_floodProtect's hold on the next command
+inline constexpr int PendingCommandLimit = 256; // a loading player is dropped past it
+inline constexpr int LoadingSeconds = 30;       // a slow player's map load
+inline constexpr int RenamesWithinALoad = PendingCommandLimit / 2; // a print and a config string
 
 enum class GameFindingKind {
     Refused,        // a ';', '\' or '"': the whole name is refused
@@ -23,13 +24,26 @@ enum class GameFindingKind {
     Deleted,        // bytes of 0x80 and above
     LeadingBlanks,  // blanks before the first character the server keeps
     BlankRun,       // more than 3 blanks in a row
+    TrailingCaret,  // a caret at the end, which the retail game drops
     BlackCode,      // a color code the game reads as black
     Cut,            // more than NameByteLimit bytes after cleaning
     Unnamed,        // no visible character left
-    Percent,        // a '%' reaches a format string in the retail game
+    BlanksOnly,     // the name shows as blanks
+    Percent,        // a '%' reaches a format string in other players' games
     ShortWait,      // a wait below 2
-    LongLine,       // a command line over CommandLineLimit bytes, or cut to fit it
-    ScriptTooLarge, // over RetailScriptLimit or OpenSourceScriptLimit bytes
+    Unseen,         // a frame shorter than a snapshot
+    LooksTheSame,   // a run of frames the game shows alike
+    NegativeWait,   // a wait that never ends in the retail game
+    LongLine,       // a command over CommandLineLimit bytes, or cut to fit it
+    ScriptTooLarge, // over the engine's script limit
+    InputOverflow,  // keys queued behind a chain of files
+    LoadingKick,    // a loading player is sent more renames than fit
+    // What the player lives through, whatever the script holds.
+    Headline,     // keys and console commands wait while it runs
+    Broadcast,    // the "renamed to" lines every player reads
+    ChatDropped,  // the server drops chat while the name changes
+    KeptName,     // the name left when it ends
+    Intermission, // servers that refuse renames during intermission
 };
 
 struct GameFinding {
@@ -41,42 +55,44 @@ struct GameFinding {
 };
 
 struct NameVerdict {
-    std::string ServerName;            // what the other players see, or UnnamedPlayer
-    int ByteCount = 0;                 // of the name as sent, against NameByteLimit
+    std::string ServerName; // what the other players see, or UnnamedPlayer
+    int ByteCount = 0;      // of the name as sent
+    int KeptBytes = 0; // of the name as the server cleans it, before its cut (as sent if refused)
     std::vector<GameFinding> Findings; // in the order the game meets them; Position 0
 };
 
 // A line's Text as the generator sends it (QuotedName).
-NameVerdict CheckName(std::string_view text);
+NameVerdict CheckName(std::string_view text, Engine engine = Engine::Retail);
 // A name exactly as it stands between the quotes of a set name command.
-NameVerdict CheckSentName(std::string_view sent);
+NameVerdict CheckSentName(std::string_view sent, Engine engine = Engine::Retail);
 // "36/35 bytes"
 std::string NameSizeText(int byteCount);
 
 // The findings of one line's name and wait commands, at the given position.
-std::vector<GameFinding> CheckLine(const ScriptLine& line, int position);
+std::vector<GameFinding> CheckLine(const ScriptLine& line, int position,
+                                   Engine engine = Engine::Retail);
 
 struct ScriptVerdict {
+    Engine CheckedFor = Engine::Retail;
+    std::vector<GameFinding> Notes;    // what the player lives through, the headline first
     std::vector<GameFinding> Findings; // line findings in script order, then script findings
     size_t ScriptBytes = 0;            // as saved: the generated text and one line end
     bool RunsInRetail = true;
     bool RunsInOpenSource = true;
+    bool RunsInEngine = true;
+    bool Endless = false; // a negative wait stalls it
     long WaitSteps = 0;
     double Seconds = 0;
-    int FramesPerSecond = DefaultFramesPerSecond; // the rate Seconds is counted at
-    int Frames = 0;                               // set name commands
+    int Frames = 0;  // set name commands
+    int Renames = 0; // frames whose name differs, as the server sees it, from the one before
 };
 
-// framesPerSecond must be above 0.
-ScriptVerdict CheckScript(const AnimationScript& script,
-                          int framesPerSecond = DefaultFramesPerSecond);
-// A .cfg as read: names found by the importer's rules, positions are lines of the file.
-ScriptVerdict CheckGameScriptText(std::string_view text,
-                                  int framesPerSecond = DefaultFramesPerSecond);
+ScriptVerdict CheckScript(const AnimationScript& script, Engine engine = Engine::Retail);
+// A .cfg as read: positions are lines of the file.
+ScriptVerdict CheckGameScriptText(std::string_view text, Engine engine = Engine::Retail);
 
-// Each wait step holds the script about half a client frame.
-double WaitSeconds(long waitSteps, int framesPerSecond);
-// "16501/16383 bytes, 465 frames, 6975 wait steps, 41.03 seconds at 85 frames per second"
+double WaitSeconds(long waitSteps, int frameMilliseconds);
+// "16501/16383 bytes, 465 frames, 6975 wait steps, 38.36 seconds at 90.9 frames per second"
 std::string SummaryText(const ScriptVerdict& verdict);
 
 } // namespace cmq

@@ -52,15 +52,22 @@ std::vector<size_t> UnitEnds(std::string_view text) {
 } // namespace
 
 bool IsChainBaseName(std::string_view baseName) {
-    return !baseName.empty() && std::all_of(baseName.begin(), baseName.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte > ' ' && byte < 0x7F &&
-               std::string_view(";\"/\\").find(c) == std::string_view::npos;
-    });
+    return !baseName.empty() && baseName.size() <= ChainBaseNameLimit &&
+           std::all_of(baseName.begin(), baseName.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte > ' ' && byte < 0x7F &&
+                      std::string_view(";\"/\\").find(c) == std::string_view::npos;
+           });
 }
 
 Result<std::vector<ChainPart>> SplitIntoChain(std::string_view script, const std::string& baseName,
                                               size_t maxBytes) {
+    if (baseName.size() > ChainBaseNameLimit) {
+        return Error{ErrorNumber::ChainNameNotRunnable,
+                     "The game cannot exec a file named \"" + baseName +
+                         "\": use a name of at most " + std::to_string(ChainBaseNameLimit) +
+                         " characters."};
+    }
     if (!IsChainBaseName(baseName)) {
         return Error{ErrorNumber::ChainNameNotRunnable,
                      "The game cannot exec a file named \"" + baseName +

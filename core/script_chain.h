@@ -15,6 +15,9 @@ inline constexpr int ChainLineTooLong = 1011;
 } // namespace ErrorNumber
 
 inline constexpr size_t ChainPartLimit = 15000;
+// exec takes a name of at most 63 characters, and a part's name adds "_NN.cfg" to the base.
+inline constexpr size_t ExecNameLimit = 63;
+inline constexpr size_t ChainBaseNameLimit = ExecNameLimit - std::string_view("_NN.cfg").size();
 
 struct ChainPart {
     std::string FileName; // FILE.cfg, FILE_2.cfg, ...
@@ -23,7 +26,8 @@ struct ChainPart {
     friend bool operator==(const ChainPart&, const ChainPart&) = default;
 };
 
-// A base name the game's exec can run: no blanks, no ';', '"', slashes or bytes above 127.
+// A base name the game's exec can run: no blanks, no ';', '"', slashes or bytes above 127, and
+// at most ChainBaseNameLimit characters.
 bool IsChainBaseName(std::string_view baseName);
 
 // Splits a saved game script (lines ended by CR LF) into parts of at most maxBytes each, at line

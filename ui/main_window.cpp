@@ -8,6 +8,7 @@
 #include "preview_edit.h"
 #include "script_list_view.h"
 #include "script_table_model.h"
+#include "script_window.h"
 #include "unsaved_script.h"
 
 #include <QAction>
@@ -410,9 +411,11 @@ void MainWindow::ShowLineStatus() {
         lblFinding_->setToolTip({});
         return;
     }
-    const std::vector<GameFinding> findings = model_->LineFindings(p);
-    lblNameSize_->setText(
-        ToDisplayText(NameSizeText(CheckName(model_->Script().LineAt(p).Text).ByteCount)));
+    // As the engine chosen in the script window keeps the name.
+    const Engine engine = ScriptCheckEngine();
+    const ScriptLine& line = model_->Script().LineAt(p);
+    const std::vector<GameFinding> findings = CheckLine(line, p, engine);
+    lblNameSize_->setText(ToDisplayText(NameSizeText(CheckName(line.Text, engine).KeptBytes)));
     lblFinding_->setText(findings.empty() ? QString() : ToDisplayText(findings.front().Message));
     lblFinding_->setToolTip(FindingsToolTip(findings));
 }

@@ -4,9 +4,11 @@
 #include "game_script.h"
 #include "game_text.h"
 #include "guarded_text_edit.h"
+#include "key_stepper.h"
 #include "twips.h"
 
 #include <QAbstractListModel>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,24 +54,41 @@ QString FindingCountText(size_t count) {
                       : QStringLiteral("%1\u00A0findings").arg(count);
 }
 
+QString GameName(Engine engine) {
+    return engine == Engine::IoRtcw ? QStringLiteral("iortcw") : QStringLiteral("the retail game");
+}
+
 // Rich text, so that only the warning is bold.
 QString ScriptSizeText(const ScriptVerdict& verdict) {
     const QString summary = QString::fromStdString(SummaryText(verdict)) + QStringLiteral("; ") +
                             FindingCountText(verdict.Findings.size());
-    if (verdict.RunsInRetail) {
+    if (verdict.RunsInEngine) {
         return summary.toHtmlEscaped();
     }
-    return QStringLiteral("<b>Too large for the retail game (over %1 bytes): Save can write it as "
-                          "a chain of files.</b><br>")
-               .arg(RetailScriptLimit) +
+    return QStringLiteral("<b>Too large for %1 (over %2 bytes): Save can write it as a chain of "
+                          "files.</b><br>")
+               .arg(GameName(verdict.CheckedFor))
+               .arg(ProfileOf(verdict.CheckedFor).ScriptLimit) +
            summary.toHtmlEscaped();
 }
 
-QString ChainQuestion(size_t bytes) {
-    return QStringLiteral("The script has %1 bytes, more than the retail game runs (%2). Save it "
-                          "as a chain of files that run one after another?")
+// The headline in bold, then the rest of what the player lives through, a line each.
+QString PlayerText(const std::vector<GameFinding>& notes) {
+    QStringList lines;
+    for (const GameFinding& note : notes) {
+        const QString line = ToDisplayText(note.Message).toHtmlEscaped();
+        lines.append(note.Kind == GameFindingKind::Headline ? QStringLiteral("<b>%1</b>").arg(line)
+                                                            : line);
+    }
+    return lines.join(QStringLiteral("<br>"));
+}
+
+QString ChainQuestion(size_t bytes, Engine engine) {
+    return QStringLiteral("The script has %1 bytes, more than %2 runs (%3). Save it as a chain "
+                          "of files that run one after another?")
         .arg(bytes)
-        .arg(RetailScriptLimit);
+        .arg(GameName(engine))
+        .arg(ProfileOf(engine).ScriptLimit);
 }
 
 QString LongCommandText(const LongCommand& command) {
@@ -121,7 +140,22 @@ class FindingsModel : public QAbstractListModel {
     std::vector<GameFinding> findings_;
 };
 
+Engine& RunEngine() {
+    static Engine engine = Engine::Retail;
+    return engine;
+}
+
+constexpr const char* StepperTitle = "Save as key-stepped script";
+
 } // namespace
+
+Engine ScriptCheckEngine() {
+    return RunEngine();
+}
+
+void SetScriptCheckEngine(Engine engine) {
+    RunEngine() = engine;
+}
 
 QString NoticesMessage(const std::vector<std::string>& notices) {
     QStringList lines;
@@ -138,7 +172,7 @@ QString NoticesMessage(const std::vector<std::string>& notices) {
 ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& settings,
                            Services& services, QWidget* parent,
                            std::function<void(int position)> selectLine)
-    : QDialog(parent), settings_(settings), services_(services),
+    : QDialog(parent), script_(script), settings_(settings), services_(services),
       selectLine_(std::move(selectLine)) {
     setObjectName(QStringLiteral("frmScript"));
     setWindowTitle(QStringLiteral("Generate RtCW Script"));
@@ -148,6 +182,9 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     QAction* mnuSave = menuBar->addAction(QStringLiteral("Save"));
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     connect(mnuSave, &QAction::triggered, this, &ScriptWindow::SaveGameScript);
+    QAction* mnuSaveStepper = menuBar->addAction(QString::fromLatin1(StepperTitle));
+    mnuSaveStepper->setObjectName(QStringLiteral("mnuSaveStepper"));
+    connect(mnuSaveStepper, &QAction::triggered, this, &ScriptWindow::SaveKeyStepper);
 
     txtScript_ = new GuardedPlainTextEdit(this);
     txtScript_->setObjectName(QStringLiteral("txtScript"));
@@ -167,7 +204,8 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splScript"));
     splitter->addWidget(txtScript_);
-    splitter->addWidget(MakeFindingsPane(CheckScript(script)));
+    splitter->addWidget(MakeFindingsPane());
+    ShowVerdict(CheckScript(script_, ScriptCheckEngine()));
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({3, 1});
 
@@ -178,30 +216,43 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     resize(TwipsSize(this, 9600, 7200));
 }
 
-QWidget* ScriptWindow::MakeFindingsPane(ScriptVerdict verdict) {
+QWidget* ScriptWindow::MakeFindingsPane() {
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("fraFindings"));
 
-    auto* imgScriptSize = new QLabel(pane);
-    imgScriptSize->setObjectName(QStringLiteral("imgScriptSize"));
-    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    imgScriptSize->setPixmap(
-        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
-    imgScriptSize->setAlignment(Qt::AlignTop);
-    imgScriptSize->setVisible(!verdict.RunsInRetail);
+    lblPlayer_ = new QLabel(pane);
+    lblPlayer_->setObjectName(QStringLiteral("lblPlayer"));
+    lblPlayer_->setTextFormat(Qt::RichText);
+    lblPlayer_->setWordWrap(true);
+    lblPlayer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* lblScriptSize = new QLabel(ScriptSizeText(verdict), pane);
-    lblScriptSize->setObjectName(QStringLiteral("lblScriptSize"));
-    lblScriptSize->setTextFormat(Qt::RichText);
-    lblScriptSize->setWordWrap(true);
-    lblScriptSize->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    imgScriptSize_ = new QLabel(pane);
+    imgScriptSize_->setObjectName(QStringLiteral("imgScriptSize"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    imgScriptSize_->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
+    imgScriptSize_->setAlignment(Qt::AlignTop);
+
+    lblScriptSize_ = new QLabel(pane);
+    lblScriptSize_->setObjectName(QStringLiteral("lblScriptSize"));
+    lblScriptSize_->setTextFormat(Qt::RichText);
+    lblScriptSize_->setWordWrap(true);
+    lblScriptSize_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    cmbEngine_ = new QComboBox(pane);
+    cmbEngine_->setObjectName(QStringLiteral("cmbEngine"));
+    cmbEngine_->setToolTip(QStringLiteral("The game the script is checked for"));
+    for (Engine engine : AllEngines()) {
+        cmbEngine_->addItem(QString::fromLatin1(ProfileOf(engine).Title));
+    }
+    cmbEngine_->setCurrentIndex(static_cast<int>(ScriptCheckEngine()));
+    connect(cmbEngine_, &QComboBox::currentIndexChanged, this, &ScriptWindow::OnEngineChosen);
 
     lstFindings_ = new QListView(pane);
     lstFindings_->setObjectName(QStringLiteral("lstFindings"));
     // Uniform rows: the view never measures thousands of findings one by one.
     lstFindings_->setUniformItemSizes(true);
     lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstFindings_->setModel(new FindingsModel(std::move(verdict.Findings), lstFindings_));
     if (selectLine_) {
         lstFindings_->setToolTip(
             QStringLiteral("Double-click a finding to select its line in the main window"));
@@ -215,13 +266,34 @@ QWidget* ScriptWindow::MakeFindingsPane(ScriptVerdict verdict) {
             });
 
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(imgScriptSize);
-    sizeRow->addWidget(lblScriptSize, 1);
+    sizeRow->addWidget(imgScriptSize_);
+    sizeRow->addWidget(lblScriptSize_, 1);
+    sizeRow->addWidget(cmbEngine_, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(lblPlayer_);
     layout->addLayout(sizeRow);
     layout->addWidget(lstFindings_, 1);
     return pane;
+}
+
+void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
+    lblPlayer_->setText(PlayerText(verdict.Notes));
+    lblPlayer_->setVisible(!verdict.Notes.empty());
+    imgScriptSize_->setVisible(!verdict.RunsInEngine);
+    lblScriptSize_->setText(ScriptSizeText(verdict));
+    QAbstractItemModel* old = lstFindings_->model();
+    lstFindings_->setModel(new FindingsModel(std::move(verdict.Findings), lstFindings_));
+    delete old;
+}
+
+void ScriptWindow::OnEngineChosen(int index) {
+    if (index < 0) {
+        return;
+    }
+    const Engine engine = AllEngines().at(static_cast<size_t>(index));
+    SetScriptCheckEngine(engine);
+    ShowVerdict(CheckScript(script_, engine));
 }
 
 void ScriptWindow::ShowNotices(const std::vector<std::string>& notices) {
@@ -239,7 +311,26 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 }
 
 void ScriptWindow::SaveGameScript() {
-    const std::string bytes = ToFileBytes(txtScript_->document()->toRawText());
+    SaveBytes(ToFileBytes(txtScript_->document()->toRawText()));
+}
+
+void ScriptWindow::SaveKeyStepper() {
+    const QString key =
+        services_.Input->Ask(this, QStringLiteral("The key that shows the next frame:"),
+                             QString::fromLatin1(StepperTitle), QStringLiteral("F9"));
+    if (key.isEmpty()) {
+        return;
+    }
+    const auto stepper = BuildKeyStepper(script_, FromDisplayText(key));
+    if (!stepper) {
+        Ask(ToDisplayText(stepper.error().Description), MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+    ShowNotices(stepper.value().Notices);
+    SaveBytes(stepper.value().Text);
+}
+
+void ScriptWindow::SaveBytes(const std::string& bytes) {
     // The game would run the tail of such a command as one of its own; only the user can say
     // how the line should be shortened, so nothing is written.
     if (const auto command = FindLongCommand(bytes)) {
@@ -247,9 +338,10 @@ void ScriptWindow::SaveGameScript() {
         return;
     }
     bool chained = false;
-    if (bytes.size() > RetailScriptLimit) {
-        const MessageAnswer answer =
-            Ask(ChainQuestion(bytes.size()), MessageIcon::Question, MessageButtons::YesNoCancel);
+    const Engine engine = ScriptCheckEngine();
+    if (bytes.size() > ProfileOf(engine).ScriptLimit) {
+        const MessageAnswer answer = Ask(ChainQuestion(bytes.size(), engine), MessageIcon::Question,
+                                         MessageButtons::YesNoCancel);
         if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) {
             return;
         }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QListView;
 class QPlainTextEdit;
@@ -21,6 +22,11 @@ class QPlainTextEdit;
 namespace cmq {
 
 inline constexpr int MaxNoticesShown = 20;
+
+// The engine the script window checks for, chosen in its drop-down and kept for the run;
+// retail until then.
+Engine ScriptCheckEngine();
+void SetScriptCheckEngine(Engine engine);
 
 // The generator's notices as the text of one message box: one a line, the first
 // MaxNoticesShown and then how many more.
@@ -38,9 +44,15 @@ class ScriptWindow : public QDialog {
                  QWidget* parent = nullptr, std::function<void(int position)> selectLine = {});
 
     void SaveGameScript();
+    // Asks for the key, then saves the ring of cvars that key steps through.
+    void SaveKeyStepper();
 
   private:
-    QWidget* MakeFindingsPane(ScriptVerdict verdict);
+    QWidget* MakeFindingsPane();
+    void ShowVerdict(ScriptVerdict verdict);
+    void OnEngineChosen(int index);
+    // Saves bytes as the chosen engine can run them: as one file, or as a chain of files.
+    void SaveBytes(const std::string& bytes);
     void ShowNotices(const std::vector<std::string>& notices);
     MessageAnswer Ask(const QString& text, MessageIcon icon, MessageButtons buttons);
     // Yes when nothing would be replaced; No means the user wants to choose another name.
@@ -49,10 +61,15 @@ class ScriptWindow : public QDialog {
                                     std::vector<ChainPart>& parts, std::string& baseName);
     void ReportChainWritten(const std::vector<ChainPart>& parts, const std::string& baseName);
 
+    AnimationScript script_;
     AppSettings settings_;
     Services& services_;
     std::function<void(int position)> selectLine_;
     QPlainTextEdit* txtScript_ = nullptr;
+    QLabel* lblPlayer_ = nullptr;
+    QLabel* imgScriptSize_ = nullptr;
+    QLabel* lblScriptSize_ = nullptr;
+    QComboBox* cmbEngine_ = nullptr;
     QListView* lstFindings_ = nullptr;
     QString lastFileName_;
 };

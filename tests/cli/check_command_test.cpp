@@ -3,13 +3,31 @@
 namespace cmq::cli::testing {
 namespace {
 
-TEST_F(CliTest, CheckOfACleanAnimationIsItsSummaryAndExitsZero) {
+// What every player lives through while a script runs, told first whatever the script holds.
+std::string Notes(const std::string& headline, int renames, const std::string& keptName,
+                  bool chatDropped) {
+    return headline + "\n" +
+           "Each change of the name shows \"X renamed to Y\" to every player: this script sends " +
+           std::to_string(renames) + " of these lines\n" +
+           (chatDropped ? "On a server with flood protection (the default), your say, vsay, "
+                          "callvote and kill are dropped while the name changes less than 800 ms "
+                          "apart, and for 800 ms after the last change\n"
+                        : "") +
+           "The name you keep is the last frame's, \"" + keptName +
+           "\": the game also writes it to your config on every frame\n"
+           "RtcwPro and RtcwPub servers refuse name changes during intermission\n";
+}
+
+const std::string ShortRun = "While it runs (less than 1 s), your keys and console commands wait.";
+
+TEST_F(CliTest, CheckOfACleanAnimationIsWhatThePlayerLivesThroughAndExitsZero) {
     const Outcome outcome =
         Run({"check", WriteFile("in.cmq", "#v050#\r\n^1abc\r\n20\r\n[none]\r\n")});
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(outcome.Err, "");
-    EXPECT_EQ(outcome.Out,
-              "253/16383 bytes, 1 frame, 20 wait steps, 0.12 seconds at 85 frames per second\n");
+    EXPECT_EQ(outcome.Out, Notes(ShortRun, 1, "^1abc", false) +
+                               "253/16383 bytes, 1 frame, 20 wait steps, 0.11 seconds at 90.9 "
+                               "frames per second\n");
 }
 
 TEST_F(CliTest, CheckPrintsEachFindingAtItsLineInUtf8AndExitsOne) {
@@ -20,10 +38,13 @@ TEST_F(CliTest, CheckPrintsEachFindingAtItsLineInUtf8AndExitsOne) {
     EXPECT_EQ(outcome.ExitCode, 1);
     EXPECT_EQ(outcome.Err, "");
     EXPECT_EQ(outcome.Out,
-              "line 2: The game deletes every character above 127 (\"\xC3\xA9\")\n"
-              "line 2: A wait below 2 can keep this frame from reaching the other players\n"
-              "line 3: The game refuses a name holding ';': the player shows as \"UnnamedPlayer\"\n"
-              "302/16383 bytes, 3 frames, 31 wait steps, 0.18 seconds at 85 frames per second\n");
+              Notes(ShortRun, 3, "a;b", true) +
+                  "line 2: The game deletes every character above 127 (\"\xC3\xA9\")\n"
+                  "line 2: A wait below 2 can keep this frame from reaching the other players\n"
+                  "line 3: The game refuses a name holding ';': the player shows as "
+                  "\"UnnamedPlayer\"\n"
+                  "302/16383 bytes, 3 frames, 31 wait steps, 0.17 seconds at 90.9 frames per "
+                  "second\n");
 }
 
 TEST_F(CliTest, CheckReadsAGameScriptByItsCfgEndingInAnyCase) {
@@ -32,10 +53,42 @@ TEST_F(CliTest, CheckReadsAGameScriptByItsCfgEndingInAnyCase) {
                                "set name \"ok\"\r\n";
     const Outcome outcome = Run({"check", WriteFile("in.CFG", script)});
     EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_EQ(outcome.Out, "line 2: The server drops the blanks at the start of the name\n"
-                           "line 2: The server removes black color codes: \"^8\"\n"
-                           "58/16383 bytes, 2 frames, 20 wait steps, 0.12 seconds at 85 frames "
-                           "per second\n");
+    EXPECT_EQ(outcome.Out, Notes(ShortRun, 2, "ok", true) +
+                               "line 2: The server drops the blanks at the start of the name\n"
+                               "line 2: The server removes black color codes: \"^8\"\n"
+                               "58/16383 bytes, 2 frames, 20 wait steps, 0.11 seconds at 90.9 "
+                               "frames per second\n");
+}
+
+TEST_F(CliTest, CheckForAnotherEngineFollowsItsRules) {
+    // iortcw drops no blank after a black code, keeps the trailing caret and waits 13 ms a frame.
+    const std::string script = WriteFile("in.cfg", "set name \"^8 x^\"; wait 20\r\n"
+                                                   "set name \"^7 \"\r\n");
+    const Outcome io = Run({"check", script, "--engine", "iortcw"});
+    EXPECT_EQ(io.ExitCode, 1);
+    EXPECT_EQ(io.Out, Notes(ShortRun, 2, "^7 ", true) +
+                          "line 1: The server removes black color codes: \"^8\"\n"
+                          "line 2: The name has no visible character: the player shows as "
+                          "\"UnnamedPlayer\"\n"
+                          "43/131071 bytes, 2 frames, 20 wait steps, 0.13 seconds at 76.9 frames "
+                          "per second\n");
+    const Outcome retail = Run({"check", "--engine", "retail", script});
+    EXPECT_EQ(retail.Out, Notes(ShortRun, 2, "^7 ", true) +
+                              "line 1: The server drops the blanks at the start of the name\n"
+                              "line 1: The server drops the '^' at the end of the name\n"
+                              "line 1: The server removes black color codes: \"^8\"\n"
+                              "line 2: The name shows as blanks only\n"
+                              "43/16383 bytes, 2 frames, 20 wait steps, 0.11 seconds at 90.9 "
+                              "frames per second\n");
+    const Outcome pro = Run({"check", "--engine", "rtcwpro", script});
+    EXPECT_NE(pro.Out.find("line 1: The server drops the '^' at the end of the name\n"),
+              std::string::npos);
+    EXPECT_EQ(pro.Out.find("black"), std::string::npos);
+
+    const Outcome unknown = Run({"check", "--engine", "quake3", script});
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_EQ(unknown.Out, "");
+    EXPECT_NE(unknown.Err.find("unknown engine quake3"), std::string::npos) << unknown.Err;
 }
 
 // Wave 2 and Bounce 5 on a 7-letter name with a clan tag are past the retail limit.
@@ -50,12 +103,17 @@ TEST_F(CliTest, CheckFlagsAScriptTooLargeForTheRetailGame) {
     for (const char* file : {"b5.cmq", "b5.cfg"}) {
         const Outcome outcome = Run({"check", PathOf(file)});
         EXPECT_EQ(outcome.ExitCode, 1) << file;
-        EXPECT_EQ(outcome.Out, "script: The script has " + size +
+        EXPECT_TRUE(outcome.Out.starts_with(
+            "While it runs (about 57 s), your keys and console commands wait.\n"))
+            << file;
+        EXPECT_NE(outcome.Out.find("\nscript: The script has " + size +
                                    " bytes: the retail game does not run a script over 16383 "
-                                   "bytes\n" +
-                                   size +
-                                   "/16383 bytes, 689 frames, 10335 wait steps, 60.79 seconds at "
-                                   "85 frames per second\n")
+                                   "bytes\n"),
+                  std::string::npos)
+            << file;
+        EXPECT_TRUE(outcome.Out.ends_with("\n" + size +
+                                          "/16383 bytes, 689 frames, 10335 wait steps, 56.84 "
+                                          "seconds at 90.9 frames per second\n"))
             << file;
     }
 }
@@ -70,16 +128,48 @@ TEST_F(CliTest, CheckOfAMissingFileExitsOneWithFileNotFound) {
 }
 
 TEST_F(CliTest, CheckMisuseExitsTwoAndHelpShowsTheCommand) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"check"}, {"check", "a.cmq", "b.cmq"}, {"check", "-o", "x"}}) {
+    const std::string usage = "chromamarquee-cli check FILE [--engine retail|iortcw|rtcwpro]";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check"},
+                                                 {"check", "a.cmq", "b.cmq"},
+                                                 {"check", "-o", "x"},
+                                                 {"check", "a.cmq", "--engine"}}) {
         const Outcome outcome = Run(args);
         EXPECT_EQ(outcome.ExitCode, 2);
         EXPECT_EQ(outcome.Out, "");
-        EXPECT_NE(outcome.Err.find("\nusage: chromamarquee-cli check FILE\n"), std::string::npos)
-            << outcome.Err;
+        EXPECT_NE(outcome.Err.find("\nusage: " + usage + "\n"), std::string::npos) << outcome.Err;
     }
-    EXPECT_EQ(Run({"check", "--help"}).Out, "usage: chromamarquee-cli check FILE\n");
-    EXPECT_NE(Run({"--help"}).Out.find("  chromamarquee-cli check FILE\n"), std::string::npos);
+    EXPECT_EQ(Run({"check", "--help"}).Out, "usage: " + usage + "\n");
+    EXPECT_NE(Run({"--help"}).Out.find("  " + usage + "\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace cmq::cli::testing
+
+namespace cmq::cli::testing {
+namespace {
+
+TEST_F(CliTest, GenerateStepperWritesTheRingAndTellsWhatItLeftOut) {
+    const std::string input = WriteFile("in.cmq", "#v050#\r\n"
+                                                  "^1Quil\r\n15\r\n[none]\r\n"
+                                                  "a;b\r\n15\r\n[none]\r\n"
+                                                  "^2lon\r\n15\r\n[none]\r\n");
+    const Outcome outcome = Run({"generate", "--stepper", "F9", input, "-o", PathOf("out.cfg")});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Err, "line 2: a key-stepped frame cannot hold ';', '\"' or a line break: "
+                           "the frame is left out\n");
+    const std::string written = ReadFile(PathOf("out.cfg"));
+    EXPECT_TRUE(written.ends_with("// Press F9 to show the next frame\r\n"
+                                  "set cmq1 \"set name ^1Quil; set cmqn vstr cmq2\"\r\n"
+                                  "set cmq2 \"set name ^2lon; set cmqn vstr cmq1\"\r\n"
+                                  "set cmqn \"vstr cmq1\"\r\n"
+                                  "bind F9 \"vstr cmqn\"\r\n"))
+        << written;
+
+    const Outcome badKey = Run({"generate", input, "--stepper", "F 9"});
+    EXPECT_EQ(badKey.ExitCode, 1);
+    EXPECT_EQ(badKey.Out, "");
+    EXPECT_EQ(badKey.Err, "The game cannot bind the key \"F 9\": give one key name without "
+                          "blanks, ';' or '\"'.\n");
 }
 
 } // namespace

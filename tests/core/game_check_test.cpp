@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ThreeBlanksStay", "a   b", "a   b", 5, {}},
         NameCase{"FourBlanksBecomeThree", "a    b", "a   b", 6, {K::BlankRun}},
         NameCase{"CodesDoNotBreakARun", "a  ^1  b", "a  ^1 b", 8, {K::BlankRun}},
-        NameCase{"BlanksOnly", "   ", "UnnamedPlayer", 5, {K::Unnamed}},
-        NameCase{"EmptyTextSendsWhiteAndABlank", "", "UnnamedPlayer", 3, {K::Unnamed}},
+        NameCase{"BlanksOnlyShowAsBlanks", "   ", "^7   ", 5, {K::BlanksOnly}},
+        NameCase{"EmptyTextSendsWhiteAndABlank", "", "^7 ", 3, {K::BlanksOnly}},
         NameCase{"Semicolon", "a;b", "UnnamedPlayer", 3, {K::Refused}},
         NameCase{"Backslash", "a\\b", "UnnamedPlayer", 3, {K::Refused}},
         NameCase{"QuoteIsLeftOutByTheScript", "a\"b", "ab", 2, {K::LeftOut}},
@@ -76,6 +76,81 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Percent", "100%", "100%", 4, {K::Percent}},
         NameCase{"PercentBeyondTheLimitIsCutAway", A35 + "%", A35, 36, {K::Cut}}),
     [](const auto& info) { return info.param.Label; });
+
+struct EngineCase {
+    std::string Label;
+    Engine Checked;
+    std::string Sent;
+    std::string ServerName;
+    int KeptBytes;
+    Kinds Findings;
+
+    friend void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.Label; }
+};
+
+class EngineNameTest : public ::testing::TestWithParam<EngineCase> {};
+
+TEST_P(EngineNameTest, EachEngineCleansTheNameItsOwnWay) {
+    const NameVerdict verdict = CheckSentName(GetParam().Sent, GetParam().Checked);
+    EXPECT_EQ(verdict.ServerName, GetParam().ServerName);
+    EXPECT_EQ(verdict.KeptBytes, GetParam().KeptBytes);
+    EXPECT_EQ(KindsOf(verdict.Findings), GetParam().Findings);
+}
+
+constexpr Engine R = Engine::Retail;
+constexpr Engine Io = Engine::IoRtcw;
+constexpr Engine Pro = Engine::RtcwPro;
+const std::string A33(33, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, EngineNameTest,
+    ::testing::Values(
+        // Any byte after a caret is a code in retail; these three are black there.
+        EngineCase{"RetailCaretBlank", R, "^ a", "a", 1, {K::BlackCode}},
+        EngineCase{"IoCaretBlankIsVisible", Io, "^ a", "^ a", 3, {}},
+        EngineCase{"RetailCaretParen", R, "^(a", "a", 1, {K::BlackCode}},
+        EngineCase{"IoCaretParen", Io, "^(a", "^(a", 3, {}},
+        EngineCase{"RetailCaretAt", R, "^@a", "a", 1, {K::BlackCode}},
+        EngineCase{"ProKeepsEveryBlack", Pro, "^@a^0b", "^@a^0b", 6, {}},
+        EngineCase{"RetailTrailingCaretDropped", R, "abc^", "abc", 3, {K::TrailingCaret}},
+        EngineCase{"IoTrailingCaretVisible", Io, "abc^", "abc^", 4, {}},
+        EngineCase{
+            "RetailLoneCaretIsUnnamed", R, "^", "UnnamedPlayer", 0, {K::TrailingCaret, K::Unnamed}},
+        EngineCase{"IoLoneCaretIsAName", Io, "^", "^", 1, {}},
+        // The generator's line for an empty Text.
+        EngineCase{"RetailWhiteBlankIsABlankName", R, "^7 ", "^7 ", 3, {K::BlanksOnly}},
+        EngineCase{"IoWhiteBlankIsUnnamed", Io, "^7 ", "UnnamedPlayer", 3, {K::Unnamed}},
+        EngineCase{"ProBlackAloneIsUnnamed", Pro, "^0", "UnnamedPlayer", 2, {K::Unnamed}},
+        EngineCase{"RetailBlanksAfterABlackCodeAreLeading",
+                   R,
+                   "^8  abc",
+                   "abc",
+                   3,
+                   {K::LeadingBlanks, K::BlackCode}},
+        EngineCase{"IoBlanksAfterABlackCodeStay", Io, "^8  abc", "  abc", 5, {K::BlackCode}},
+        EngineCase{"IoDropsBlanksAtTheVeryStart", Io, "  abc", "abc", 3, {K::LeadingBlanks}},
+        EngineCase{"RetailCodesDoNotBreakARun", R, "a  ^1  b", "a  ^1 b", 7, {K::BlankRun}},
+        EngineCase{"IoCaretResetsTheRun", Io, "a  ^1  b", "a  ^1  b", 8, {}},
+        EngineCase{"IoFourBlanksBecomeThree", Io, "a    b", "a   b", 5, {K::BlankRun}},
+        EngineCase{"RetailExactly35", R, A35, A35, 35, {}},
+        EngineCase{"IoExactly35", Io, A35, A35, 35, {}},
+        EngineCase{"Retail36", R, A35 + "b", A35, 36, {K::Cut}},
+        EngineCase{"Io36", Io, A35 + "b", A35, 36, {K::Cut}},
+        // A code needs two bytes of room in retail; iortcw cuts between its caret and its color.
+        EngineCase{"RetailKeepsACodeWhole", R, A34 + "^1b", A34, 37, {K::Cut}},
+        EngineCase{"IoLeavesACaretDangling", Io, A34 + "^1b", A34 + "^", 37, {K::Cut}},
+        EngineCase{"RetailCodeInTheLastTwoBytes", R, A33 + "^1b", A33 + "^1", 36, {K::Cut}},
+        EngineCase{"RetailPercent", R, "100%", "100%", 4, {K::Percent}},
+        EngineCase{"IoPercentIsSafe", Io, "100%", "100%", 4, {}},
+        EngineCase{"ProPercent", Pro, "100%", "100%", 4, {K::Percent}}),
+    [](const auto& info) { return info.param.Label; });
+
+TEST(CheckSentName, PercentCrashesWhereTheEngineStillPrintsNamesAsAFormat) {
+    EXPECT_EQ(CheckSentName("5%", Engine::RtcwPro).Findings.at(0).Message,
+              "A '%' in the name can crash other players' games when this player voice-chats");
+    EXPECT_NE(CheckSentName("5%").Findings.at(0).Message.find("when they load a map"),
+              std::string::npos);
+}
 
 TEST(CheckSentName, RefusesEachForbiddenCharacterWhole) {
     for (const char* name : {"a;b", "a\\b", "a\"b"}) {
@@ -98,7 +173,9 @@ TEST(CheckName, MessagesSayWhatTheGameDoes) {
     EXPECT_EQ(messageOf("R\xE9n\xE9\xFC"),
               "The game deletes every character above 127 (\"\xE9\xFC\")");
     EXPECT_EQ(messageOf("^8a^xb^8"), "The server removes black color codes: \"^8\", \"^x\"");
-    EXPECT_EQ(messageOf("50%"), "A '%' can crash other players' games in the retail version");
+    EXPECT_EQ(messageOf("50%"),
+              "A '%' in the name can crash other players' games when they load a map (the "
+              "loading screen prints names as a format) or when this player voice-chats");
     EXPECT_EQ(NameSizeText(CheckName(A35 + "b").ByteCount), "36/35 bytes");
 }
 
@@ -147,34 +224,51 @@ AnimationScript ScriptOfSize(size_t size) {
     return script;
 }
 
+std::vector<GameFinding> ScriptFindings(const ScriptVerdict& verdict) {
+    std::vector<GameFinding> whole;
+    std::copy_if(verdict.Findings.begin(), verdict.Findings.end(), std::back_inserter(whole),
+                 [](const GameFinding& f) { return f.Position == 0; });
+    return whole;
+}
+
+const std::string Overflow =
+    "Keys and console commands pressed while it runs queue up behind it and can overflow the "
+    "game's command buffer: a chain of files then stops part way";
+
 TEST(CheckScript, SizeAgainstTheGamesCommandBuffers) {
     const struct {
         size_t Bytes;
+        Engine Checked;
         bool Retail;
         bool OpenSource;
         std::string Message;
     } cases[] = {
-        {16383, true, true, ""},
-        {16384, false, true,
+        {16383, Engine::Retail, true, true, ""},
+        {16384, Engine::Retail, false, true,
          "The script has 16384 bytes: the retail game does not run a script over 16383 bytes"},
-        {131072, false, true,
+        {16384, Engine::RtcwPro, false, true,
+         "The script has 16384 bytes: the retail game does not run a script over 16383 bytes"},
+        {16384, Engine::IoRtcw, false, true, ""},
+        {131071, Engine::IoRtcw, false, true, ""},
+        {131072, Engine::IoRtcw, false, false,
+         "The script has 131072 bytes: iortcw does not run a script over 131071 bytes"},
+        {131072, Engine::Retail, false, false,
          "The script has 131072 bytes: the retail game does not run a script over 16383 bytes"},
-        {131073, false, false,
-         "The script has 131073 bytes: too large for the retail game (16383) and the "
-         "open-source engine (131072); it does not run"},
     };
     for (const auto& c : cases) {
         const AnimationScript script = ScriptOfSize(c.Bytes);
         ASSERT_EQ(GenerateGameScript(script, nullptr).size() + 2, c.Bytes);
-        const ScriptVerdict verdict = CheckScript(script);
+        const ScriptVerdict verdict = CheckScript(script, c.Checked);
         EXPECT_EQ(verdict.ScriptBytes, c.Bytes);
         EXPECT_EQ(verdict.RunsInRetail, c.Retail) << c.Bytes;
         EXPECT_EQ(verdict.RunsInOpenSource, c.OpenSource) << c.Bytes;
+        EXPECT_EQ(verdict.RunsInEngine, c.Message.empty()) << c.Bytes;
         if (c.Message.empty()) {
-            EXPECT_TRUE(verdict.Findings.empty()) << c.Bytes;
+            EXPECT_TRUE(ScriptFindings(verdict).empty()) << c.Bytes;
         } else {
-            ASSERT_EQ(verdict.Findings.size(), 1u) << c.Bytes;
-            EXPECT_EQ(verdict.Findings[0], (GameFinding{0, K::ScriptTooLarge, c.Message}));
+            EXPECT_EQ(ScriptFindings(verdict),
+                      (std::vector<GameFinding>{{0, K::ScriptTooLarge, c.Message},
+                                                {0, K::InputOverflow, Overflow}}));
         }
     }
 }
@@ -189,12 +283,15 @@ TEST(CheckScript, LineFindingsInScriptOrderThenTheScriptFinding) {
         found.emplace_back(finding.Position, finding.Kind);
     }
     const int last = script.LineCount();
-    EXPECT_EQ(found,
-              (std::vector<std::pair<int, K>>{
-                  {1, K::Refused}, {1, K::ShortWait}, {last, K::Unnamed}, {0, K::ScriptTooLarge}}));
+    EXPECT_EQ(found, (std::vector<std::pair<int, K>>{{1, K::Refused},
+                                                     {1, K::ShortWait},
+                                                     {2, K::LooksTheSame},
+                                                     {last, K::BlanksOnly},
+                                                     {0, K::ScriptTooLarge},
+                                                     {0, K::InputOverflow}}));
 }
 
-TEST(CheckScript, DurationInWaitStepsAndSeconds) {
+TEST(CheckScript, DurationInWaitStepsAndWholeMillisecondFrames) {
     // Waits written: 15, 20, 15 for a Time that is no number, 5, 99, 99 for 99.5.
     const AnimationScript script = ScriptOf({{"a", "15", ""},
                                              {"b", "20", ""},
@@ -205,19 +302,141 @@ TEST(CheckScript, DurationInWaitStepsAndSeconds) {
     const ScriptVerdict verdict = CheckScript(script);
     EXPECT_EQ(verdict.Frames, 6);
     EXPECT_EQ(verdict.WaitSteps, 253);
-    EXPECT_DOUBLE_EQ(verdict.Seconds, 253 / 2.0 / 85);
-    EXPECT_DOUBLE_EQ(CheckScript(script, 60).Seconds, 253 / 2.0 / 60);
-    EXPECT_NEAR(WaitSeconds(15, 85), 0.088, 0.0005);
+    // Two wait steps a frame of 11 ms in retail, of 13 ms in iortcw.
+    EXPECT_DOUBLE_EQ(verdict.Seconds, 253 * 11 / 2000.0);
+    EXPECT_DOUBLE_EQ(CheckScript(script, Engine::IoRtcw).Seconds, 253 * 13 / 2000.0);
+    EXPECT_DOUBLE_EQ(WaitSeconds(15, 11), 0.0825);
 
     EXPECT_EQ(SummaryText(verdict),
               std::to_string(verdict.ScriptBytes) +
-                  "/16383 bytes, 6 frames, 253 wait steps, 1.49 seconds at 85 frames per second");
-    EXPECT_EQ(SummaryText(CheckScript(ScriptOf({{"a", "2", ""}}), 60)),
-              "248/16383 bytes, 1 frame, 2 wait steps, 0.02 seconds at 60 frames per second");
+                  "/16383 bytes, 6 frames, 253 wait steps, 1.39 seconds at 90.9 frames per second");
+    EXPECT_EQ(SummaryText(CheckScript(ScriptOf({{"a", "2", ""}}), Engine::IoRtcw)),
+              "248/131071 bytes, 1 frame, 2 wait steps, 0.01 seconds at 76.9 frames per second");
     const ScriptVerdict empty = CheckScript({});
     EXPECT_EQ(empty.ScriptBytes, 226u);
     EXPECT_EQ(empty.Frames, 0);
     EXPECT_TRUE(empty.Findings.empty());
+    EXPECT_TRUE(empty.Notes.empty());
+}
+
+std::vector<K> NoteKinds(const ScriptVerdict& verdict) {
+    return KindsOf(verdict.Notes);
+}
+
+TEST(CheckScript, TheHeadlineSaysHowLongKeysAndCommandsWait) {
+    // 465 frames of wait 15 and one of 8: 6983 steps of 5.5 ms, 38.4 s.
+    std::vector<ScriptLine> lines(465, {"^1a", "15", ""});
+    lines.push_back({"^2b", "8", ""});
+    const ScriptVerdict verdict = CheckScript(ScriptOf(lines));
+    ASSERT_FALSE(verdict.Notes.empty());
+    EXPECT_EQ(verdict.Notes.front(),
+              (GameFinding{0, K::Headline,
+                           "While it runs (about 38 s), your keys and console commands wait."}));
+    EXPECT_EQ(CheckScript(ScriptOf({{"a", "15", ""}})).Notes.front().Message,
+              "While it runs (less than 1 s), your keys and console commands wait.");
+    EXPECT_EQ(CheckScript(ScriptOf(lines), Engine::IoRtcw).Notes.front().Message,
+              "While it runs (about 45 s), your keys and console commands wait.");
+}
+
+TEST(CheckScript, NotesTellWhatEveryPlayerLivesThrough) {
+    const ScriptVerdict verdict =
+        CheckScript(ScriptOf({{"^1a", "15", ""}, {"^1a", "15", ""}, {"^2b", "15", ""}}));
+    EXPECT_EQ(NoteKinds(verdict),
+              (Kinds{K::Headline, K::Broadcast, K::ChatDropped, K::KeptName, K::Intermission}));
+    EXPECT_EQ(verdict.Renames, 2);
+    EXPECT_EQ(verdict.Notes[1].Message,
+              "Each change of the name shows \"X renamed to Y\" to every player: this script "
+              "sends 2 of these lines");
+    EXPECT_EQ(verdict.Notes[2].Message,
+              "On a server with flood protection (the default), your say, vsay, callvote and "
+              "kill are dropped while the name changes less than 800 ms apart, and for 800 ms "
+              "after the last change");
+    EXPECT_EQ(verdict.Notes[3].Message, "The name you keep is the last frame's, \"^2b\": the "
+                                        "game also writes it to your config on every frame");
+    EXPECT_EQ(verdict.Notes[4].Message,
+              "RtcwPro and RtcwPub servers refuse name changes during intermission");
+    // A single name is one rename: nothing follows it closely enough to hold chat back.
+    EXPECT_EQ(NoteKinds(CheckScript(ScriptOf({{"a", "15", ""}, {"a", "15", ""}}))),
+              (Kinds{K::Headline, K::Broadcast, K::KeptName, K::Intermission}));
+}
+
+TEST(CheckScript, RunsOfFramesThatLookTheSameInTheGame) {
+    // Black codes and a fourth blank are gone before the server compares names.
+    const ScriptVerdict verdict = CheckScript(ScriptOf({{"a", "15", ""},
+                                                        {"b", "15", ""},
+                                                        {"^8b", "15", ""},
+                                                        {"b", "15", ""},
+                                                        {"c   d", "15", ""},
+                                                        {"c    d", "15", ""},
+                                                        {"e", "15", ""}}));
+    std::vector<GameFinding> same;
+    std::copy_if(verdict.Findings.begin(), verdict.Findings.end(), std::back_inserter(same),
+                 [](const GameFinding& f) { return f.Kind == K::LooksTheSame; });
+    EXPECT_EQ(same, (std::vector<GameFinding>{{2, K::LooksTheSame,
+                                               "lines 2\x96"
+                                               "4 look the same in "
+                                               "the game"},
+                                              {5, K::LooksTheSame,
+                                               "lines 5\x96"
+                                               "6 look the same in "
+                                               "the game"}}));
+    EXPECT_EQ(verdict.Renames, 4);
+    // RtcwPro keeps the black code, so line 3 differs there.
+    EXPECT_EQ(CheckScript(ScriptOf({{"b", "15", ""}, {"^8b", "15", ""}}), Engine::RtcwPro).Renames,
+              2);
+}
+
+TEST(CheckScript, FramesShorterThanASnapshotMayNeverReachOtherPlayers) {
+    const struct {
+        std::string Time;
+        Engine Checked;
+        std::string Message; // empty when the frame is long enough
+    } cases[] = {
+        {"9", Engine::Retail,
+         "This frame lasts about 49 ms: other players get at most one name change per snapshot "
+         "(every 50 ms) and may never see it"},
+        {"10", Engine::Retail, ""},
+        {"7", Engine::IoRtcw,
+         "This frame lasts about 45 ms: other players get at most one name change per snapshot "
+         "(every 50 ms) and may never see it"},
+        {"8", Engine::IoRtcw, ""},
+        {"2", Engine::Retail,
+         "This frame lasts about 11 ms: other players get at most one name change per snapshot "
+         "(every 50 ms) and may never see it"},
+    };
+    for (const auto& c : cases) {
+        const ScriptVerdict verdict =
+            CheckScript(ScriptOf({{"a", c.Time, ""}, {"b", "15", ""}}), c.Checked);
+        const std::vector<GameFinding> expected =
+            c.Message.empty() ? std::vector<GameFinding>{}
+                              : std::vector<GameFinding>{{1, K::Unseen, c.Message}};
+        EXPECT_EQ(verdict.Findings, expected) << c.Time;
+    }
+    // A wait below 2 is told once, as such; the last frame stays, however short its wait.
+    EXPECT_EQ(KindsOf(CheckScript(ScriptOf({{"a", "1", ""}, {"b", "15", ""}})).Findings),
+              Kinds{K::ShortWait});
+    EXPECT_TRUE(CheckScript(ScriptOf({{"a", "15", ""}, {"b", "2", ""}})).Findings.empty());
+}
+
+TEST(CheckScript, PlayersLoadingTheMapAreDroppedByTooManyRenamesInRetail) {
+    // Alternating names at wait 15 (82.5 ms): 364 renames start within 30 s.
+    std::vector<ScriptLine> lines;
+    for (int i = 0; i < 400; ++i) {
+        lines.push_back({i % 2 == 0 ? "a" : "b", "15", ""});
+    }
+    const ScriptVerdict verdict = CheckScript(ScriptOf(lines));
+    EXPECT_EQ(ScriptFindings(verdict),
+              (std::vector<GameFinding>{
+                  {0, K::LoadingKick,
+                   "A player who is loading the map is sent every change and is dropped at 256 "
+                   "(\"Server command overflow\"): this script changes the name 364 times within "
+                   "30 s, more than 128"}}));
+    EXPECT_TRUE(ScriptFindings(CheckScript(ScriptOf(lines), Engine::IoRtcw)).empty());
+    // 128 renames fit, the 129th does not.
+    lines.resize(128);
+    EXPECT_TRUE(ScriptFindings(CheckScript(ScriptOf(lines))).empty());
+    lines.push_back({"a", "15", ""});
+    EXPECT_EQ(KindsOf(ScriptFindings(CheckScript(ScriptOf(lines)))), Kinds{K::LoadingKick});
 }
 
 TEST(CheckGameScriptText, AGeneratedScriptGivesTheSameVerdictAtItsFileLines) {
@@ -234,7 +453,7 @@ TEST(CheckGameScriptText, AGeneratedScriptGivesTheSameVerdictAtItsFileLines) {
     }
     EXPECT_EQ(found,
               (std::vector<std::pair<int, K>>{
-                  {11, K::Deleted}, {12, K::ShortWait}, {13, K::Refused}, {15, K::Unnamed}}));
+                  {11, K::Deleted}, {12, K::ShortWait}, {13, K::Refused}, {15, K::BlanksOnly}}));
     EXPECT_EQ(KindsOf(fromText.Findings), KindsOf(fromScript.Findings));
     EXPECT_EQ(fromText.ScriptBytes, fromScript.ScriptBytes);
     EXPECT_EQ(fromText.WaitSteps, fromScript.WaitSteps);
@@ -263,8 +482,53 @@ TEST(CheckGameScriptText, ReadsCommandsAsTheGameDoes) {
 
     const ScriptVerdict large = CheckGameScriptText(std::string(16384, '\n'));
     EXPECT_FALSE(large.RunsInRetail);
-    EXPECT_EQ(KindsOf(large.Findings), Kinds{K::ScriptTooLarge});
+    EXPECT_EQ(KindsOf(large.Findings), (Kinds{K::ScriptTooLarge, K::InputOverflow}));
     EXPECT_TRUE(CheckGameScriptText(std::string(16383, '\n')).RunsInRetail);
+}
+
+TEST(CheckGameScriptText, ANegativeWaitStallsRetailForeverAndIsOneStepInIortcw) {
+    const std::string text = "set name \"a\"\r\nwait -3\r\nset name \"b\"\r\nwait 20\r\n";
+    const ScriptVerdict retail = CheckGameScriptText(text);
+    EXPECT_TRUE(retail.Endless);
+    EXPECT_EQ(retail.WaitSteps, 0);
+    EXPECT_EQ(retail.Findings,
+              (std::vector<GameFinding>{
+                  {2, K::NegativeWait,
+                   "A negative wait never ends in the retail game: no later command runs"}}));
+    EXPECT_EQ(retail.Notes.front().Message,
+              "While it runs (forever), your keys and console commands wait.");
+    // Only the frame before the stall ever shows.
+    EXPECT_EQ(retail.Renames, 1);
+
+    const ScriptVerdict io = CheckGameScriptText(text, Engine::IoRtcw);
+    EXPECT_FALSE(io.Endless);
+    EXPECT_EQ(io.WaitSteps, 1 + 20);
+    EXPECT_EQ(KindsOf(io.Findings), Kinds{K::ShortWait});
+}
+
+TEST(CheckGameScriptText, CommandLengthIsMeasuredPerCommand) {
+    const std::string half(600, 'x');
+    // Two commands of 600 bytes on one line run whole; the quoted ';' does not split.
+    const std::string text =
+        "say " + half + ";say " + half + "\r\n" + "say \"" + half + ";" + half + "\"; wait 20\r\n";
+    const ScriptVerdict verdict = CheckGameScriptText(text);
+    EXPECT_EQ(verdict.Findings,
+              (std::vector<GameFinding>{
+                  {2, K::LongLine,
+                   "The game cuts a command after 1023 bytes and runs the rest as another "
+                   "command; this one has 1207"}}));
+}
+
+TEST(CheckGameScriptText, ChatIsHeldBackOnlyWhileNamesChangeWithin800Ms) {
+    // 146 steps of 5.5 ms are 803 ms; 145 are 797.5 ms.
+    const auto notes = [](const char* wait) {
+        return KindsOf(CheckGameScriptText(std::string("set name a\r\nwait ") + wait +
+                                           "\r\nset name b\r\nwait 20\r\n")
+                           .Notes);
+    };
+    EXPECT_EQ(notes("146"), (Kinds{K::Headline, K::Broadcast, K::KeptName, K::Intermission}));
+    EXPECT_EQ(notes("145"),
+              (Kinds{K::Headline, K::Broadcast, K::ChatDropped, K::KeptName, K::Intermission}));
 }
 
 } // namespace

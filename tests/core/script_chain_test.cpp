@@ -107,6 +107,23 @@ TEST(SplitIntoChain, RefusesNamesTheConsoleCannotExec) {
     EXPECT_TRUE(IsChainBaseName("Quillon-Bounce_5"));
 }
 
+// exec takes at most 63 characters, and a part's name is the base name and "_NN.cfg".
+TEST(SplitIntoChain, RefusesABaseNameTooLongForExecBeforeSplitting) {
+    const std::string longest(56, 'a');
+    EXPECT_TRUE(IsChainBaseName(longest));
+    const auto chain = SplitIntoChain(SavedScript(20), longest, 400);
+    ASSERT_TRUE(chain.ok());
+    EXPECT_LE(("exec " + chain.value().back().FileName).size(), 5 + 63u);
+
+    const std::string tooLong = longest + "b";
+    EXPECT_FALSE(IsChainBaseName(tooLong));
+    const auto refused = SplitIntoChain(SavedScript(1), tooLong);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().Number, ErrorNumber::ChainNameNotRunnable);
+    EXPECT_EQ(refused.error().Description, "The game cannot exec a file named \"" + tooLong +
+                                               "\": use a name of at most 56 characters.");
+}
+
 TEST(SplitIntoChain, KeepsTheBannerWholeInTheFirstPart) {
     const auto chain = SplitIntoChain(SavedScript(10), "anim", 7 * 32 + 2 + 16);
     ASSERT_FALSE(chain.ok());

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 
 #include "script_list_view.h"
+#include "script_window.h"
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
@@ -36,8 +37,21 @@ class GameCheckMarksTest : public QObject {
         f->Open();
     }
     void cleanup() {
+        SetScriptCheckEngine(Engine::Retail);
         QVERIFY(!f->services.Unexpected());
         f.reset();
+    }
+
+    void theStatusBarCountsTheNameAsTheChosenEngineKeepsIt() {
+        SetScriptCheckEngine(Engine::RtcwPro);
+        f->LoadLines({"^8dark", ""}, 1);
+        QCOMPARE(SizeText(), QStringLiteral("6/35 bytes"));
+        QCOMPARE(FindingText(), QString());
+
+        SetScriptCheckEngine(Engine::IoRtcw);
+        f->window->SelectLine(2);
+        QCOMPARE(SizeText(), QStringLiteral("3/35 bytes"));
+        QCOMPARE(FindingText(), Unnamed);
     }
 
     void theStatusBarAndTheMarkTellWhatTheGameDoes_data() {
@@ -58,12 +72,13 @@ class GameCheckMarksTest : public QObject {
         QTest::newRow("semicolon")
             << QByteArray("go;home") << QByteArray("15") << "7/35 bytes" << Refused;
         QTest::newRow("^8 is black")
-            << QByteArray("^8dark^2green") << QByteArray("15") << "13/35 bytes"
+            << QByteArray("^8dark^2green") << QByteArray("15") << "11/35 bytes"
             << QStringLiteral("The server removes black color codes: \"^8\"");
         QTest::newRow("short wait")
             << QByteArray("^2ok") << QByteArray("1") << "4/35 bytes" << ShortWait;
         QTest::newRow("empty Text sent as ^7 blank")
-            << QByteArray() << QByteArray("15") << "3/35 bytes" << Unnamed;
+            << QByteArray() << QByteArray("15") << "3/35 bytes"
+            << QStringLiteral("The name shows as blanks only");
     }
 
     void theStatusBarAndTheMarkTellWhatTheGameDoes() {
@@ -130,7 +145,8 @@ class GameCheckMarksTest : public QObject {
         QCOMPARE(FindingText(), Refused);
 
         QTest::keyClick(List(), Qt::Key_Down);
-        QCOMPARE(SizeText(), QStringLiteral("6/35 bytes"));
+        // As the game keeps it: without the black code.
+        QCOMPARE(SizeText(), QStringLiteral("4/35 bytes"));
         QTest::keyClick(List(), Qt::Key_Delete);
         QCOMPARE(f->Script().LineCount(), 2);
         QCOMPARE(f->Script().SelectedPosition(), 2);
@@ -143,7 +159,7 @@ class GameCheckMarksTest : public QObject {
         QCOMPARE(FindingText(), QString());
         f->services.Clipboard->SetText(QStringLiteral("^8x"));
         f->Trigger("mnuEditPaste");
-        QCOMPARE(SizeText(), QStringLiteral("3/35 bytes"));
+        QCOMPARE(SizeText(), QStringLiteral("1/35 bytes"));
         QCOMPARE(FindingText(), QStringLiteral("The server removes black color codes: \"^8\""));
     }
 

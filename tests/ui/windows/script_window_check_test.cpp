@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
@@ -110,6 +111,7 @@ class ScriptWindowCheckTest : public QObject {
 
   private slots:
     void init() {
+        SetScriptCheckEngine(Engine::Retail);
         scripted_ = std::make_unique<ScriptedServices>();
         services_ = scripted_->Bundle();
         QVERIFY(folder_.isValid());
@@ -121,8 +123,8 @@ class ScriptWindowCheckTest : public QObject {
 
         QCOMPARE(Rows(window), QStringList());
         auto* label = Child<QLabel>(&window, "lblScriptSize");
-        QCOMPARE(Shown(label), QStringLiteral("%1/16383 bytes, 2 frames, 50 wait steps, 0.29 "
-                                              "seconds at 85 frames per second; no findings")
+        QCOMPARE(Shown(label), QStringLiteral("%1/16383 bytes, 2 frames, 50 wait steps, 0.28 "
+                                              "seconds at 90.9 frames per second; no findings")
                                    .arg(SavedBytes(window).size()));
         QVERIFY(!IsBold(label, QStringLiteral("bytes")));
         QVERIFY(Child<QLabel>(&window, "imgScriptSize")->isHidden());
@@ -147,8 +149,9 @@ class ScriptWindowCheckTest : public QObject {
                                "the other players"),
                 QStringLiteral("Line 4: The game deletes every character above 127 (\"") +
                     QChar(0xE9) + QStringLiteral("\")"),
-                QStringLiteral(
-                    "Line 5: A '%' can crash other players' games in the retail version"),
+                QStringLiteral("Line 5: A '%' in the name can crash other players' games when "
+                               "they load a map (the loading screen prints names as a format) "
+                               "or when this player voice-chats"),
             }));
         auto* label = Child<QLabel>(&window, "lblScriptSize");
         QVERIFY(Shown(label).endsWith(QStringLiteral(" frames per second; 4 findings")));
@@ -161,14 +164,18 @@ class ScriptWindowCheckTest : public QObject {
         const qsizetype bytes = SavedBytes(window).size();
         QVERIFY(bytes > 16383);
 
+        // The line findings come first, then those of the whole script.
         const QStringList rows = Rows(window);
-        QVERIFY(!rows.isEmpty());
-        QCOMPARE(rows.last(), QStringLiteral("The script has %1 bytes: the retail game does not "
-                                             "run a script over 16383 bytes")
-                                  .arg(bytes));
-        for (const QString& row : rows.mid(0, rows.size() - 1)) {
-            QVERIFY2(row.startsWith(QStringLiteral("Line ")), qPrintable(row));
-        }
+        const qsizetype lineRows = std::count_if(rows.begin(), rows.end(), [](const QString& row) {
+            return row.startsWith(QStringLiteral("Line "));
+        });
+        QVERIFY(lineRows > 0);
+        QCOMPARE(rows.mid(lineRows).size(), 3);
+        QCOMPARE(rows.at(lineRows), QStringLiteral("The script has %1 bytes: the retail game does "
+                                                   "not run a script over 16383 bytes")
+                                        .arg(bytes));
+        QVERIFY(rows.at(lineRows + 1).startsWith(QStringLiteral("Keys and console commands")));
+        QVERIFY(rows.at(lineRows + 2).startsWith(QStringLiteral("A player who is loading")));
         auto* label = Child<QLabel>(&window, "lblScriptSize");
         QVERIFY2(Shown(label).startsWith(
                      QStringLiteral("Too large for the retail game (over 16383 bytes): Save can "
@@ -192,13 +199,16 @@ class ScriptWindowCheckTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* list = Child<QListView>(&window, "lstFindings");
-        QCOMPARE(list->model()->rowCount(), 2);
+        // All 700 look the same; then the short wait; then the script's size and its chain.
+        QCOMPARE(list->model()->rowCount(), 4);
 
-        DoubleClickRow(list, 0);
-        QCOMPARE(selected, std::vector<int>{5});
-        // The script-wide finding has no line to select.
         DoubleClickRow(list, 1);
         QCOMPARE(selected, std::vector<int>{5});
+        // The script-wide finding has no line to select.
+        DoubleClickRow(list, 2);
+        QCOMPARE(selected, std::vector<int>{5});
+        DoubleClickRow(list, 0);
+        QCOMPARE(selected, (std::vector<int>{5, 1}));
     }
 
     void doubleClickWithoutSelectLineDoesNothing() {
@@ -207,6 +217,109 @@ class ScriptWindowCheckTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         DoubleClickRow(Child<QListView>(&window, "lstFindings"), 0);
         QVERIFY(scripted_->Messages->Requests().empty());
+    }
+
+    void theHeadlineComesFirstInBold() {
+        std::vector<ScriptLine> lines(465, {"^1Quillon", "15", ""});
+        lines.push_back({"^2[QRX]", "15", ""});
+        ScriptWindow window(ScriptOf(lines), AppSettings{}, services_);
+        auto* player = Child<QLabel>(&window, "lblPlayer");
+        const QString headline =
+            QStringLiteral("While it runs (about 38 s), your keys and console commands wait.");
+        QVERIFY2(Shown(player).startsWith(headline + u'\n'), qPrintable(Shown(player)));
+        QVERIFY(IsBold(player, headline));
+        QVERIFY(Shown(player).contains(
+            QStringLiteral("The name you keep is the last frame's, \"^2[QRX]\"")));
+        QVERIFY(!IsBold(player, QStringLiteral("The name you keep")));
+        QVERIFY(ScriptWindow(AnimationScript{}, AppSettings{}, services_)
+                    .findChild<QLabel*>(QStringLiteral("lblPlayer"))
+                    ->isHidden());
+    }
+
+    void theEngineChosenRechecksAndIsKeptForTheRun() {
+        const AnimationScript script = ScriptOf({{"", "15", ""}, {"ok", "15", ""}});
+        const QString blanks = QStringLiteral("Line 1: The name shows as blanks only");
+        const QString unnamed = QStringLiteral("Line 1: The name has no visible character: the "
+                                               "player shows as \"UnnamedPlayer\"");
+        {
+            ScriptWindow window(script, AppSettings{}, services_);
+            auto* engines = Child<QComboBox>(&window, "cmbEngine");
+            QCOMPARE(engines->count(), 3);
+            QCOMPARE(engines->currentText(), QStringLiteral("Retail 1.4 (and RtcwPub)"));
+            QCOMPARE(Rows(window), QStringList{blanks});
+
+            engines->setCurrentIndex(engines->findText(QStringLiteral("iortcw")));
+            QCOMPARE(Rows(window), QStringList{unnamed});
+            QVERIFY(Shown(Child<QLabel>(&window, "lblScriptSize")).contains(u"/131071 bytes, "));
+        }
+        QCOMPARE(ScriptCheckEngine(), Engine::IoRtcw);
+        ScriptWindow again(script, AppSettings{}, services_);
+        QCOMPARE(Child<QComboBox>(&again, "cmbEngine")->currentText(), QStringLiteral("iortcw"));
+        QCOMPARE(Rows(again), QStringList{unnamed});
+    }
+
+    void iortcwRunsWhatRetailWouldChain() {
+        SetScriptCheckEngine(Engine::IoRtcw);
+        ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
+        QVERIFY(SavedBytes(window).size() > 16383);
+        QVERIFY(Child<QLabel>(&window, "imgScriptSize")->isHidden());
+        scripted_->Files->QueueFileName(folder_.filePath(QStringLiteral("quillon.cfg")));
+
+        window.SaveGameScript();
+
+        QVERIFY(scripted_->Messages->Requests().empty());
+        QCOMPARE(ReadBytes(folder_.filePath(QStringLiteral("quillon.cfg"))), SavedBytes(window));
+    }
+
+    void keySteppedSaveWritesTheRingForTheKeyGiven() {
+        ScriptWindow window(
+            ScriptOf({{"^1Quil", "15", ""}, {"a;b", "15", ""}, {"^2lon", "15", ""}}), AppSettings{},
+            services_);
+        scripted_->Input->QueueAnswer(QStringLiteral("MOUSE2"));
+        scripted_->Messages->QueueAnswer(MessageAnswer::Ok);
+        const QString path = folder_.filePath(QStringLiteral("step.cfg"));
+        scripted_->Files->QueueFileName(path);
+
+        Child<QAction>(&window, "mnuSaveStepper")->trigger();
+
+        QCOMPARE(Child<QAction>(&window, "mnuSaveStepper")->text(),
+                 QStringLiteral("Save as key-stepped script"));
+        QCOMPARE(scripted_->Input->Requests().size(), size_t{1});
+        QCOMPARE(scripted_->Input->Requests()[0].Title,
+                 QStringLiteral("Save as key-stepped script"));
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{1});
+        QCOMPARE(requests[0].Text, QStringLiteral("line 2: a key-stepped frame cannot hold ';', "
+                                                  "'\"' or a line break: the frame is left out"));
+        QCOMPARE(scripted_->Files->Calls().size(), size_t{1});
+        QCOMPARE(scripted_->Files->Calls()[0].Request.Title, QStringLiteral("Save Script"));
+        const QByteArray written = ReadBytes(path);
+        QVERIFY2(written.endsWith("set cmq1 \"set name ^1Quil; set cmqn vstr cmq2\"\r\n"
+                                  "set cmq2 \"set name ^2lon; set cmqn vstr cmq1\"\r\n"
+                                  "set cmqn \"vstr cmq1\"\r\n"
+                                  "bind MOUSE2 \"vstr cmqn\"\r\n"),
+                 written.constData());
+        QVERIFY(!written.contains("wait"));
+    }
+
+    void keySteppedSaveRefusesAKeyTheGameCannotBind() {
+        ScriptWindow window(ScriptOf({{"a", "15", ""}}), AppSettings{}, services_);
+        scripted_->Input->QueueAnswer(QStringLiteral("F 9"));
+        scripted_->Messages->QueueAnswer(MessageAnswer::Ok);
+
+        window.SaveKeyStepper();
+
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{1});
+        QCOMPARE(requests[0].Text, QStringLiteral("The game cannot bind the key \"F 9\": give one "
+                                                  "key name without blanks, ';' or '\"'."));
+        QCOMPARE(requests[0].Icon, MessageIcon::Error);
+        QVERIFY(scripted_->Files->Calls().empty());
+
+        scripted_->Input->QueueCancel();
+        window.SaveKeyStepper();
+        QCOMPARE(scripted_->Messages->Requests().size(), size_t{1});
+        QVERIFY(scripted_->Files->Calls().empty());
     }
 
     void chainedSave_data() {
@@ -419,6 +532,7 @@ class ScriptWindowCheckTest : public QObject {
     }
 
     void cleanup() {
+        SetScriptCheckEngine(Engine::Retail);
         QVERIFY(!scripted_->Unexpected());
         QCOMPARE(scripted_->Messages->PendingAnswers(), size_t{0});
         QCOMPARE(scripted_->Files->PendingAnswers(), size_t{0});

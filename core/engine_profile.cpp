@@ -1,0 +1,168 @@
+#include "engine_profile.h"
+
+#include <limits>
+
+namespace cmq {
+namespace {
+
+// Frames last whole milliseconds: 1000 / com_maxfps, cut downwards (85 in retail, 76 in iortcw).
+constexpr std::array<EngineProfile, 3> Profiles{{
+    {Engine::Retail, "retail", "Retail 1.4 (and RtcwPub)", RetailScriptLimit, 1000 / 85, false,
+     true, true, true, true},
+    {Engine::IoRtcw, "iortcw", "iortcw", OpenSourceScriptLimit, 1000 / 76, false, false, false,
+     false, false},
+    {Engine::RtcwPro, "rtcwpro", "RtcwPro", RetailScriptLimit, 1000 / 85, true, true, true, false,
+     true},
+}};
+
+// The game's color index: the byte after the caret less '0', modulo 8; 0 is black.
+bool IsBlackCode(char c) {
+    return ((static_cast<int>(static_cast<signed char>(c)) - '0') & 7) == 0;
+}
+
+bool IsLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+void NoteBlackCode(CleanedName& out, char code) {
+    const std::string item = std::string("\"^") + code + "\"";
+    if (out.BlackCodes.find(item) == std::string::npos) {
+        out.BlackCodes += (out.BlackCodes.empty() ? "" : ", ") + item;
+    }
+}
+
+// Retail and RtcwPro: any byte after a caret makes a code, the cut keeps codes whole, and a
+// blank counts as a visible character.
+struct RetailCleaning {
+    CleanedName Out;
+    int Visible = 0;
+    int NonBlank = 0;
+
+    void Run(std::string_view in, bool keepBlack, size_t limit) {
+        int spaces = 0;
+        for (size_t i = 0; i < in.size(); ++i) {
+            const char ch = in[i];
+            if (Out.Kept.empty() && ch == ' ') {
+                Out.DroppedLeadingBlanks = true;
+                continue;
+            }
+            if (ch == '^') {
+                if (i + 1 == in.size()) {
+                    Out.DroppedTrailingCaret = true;
+                    return;
+                }
+                const char code = in[++i];
+                if (!keepBlack && IsBlackCode(code)) {
+                    NoteBlackCode(Out, code);
+                    continue;
+                }
+                if (Out.Kept.size() + 2 > limit) {
+                    Out.Cut = true;
+                    return;
+                }
+                Out.Kept += ch;
+                Out.Kept += code;
+                continue;
+            }
+            spaces = ch == ' ' ? spaces + 1 : 0;
+            if (spaces > 3) {
+                Out.CutBlankRun = true;
+                continue;
+            }
+            if (Out.Kept.size() + 1 > limit) {
+                Out.Cut = true;
+                return;
+            }
+            Out.Kept += ch;
+            ++Visible;
+            NonBlank += ch != ' ' ? 1 : 0;
+        }
+    }
+};
+
+// iortcw: a code is a caret and a letter or digit, the cut falls at the limit even inside a
+// code, only blanks at the very start are dropped and blanks are not visible.
+struct OpenSourceCleaning {
+    CleanedName Out;
+    int Visible = 0;
+
+    void Run(std::string_view in, size_t limit) {
+        size_t i = 0;
+        for (; i < in.size() && in[i] == ' '; ++i) {
+            Out.DroppedLeadingBlanks = true;
+        }
+        int spaces = 0;
+        std::string& out = Out.Kept;
+        for (; i < in.size() && out.size() < limit; ++i) {
+            const char ch = in[i];
+            if (ch == ' ') {
+                if (spaces > 2) {
+                    Out.CutBlankRun = true;
+                    continue;
+                }
+                ++spaces;
+            } else if (!out.empty() && out.back() == '^' && IsLetterOrDigit(ch)) {
+                --Visible; // the caret was counted before the code showed
+                if (IsBlackCode(ch)) {
+                    NoteBlackCode(Out, ch);
+                    out.pop_back();
+                    continue;
+                }
+            } else {
+                spaces = 0;
+                ++Visible;
+            }
+            out += ch;
+        }
+        Out.Cut = i < in.size();
+    }
+};
+
+CleanedName CleanOnce(Engine engine, std::string_view name, size_t limit, int& visible,
+                      int& nonBlank) {
+    if (engine == Engine::IoRtcw) {
+        OpenSourceCleaning cleaning;
+        cleaning.Run(name, limit);
+        visible = nonBlank = cleaning.Visible;
+        return cleaning.Out;
+    }
+    RetailCleaning cleaning;
+    cleaning.Run(name, ProfileOf(engine).KeepsBlackCodes, limit);
+    visible = cleaning.Visible;
+    nonBlank = cleaning.NonBlank;
+    return cleaning.Out;
+}
+
+} // namespace
+
+const EngineProfile& ProfileOf(Engine engine) {
+    return Profiles[static_cast<size_t>(engine)];
+}
+
+const std::array<Engine, 3>& AllEngines() {
+    static constexpr std::array<Engine, 3> all{Engine::Retail, Engine::IoRtcw, Engine::RtcwPro};
+    return all;
+}
+
+std::optional<Engine> EngineFromKey(std::string_view key) {
+    for (const EngineProfile& profile : Profiles) {
+        if (profile.Key == key) {
+            return profile.Id;
+        }
+    }
+    return std::nullopt;
+}
+
+CleanedName CleanName(Engine engine, std::string_view name) {
+    int visible = 0;
+    int nonBlank = 0;
+    CleanedName out = CleanOnce(engine, name, NameByteLimit, visible, nonBlank);
+    int ignored = 0;
+    out.Uncut =
+        CleanOnce(engine, name, std::numeric_limits<size_t>::max(), ignored, ignored).Kept.size();
+    out.Unnamed = out.Kept.empty() || visible <= 0;
+    out.BlanksOnly = !out.Unnamed && nonBlank == 0;
+    return out;
+}
+
+} // namespace cmq
