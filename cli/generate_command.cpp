@@ -1,3 +1,4 @@
+#include "animation_file.h"
 #include "command_io.h"
 #include "commands.h"
 #include "game_script.h"
@@ -20,7 +21,12 @@ int GenerateCommand::Run(const std::vector<std::string>& args, std::istream&, st
         return ExitFailure;
     }
     if (const auto key = parsed->Value("--stepper")) {
-        return WriteKeyStepper(*script, *key, parsed->Value("-o"), out, err);
+        auto script = ParseAnimationFile(*content);
+        if (!script) {
+            ReportReadError(parsed->Positionals[0], script.error(), err);
+            return ExitFailure;
+        }
+        return WriteKeyStepper(script.value(), *key, parsed->Value("-o"), out, err);
     }
     const auto notify = [&err](const std::string& notice) { err << Cp1252ToUtf8(notice) << '\n'; };
     const auto target = parsed->Value("-o");

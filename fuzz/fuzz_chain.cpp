@@ -56,8 +56,14 @@ void CheckVerdicts(const cmq::AnimationScript& script, std::string_view saved) {
     FUZZ_CHECK(verdict.RunsInRetail == (saved.size() <= cmq::RetailScriptLimit));
     const cmq::ScriptVerdict text = cmq::CheckGameScriptText(saved);
     FUZZ_CHECK(text.ScriptBytes == saved.size());
-    FUZZ_CHECK(LongLineFindings(verdict) == LongLineCount(saved));
-    FUZZ_CHECK(LongLineFindings(text) == LongLineCount(saved));
+    // The generator cuts what would not fit the command line, and the check says where.
+    size_t cuts = 0;
+    (void)cmq::GenerateGameScript(script, [&cuts](const std::string& notice) {
+        cuts += notice.find("to fit the game's command line") != std::string::npos;
+    });
+    FUZZ_CHECK(LongLineCount(saved) == 0);
+    FUZZ_CHECK(LongLineFindings(verdict) == cuts);
+    FUZZ_CHECK(LongLineFindings(text) == 0);
 }
 
 bool IsNameLine(std::string_view line) {
