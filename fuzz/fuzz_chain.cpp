@@ -59,7 +59,14 @@ void CheckVerdicts(const cmq::AnimationScript& script, std::string_view saved) {
     // The generator cuts what would not fit the command line, and the check says where.
     size_t cuts = 0;
     (void)cmq::GenerateGameScript(script, [&cuts](const std::string& notice) {
-        cuts += notice.find("to fit the game's command line") != std::string::npos;
+        // A Time notice quotes the Time, which may hold any words; a cut notice says what it
+        // cut right after its line number.
+        const size_t said = notice.find(": the ");
+        cuts += notice.starts_with("line ") && said != std::string::npos &&
+                notice.find_first_not_of("0123456789", 5) == said &&
+                (notice.compare(said + 2, 16, "the name is cut ") == 0 ||
+                 notice.compare(said + 2, 22, "the wait is written as") == 0) &&
+                notice.ends_with("to fit the game's command line");
     });
     FUZZ_CHECK(LongLineCount(saved) == 0);
     FUZZ_CHECK(LongLineFindings(verdict) == cuts);
