@@ -213,6 +213,8 @@ void WizardFinish_Window(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         window.RunCommand(MainCommand::NewAnimation);
+        // Earlier runs' scripts are let go, as the baseline's are, so both reuse freed memory.
+        window.Document().UndoStack().clear();
         QDialog* wizard = PreparedWizard(window, scripted);
         ShowNow(window);
         state.ResumeTiming();
@@ -224,12 +226,28 @@ void WizardFinish_Window(benchmark::State& state) {
     }
 }
 
+// The floor for Finish: the engine makes the lines, then the list, already showing lines as
+// many, paints once.
 void WizardFinish_Baseline(benchmark::State& state) {
     const EffectHooks yes{[](const std::string&, const std::string&) { return true; }, {}};
+    ScriptedServices scripted;
+    MainWindow window(scripted.Bundle());
+    AnimationScript bounce;
+    RunEffectList("Quillon", "", false, {{"Bounce", "11", ""}}, bounce, yes);
+    window.ReplaceScript(bounce);
+    window.resize(800, 600);
+    window.show();
+    ShowNow(window);
+    QWidget* list = Child<QTableView>(&window, "lvwMain")->viewport();
+    AnimationScript script;
     for (auto _ : state) {
-        AnimationScript script;
+        // Finish frees no lines, so neither does the floor.
+        state.PauseTiming();
+        script = {};
+        state.ResumeTiming();
         RunEffectList("Quillon", "", false, {{"Bounce", "11", ""}}, script, yes);
         benchmark::DoNotOptimize(script.LineCount());
+        list->repaint();
     }
 }
 

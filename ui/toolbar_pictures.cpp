@@ -1,12 +1,21 @@
 #include "toolbar_pictures.h"
 
+#include <QApplication>
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace cmq {
 namespace {
@@ -15,7 +24,6 @@ constexpr int Side = 32;
 
 struct PictureSpec {
     ToolbarPicture Picture;
-    const char* ThemeName;
     void (*Paint)(QPainter&);
 };
 
@@ -128,46 +136,102 @@ void PaintGenerate(QPainter& p) {
 }
 
 constexpr std::array<PictureSpec, 10> Pictures{{
-    {ToolbarPicture::New, "document-new", PaintNew},
-    {ToolbarPicture::Open, "document-open", PaintOpen},
-    {ToolbarPicture::Save, "document-save", PaintSave},
-    {ToolbarPicture::Add, "list-add", PaintAdd},
-    {ToolbarPicture::Remove, "list-remove", PaintRemove},
-    {ToolbarPicture::Edit, "document-edit", PaintEdit},
-    {ToolbarPicture::Wizard, "tools-wizard", PaintWizard},
-    {ToolbarPicture::Play, "media-playback-start", PaintPlay},
-    {ToolbarPicture::Generate, "text-x-script", PaintGenerate},
-    {ToolbarPicture::Stop, "media-playback-stop", PaintStop},
+    {ToolbarPicture::New, PaintNew},
+    {ToolbarPicture::Open, PaintOpen},
+    {ToolbarPicture::Save, PaintSave},
+    {ToolbarPicture::Add, PaintAdd},
+    {ToolbarPicture::Remove, PaintRemove},
+    {ToolbarPicture::Edit, PaintEdit},
+    {ToolbarPicture::Wizard, PaintWizard},
+    {ToolbarPicture::Play, PaintPlay},
+    {ToolbarPicture::Generate, PaintGenerate},
+    {ToolbarPicture::Stop, PaintStop},
 }};
 
-QIcon PaintedIcon(const PictureSpec& look) {
-    QPixmap pixmap(Side, Side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    look.Paint(painter);
-    return QIcon(pixmap);
-}
+// Paints a picture afresh at every size and device pixel ratio asked for, so it is sharp on
+// any screen, and keeps the last few pixmaps since a toolbar asks again at every repaint.
+class PictureEngine : public QIconEngine {
+  public:
+    explicit PictureEngine(void (*paint)(QPainter&)) : paint_(paint) {}
 
-bool ThemeHasAll() {
-    static const bool hasAll = [] {
-        for (const PictureSpec& look : Pictures) {
-            if (QIcon::fromTheme(QString::fromLatin1(look.ThemeName)).isNull()) {
-                return false;
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, Rendered(rect.size() * ratio, ratio, mode));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return Rendered(actualSize(size, mode, {}), 1.0, mode);
+    }
+
+    // Qt asks here for the size in device pixels and sets the pixmap's ratio itself.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        return Rendered(actualSize(size, mode, {}), scale, mode);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(Side, Side)}; }
+    QString key() const override { return QStringLiteral("cmq-picture"); }
+    QIconEngine* clone() const override { return new PictureEngine(paint_); }
+
+  private:
+    struct Cached {
+        QSize Size;
+        qreal Ratio;
+        QIcon::Mode Mode;
+        QPixmap Pixmap;
+    };
+
+    QPixmap Rendered(QSize pixels, qreal ratio, QIcon::Mode mode) {
+        for (const Cached& cached : cache_) {
+            if (cached.Size == pixels && cached.Ratio == ratio && cached.Mode == mode) {
+                return cached.Pixmap;
             }
         }
-        return true;
-    }();
-    return hasAll;
-}
+        QPixmap pixmap = Painted(pixels, mode);
+        pixmap.setDevicePixelRatio(ratio);
+        if (cache_.size() == CacheSize) {
+            cache_.erase(cache_.begin());
+        }
+        cache_.push_back({pixels, ratio, mode, pixmap});
+        return pixmap;
+    }
+
+    QPixmap Painted(QSize pixels, QIcon::Mode mode) const {
+        if (pixels.isEmpty()) {
+            return {};
+        }
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(pixels.width() / double(Side), pixels.height() / double(Side));
+            paint_(painter);
+        }
+        QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    static constexpr std::size_t CacheSize = 4;
+    void (*paint_)(QPainter&);
+    std::vector<Cached> cache_;
+};
 
 } // namespace
 
 QIcon ToolbarIcon(ToolbarPicture picture) {
     for (const PictureSpec& look : Pictures) {
         if (look.Picture == picture) {
-            return ThemeHasAll() ? QIcon::fromTheme(QString::fromLatin1(look.ThemeName))
-                                 : PaintedIcon(look);
+            return QIcon(new PictureEngine(look.Paint));
         }
     }
     return {};

@@ -20,8 +20,8 @@ enum class ToolbarPicture {
     Stop,
 };
 
-// The desktop theme's pictures when it has the whole set, else the program's own, so that
-// the toolbar never mixes two styles.
+// The program's own picture, drawn at whatever size and device pixel ratio it is shown at; the
+// desktop theme is not asked, as its lookups cost start-up time and may mix two styles.
 QIcon ToolbarIcon(ToolbarPicture picture);
 
 } // namespace cmq
