@@ -259,6 +259,8 @@ void ScriptTextArea::SwapIn() {
     slices_.stop();
     loading_ = false;
     editor_->document()->setUndoRedoEnabled(true);
+    // The fill carried the caret along at the end; it starts where a new text's does.
+    editor_->setTextCursor(QTextCursor(editor_->document()));
     if (currentWidget() == view_) {
         const bool focused = view_->hasFocus();
         editor_->setFocusPolicy(editorFocus_);
