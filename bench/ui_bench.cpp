@@ -5,6 +5,7 @@
 #include "effect_engine.h"
 #include "game_script.h"
 #include "main_window.h"
+#include "script_text_view.h"
 #include "script_window.h"
 #include "scripted_services.h"
 #include "wizard.h"
@@ -19,8 +20,11 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace cmq::bench {
@@ -160,15 +164,62 @@ const AnimationScript& LargeScript() {
     return script;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Timed until the text is first painted. The counters: how much later the findings are shown,
+// the longest turn of the event loop until the editor holds the whole text (and the longest
+// of those that did not run the check), and when the editor holds it.
 void ScriptWindow_Window(benchmark::State& state) {
     ScriptedServices scripted;
     Services services = scripted.Bundle();
     QWidget parent;
+    double findings = 0;
+    double longestFrame = 0;
+    double longestFill = 0;
+    double loaded = 0;
     for (auto _ : state) {
-        ScriptWindow window(LargeScript(), {}, services, &parent);
-        window.show();
-        ShowNow(window);
+        const Clock::time_point start = Clock::now();
+        auto window =
+            std::make_unique<ScriptWindow>(LargeScript(), AppSettings{}, services, &parent);
+        auto* area = window->findChild<ScriptTextArea*>();
+        auto* view = window->findChild<ScriptTextView*>();
+        double painted = 0;
+        double checked = 0;
+        QObject::connect(view, &ScriptTextView::FirstPainted, [&] {
+            state.PauseTiming();
+            painted = MillisecondsSince(start);
+        });
+        // Connected after the window's own handler, so it runs once the findings are shown.
+        QObject::connect(area, &ScriptTextArea::FirstShown,
+                         [&] { checked = MillisecondsSince(start); });
+        window->show();
+        while (painted == 0 || area->Loading() || checked == 0) {
+            const Clock::time_point turn = Clock::now();
+            const bool checkDue = painted > 0 && checked == 0;
+            QApplication::processEvents();
+            if (painted == 0) {
+                continue;
+            }
+            const double frame = MillisecondsSince(turn);
+            longestFrame = std::max(longestFrame, frame);
+            // The frame that ran the check, if this one did, apart from those of the fill.
+            if (!checkDue || checked == 0) {
+                longestFill = std::max(longestFill, frame);
+            }
+        }
+        findings = std::max(findings, checked - painted);
+        loaded = std::max(loaded, MillisecondsSince(start));
+        window.reset();
+        state.ResumeTiming();
     }
+    state.counters["findings_after_ms"] = findings;
+    state.counters["longest_frame_ms"] = longestFrame;
+    state.counters["longest_fill_frame_ms"] = longestFill;
+    state.counters["loaded_ms"] = loaded;
 }
 
 void ScriptWindow_Baseline(benchmark::State& state) {
@@ -258,6 +309,7 @@ BENCHMARK(OpenInWindow_Baseline)->Name("Open32767/Baseline")->Unit(benchmark::kM
 BENCHMARK(PreviewKeystroke_Window)->Name("PreviewKeystrokes2")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectHugeLine_Window)->Name("SelectLine1MB/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectHugeLine_Baseline)->Name("SelectLine1MB/Baseline")->Unit(benchmark::kMillisecond);
+// The first paint of the whole text; the counters are the slowest of all iterations.
 BENCHMARK(ScriptWindow_Window)->Name("ScriptWindow32767/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScriptWindow_Baseline)->Name("ScriptWindow32767/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(WizardFinish_Window)->Name("WizardBounce11/Window")->Unit(benchmark::kMillisecond);

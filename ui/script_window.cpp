@@ -3,8 +3,8 @@
 #include "file_io.h"
 #include "game_script.h"
 #include "game_text.h"
-#include "guarded_text_edit.h"
 #include "key_stepper.h"
+#include "script_text_view.h"
 #include "twips.h"
 
 #include <QAbstractListModel>
@@ -16,10 +16,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyle>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -186,9 +184,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     mnuSaveStepper->setObjectName(QStringLiteral("mnuSaveStepper"));
     connect(mnuSaveStepper, &QAction::triggered, this, &ScriptWindow::SaveKeyStepper);
 
-    txtScript_ = new GuardedPlainTextEdit(this);
-    txtScript_->setObjectName(QStringLiteral("txtScript"));
-    txtScript_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtScript_ = new ScriptTextArea(this);
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
     font.setStyleHint(QFont::TypeWriter);
@@ -198,14 +194,19 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     const std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
     ShowNotices(notices);
-    // One call, so the editor lays out the whole text once.
-    txtScript_->setPlainText(ToDisplayText(text));
+    txtScript_->SetText(text);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splScript"));
     splitter->addWidget(txtScript_);
     splitter->addWidget(MakeFindingsPane());
-    ShowVerdict(CheckScript(script_, ScriptCheckEngine()));
+    if (txtScript_->Loading()) {
+        // A long text shows first; its check follows once it is on screen.
+        connect(txtScript_, &ScriptTextArea::FirstShown, this,
+                [this] { ShowVerdict(CheckScript(script_, ScriptCheckEngine())); });
+    } else {
+        ShowVerdict(CheckScript(script_, ScriptCheckEngine()));
+    }
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({3, 1});
 
@@ -253,6 +254,8 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     // Uniform rows: the view never measures thousands of findings one by one.
     lstFindings_->setUniformItemSizes(true);
     lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Empty until the check has run, which for a long text is after it shows.
+    lstFindings_->setModel(new FindingsModel({}, lstFindings_));
     if (selectLine_) {
         lstFindings_->setToolTip(
             QStringLiteral("Double-click a finding to select its line in the main window"));
@@ -311,7 +314,7 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 }
 
 void ScriptWindow::SaveGameScript() {
-    SaveBytes(ToFileBytes(txtScript_->document()->toRawText()));
+    SaveBytes(ToFileBytes(txtScript_->RawText()));
 }
 
 void ScriptWindow::SaveKeyStepper() {

@@ -17,9 +17,10 @@
 class QComboBox;
 class QLabel;
 class QListView;
-class QPlainTextEdit;
 
 namespace cmq {
+
+class ScriptTextArea;
 
 inline constexpr int MaxNoticesShown = 20;
 
@@ -65,7 +66,7 @@ class ScriptWindow : public QDialog {
     AppSettings settings_;
     Services& services_;
     std::function<void(int position)> selectLine_;
-    QPlainTextEdit* txtScript_ = nullptr;
+    ScriptTextArea* txtScript_ = nullptr;
     QLabel* lblPlayer_ = nullptr;
     QLabel* imgScriptSize_ = nullptr;
     QLabel* lblScriptSize_ = nullptr;

@@ -7,6 +7,7 @@
 #include "game_script.h"
 #include "script_chain.h"
 #include "script_list_view.h"
+#include "script_text_view.h"
 #include "wizard.h"
 
 #include <QApplication>
@@ -1198,6 +1199,8 @@ void Soak::DriveAbout(QDialog& dialog) {
 }
 
 void Soak::DriveScriptWindow(QDialog& dialog) {
+    // A long text fills the editor in the background; what follows drives the editor itself.
+    dialog.findChild<ScriptTextArea*>()->FinishLoading();
     auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtScript"));
     auto* findings = dialog.findChild<QListView*>(QStringLiteral("lstFindings"));
     for (int steps = dice_.Below(5); steps > 0; --steps) {

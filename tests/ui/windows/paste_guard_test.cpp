@@ -1,9 +1,12 @@
 #include "about_window.h"
 #include "color_editor.h"
 #include "main_window.h"
+#include "script_text_view.h"
 #include "script_window.h"
 #include "simple_edit.h"
 
+#include "game_script.h"
+#include "game_text.h"
 #include "scripted_services.h"
 #include "window_test_support.h"
 
@@ -184,6 +187,37 @@ class PasteGuardTest : public QObject {
         Paste(opened.Area, QStringLiteral("keys"));
         QCOMPARE(static_cast<MainWindow*>(opened.Window.get())->Script().LineAt(1).Text,
                  std::string("^1ab"));
+    }
+
+    // While a long script fills the editor, the keys reach the view first, which hands the
+    // paste to the editor; the guard holds there too.
+    void pasteIntoTheScriptWindowWhileItLoads_data() {
+        QTest::addColumn<bool>("withText");
+        QTest::newRow("no format") << false;
+        QTest::newRow("text") << true;
+    }
+
+    void pasteIntoTheScriptWindowWhileItLoads() {
+        QFETCH(bool, withText);
+        AnimationScript script;
+        for (int i = 0; i < 3000; ++i) {
+            script.AppendLine(NewLine("^1n" + std::to_string(i)));
+        }
+        ScriptWindow window(script, AppSettings{}, services_);
+        window.show();
+        auto* area = window.findChild<ScriptTextArea*>();
+        QVERIFY(area->Loading());
+        if (withText) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("c\nd"));
+        } else {
+            QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        }
+        QTest::keyClick(Child<QWidget>(&window, "txtScriptView"), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!area->Loading());
+        const QString inserted = withText ? QStringLiteral("c\nd") : QString();
+        QCOMPARE(area->Editor()->toPlainText(),
+                 inserted + ToDisplayText(GenerateGameScript(script, {}))
+                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
   private:
