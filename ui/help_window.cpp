@@ -1,5 +1,6 @@
 #include "help_window.h"
 
+#include "button_keys.h"
 #include "twips.h"
 
 #include <QGroupBox>
@@ -75,6 +76,7 @@ HelpWindow::HelpWindow(ClipboardService& clipboard, QWidget* parent)
         button->setIcon(copyIcon);
         button->setToolTip(QStringLiteral("Copy to clipboard"));
         button->setAutoDefault(false);
+        PressOnEnter(button);
         const QString copied = QString::fromUtf8(value);
         connect(button, &QPushButton::clicked, this,
                 [this, copied] { clipboard_.SetText(copied); });

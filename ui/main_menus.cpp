@@ -1,5 +1,6 @@
 #include "main_menus.h"
 
+#include "button_keys.h"
 #include "toolbar_pictures.h"
 
 #include <QAction>
@@ -17,39 +18,39 @@ using enum MainCommand;
 using enum EntryKind;
 
 constexpr MenuEntry FileEntries[] = {
-    {"mnuFileNew", "New", "", NewAnimation},
-    {"mnuFileOpen", "Open", "", OpenAnimation},
-    {"mnuFileImport", "Import", "", ImportGameScript},
+    {"mnuFileNew", "&New", "Ctrl+N", NewAnimation},
+    {"mnuFileOpen", "&Open", "Ctrl+O", OpenAnimation},
+    {"mnuFileImport", "&Import", "", ImportGameScript},
     {"mnuFileLine", "", "", NoCommand, Separator},
-    {"mnuFileSave", "Save", "Ctrl+S", SaveAnimation},
-    {"mnuFileSaveAs", "Save As", "", SaveAnimationAs},
-    {"mnuFileRestore", "Restore Unsaved Script", "", RestoreUnsavedScript},
+    {"mnuFileSave", "&Save", "Ctrl+S", SaveAnimation},
+    {"mnuFileSaveAs", "Save &As", "Ctrl+Shift+S", SaveAnimationAs},
+    {"mnuFileRestore", "&Restore Unsaved Script", "", RestoreUnsavedScript},
     {"mnuFileLine2", "", "", NoCommand, Separator},
-    {"mnuFileExit", "Exit", "", Exit},
+    {"mnuFileExit", "E&xit", "Ctrl+Q", Exit},
 };
 
 constexpr MenuEntry EditEntries[] = {
-    {"mnuEditCut", "Cut", "Ctrl+X", CutSelectedLine},
-    {"mnuEditCopy", "Copy", "Ctrl+C", CopySelectedText},
-    {"mnuEditPaste", "Paste", "Ctrl+V", PasteAsLine},
+    {"mnuEditCut", "Cu&t", "Ctrl+X", CutSelectedLine},
+    {"mnuEditCopy", "&Copy", "Ctrl+C", CopySelectedText},
+    {"mnuEditPaste", "&Paste", "Ctrl+V", PasteAsLine},
     {"mnuEditLine", "", "", NoCommand, Separator},
-    {"mnuEditShowColors", "Show colors", "", ShowColors, Checkable},
-    {"mnuHelpColor", "Color name editor", "", ColorEditor},
-    {"mnuEditSimple", "Simple Edit", "", SimpleEdit},
+    {"mnuEditShowColors", "&Show colors", "", ShowColors, Checkable},
+    {"mnuHelpColor", "Color &name editor", "", ColorEditor},
+    {"mnuEditSimple", "Simple &Edit", "", SimpleEdit},
     {"mnuEditLine3", "", "", NoCommand, Separator},
-    {"mnuEditOptions", "Options", "", Options},
+    {"mnuEditOptions", "&Options", "", Options},
 };
 
 constexpr MenuEntry HelpEntries[] = {
-    {"mnuHelpHelp", "Help!", "", Help},
+    {"mnuHelpHelp", "&Help!", "", Help},
     {"mnuHelpLine1", "", "", NoCommand, Separator},
-    {"mnuHelpAbout", "About", "F1", About},
+    {"mnuHelpAbout", "&About", "F1", About},
 };
 
 constexpr MenuSpec Menus[] = {
-    {"mnuFile", "File", FileEntries},
-    {"mnuEdit", "Edit", EditEntries},
-    {"mnuHelp", "Help", HelpEntries},
+    {"mnuFile", "&File", FileEntries},
+    {"mnuEdit", "&Edit", EditEntries},
+    {"mnuHelp", "&Help", HelpEntries},
 };
 
 constexpr ToolbarEntry Buttons[] = {
@@ -67,14 +68,14 @@ constexpr ToolbarEntry Buttons[] = {
 };
 
 constexpr MenuEntry AddEntries[] = {
-    {"btnaddbefore", "Before selection", "", AddBefore},
-    {"btnaddafter", "After selection", "", AddAfter},
+    {"btnaddbefore", "&Before selection", "", AddBefore},
+    {"btnaddafter", "&After selection", "", AddAfter},
     {"btnaddline1", "", "", NoCommand, Separator},
-    {"btncopylast", "Copy selected line", "", CopySelected},
-    {"btncopylastx", "Copy selected line x times", "", CopySelectedTimes},
+    {"btncopylast", "&Copy selected line", "", CopySelected},
+    {"btncopylastx", "Copy selected line &x times", "", CopySelectedTimes},
     {"btnaddline2", "", "", NoCommand, Separator},
-    {"btncopyall", "Copy all lines", "", CopyAll},
-    {"btncopyallreverse", "Copy all lines (reverse)", "", CopyAllReverse},
+    {"btncopyall", "Copy all &lines", "", CopyAll},
+    {"btncopyallreverse", "Copy all lines (&reverse)", "", CopyAllReverse},
 };
 
 QAction* AddEntry(QMenu* menu, const MenuEntry& entry, const CommandDispatch& dispatch) {
@@ -108,7 +109,11 @@ QAction* AddButton(QToolBar* toolbar, const ToolbarEntry& entry, const CommandDi
     action->setToolTip(QString::fromLatin1(entry.ToolTip));
     QObject::connect(action, &QAction::triggered, toolbar,
                      [dispatch, command = entry.Command] { dispatch(command); });
-    toolbar->widgetForAction(action)->setObjectName(action->objectName());
+    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+    button->setObjectName(action->objectName());
+    // Reached with Tab, pressed with Space or Enter: the keyboard alone runs every button.
+    button->setFocusPolicy(Qt::TabFocus);
+    PressOnEnter(button);
     return action;
 }
 

@@ -1,6 +1,7 @@
 #include "options_dialog.h"
 
 #include "app_settings.h"
+#include "button_keys.h"
 #include "game_text.h"
 #include "twips.h"
 
@@ -33,6 +34,7 @@ QPushButton* AddBrowseButton(QWidget* frame, const char* name, QRect twipsRect) 
     button->setIcon(frame->style()->standardIcon(QStyle::SP_DirIcon));
     button->setToolTip(QStringLiteral("Browse"));
     button->setAutoDefault(false);
+    PressOnEnter(button);
     return button;
 }
 

@@ -3,7 +3,10 @@
 #include "coded_text_view.h"
 #include "script_table_model.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace cmq {
 
@@ -49,6 +52,28 @@ void PreviewEdit::keyPressEvent(QKeyEvent* event) {
     default:
         QTextEdit::keyPressEvent(event);
     }
+}
+
+QMenu* PreviewEdit::CreateContextMenu() {
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        // The preview keeps no undo history of its own.
+        if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+            menu->removeAction(action);
+            delete action;
+            continue;
+        }
+        action->setText(action->text().section(QLatin1Char('\t'), 0, 0));
+        action->setShortcut({});
+    }
+    return menu;
+}
+
+void PreviewEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 QString PreviewEdit::PastedText(const QString& text) const {

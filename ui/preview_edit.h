@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+class QMenu;
+
 namespace cmq {
 
 // Far wider than any screen, yet few enough that showing a huge name stays quick: the text
@@ -27,6 +29,9 @@ class PreviewEdit : public GuardedTextEdit {
     void ShowPlaceholder(const QString& text);
     // What is shown, with its colors, followed by what was kept aside.
     ColoredText ColoredName() const;
+    // The context menu: the editing entries that work here, without the Ctrl keys, which
+    // move the focus to the list instead.
+    QMenu* CreateContextMenu();
 
   signals:
     // The Ctrl key went down; the window moves the focus to the list.
@@ -34,6 +39,7 @@ class PreviewEdit : public GuardedTextEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     QString PastedText(const QString& text) const override;
 
   private:

@@ -1,5 +1,6 @@
 #include "wizard.h"
 
+#include "button_keys.h"
 #include "coded_text_view.h"
 #include "effect_table.h"
 #include "game_text.h"
@@ -74,11 +75,12 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 // No button is a default one: Enter in a parameter box must not run Finish and replace the
-// script.
+// script. Enter on a focused button presses that button.
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
+    PressOnEnter(button);
     return button;
 }
 

@@ -88,7 +88,7 @@ class MainWindowTest : public QObject {
         for (int m = 0; m < 3; ++m) {
             auto* menu = f->Child<QMenu>(menus[m]);
             QVERIFY(menu != nullptr);
-            QCOMPARE(menu->title(), QString::fromLatin1(captions[m]));
+            QCOMPARE(menu->menuAction()->iconText(), QString::fromLatin1(captions[m]));
             QCOMPARE(Entries(menu), expected[m]);
         }
         QCOMPARE(f->window->menuBar()->actions().size(), 3);
@@ -100,7 +100,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f->Action("mnuEditCopy")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
         QCOMPARE(f->Action("mnuEditPaste")->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
         QCOMPARE(f->Action("mnuHelpAbout")->shortcut(), QKeySequence(Qt::Key_F1));
-        QVERIFY(f->Action("mnuFileNew")->shortcut().isEmpty());
+        QCOMPARE(f->Action("mnuFileNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(f->Action("mnuFileSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QVERIFY(f->Action("mnuFileSaveAs")->isEnabled());
         QVERIFY(f->Action("mnuEditShowColors")->isCheckable());
@@ -610,7 +610,8 @@ class MainWindowTest : public QObject {
     static QStringList Entries(const QMenu* menu) {
         QStringList entries;
         for (const QAction* action : menu->actions()) {
-            entries << action->objectName() + ':' + action->text();
+            // The caption as shown, without the mnemonic's marker.
+            entries << action->objectName() + ':' + action->iconText();
         }
         return entries;
     }

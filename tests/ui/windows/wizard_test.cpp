@@ -269,6 +269,21 @@ class WizardTest : public QObject {
         QCOMPARE(wizard->CurrentPage(), Wizard::LastPage);
     }
 
+    void enterOnAFocusedButtonPressesIt() {
+        QPointer<Wizard> wizard = Open();
+        WizardDriver driver(wizard);
+        auto* next = driver.Control<QPushButton>("cmdNext");
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            next->setFocus();
+            QTest::keyClick(next, Qt::Key(key));
+        }
+        QCOMPARE(wizard->CurrentPage(), 3);
+        auto* back = driver.Control<QPushButton>("cmdBack");
+        back->setFocus();
+        QTest::keyClick(back, Qt::Key_Return);
+        QCOMPARE(wizard->CurrentPage(), 2);
+    }
+
     void bounceConfirmation_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("repeat");
