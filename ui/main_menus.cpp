@@ -3,6 +3,7 @@
 #include "button_keys.h"
 #include "toolbar_pictures.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,11 +118,59 @@ QAction* AddButton(QToolBar* toolbar, const ToolbarEntry& entry, const CommandDi
     return action;
 }
 
+// A screen reader's view of btnadd: its face adds a line, its arrow opens the menu.
+class AddButtonAccessible : public QAccessibleWidget {
+  public:
+    explicit AddButtonAccessible(QToolButton* button)
+        : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return Button()->defaultAction()->iconText();
+        }
+        if (kind == QAccessible::Description) {
+            return Button()->toolTip();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override {
+        return Button()->isEnabled() ? QStringList{pressAction(), showMenuAction()} : QStringList();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            Button()->click();
+        } else if (name == showMenuAction()) {
+            // The menu runs a loop of its own; the reader's call returns first.
+            QMetaObject::invokeMethod(Button(), &QToolButton::showMenu, Qt::QueuedConnection);
+        }
+    }
+
+  private:
+    QToolButton* Button() const { return static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* AddButtonInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("QToolButton") &&
+        object->objectName() == QLatin1String("btnadd")) {
+        return new AddButtonAccessible(static_cast<QToolButton*>(object));
+    }
+    return nullptr;
+}
+
 // A click on the face of btnadd adds after the selection; its arrow opens the eight entries.
 void AttachAddMenu(QToolBar* toolbar, QAction* addAction, const CommandDispatch& dispatch) {
     auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(addAction));
     button->setMenu(MakeMenu("mnuAdd", "Add", AddEntries, button, dispatch));
     button->setPopupMode(QToolButton::MenuButtonPopup);
+    static const bool installed = [] {
+        QAccessible::installFactory(AddButtonInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // The toolbar made the button's interface before it had its name; the next one is ours.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(button)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 } // namespace

@@ -45,6 +45,9 @@ QFont CourierNew(double pointSize, bool bold) {
 
 void StylePreview(PreviewEdit* preview) {
     preview->setObjectName(QStringLiteral("txtPreview"));
+    preview->setAccessibleName(QStringLiteral("Preview of the selected name"));
+    preview->setAccessibleDescription(
+        QStringLiteral("Type to change the name; Ctrl moves to the list of lines"));
     preview->setFont(CourierNew(14.25, true));
     preview->setUndoRedoEnabled(false);
     preview->document()->setDocumentMargin(2);
@@ -57,6 +60,8 @@ void StylePreview(PreviewEdit* preview) {
 
 void StyleList(ScriptListView* list) {
     list->setObjectName(QStringLiteral("lvwMain"));
+    list->setAccessibleName(QStringLiteral("Lines of the animation"));
+    list->setAccessibleDescription(QStringLiteral("One frame a line: its text, time and action"));
     list->setFont(CourierNew(9.75, false));
     list->setIconSize(QSize(ScriptTableModel::MarkSize, ScriptTableModel::MarkSize));
     QHeaderView* header = list->horizontalHeader();

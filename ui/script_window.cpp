@@ -151,6 +151,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
 
     txtScript_ = new GuardedPlainTextEdit(this);
     txtScript_->setObjectName(QStringLiteral("txtScript"));
+    txtScript_->setAccessibleName(QStringLiteral("Game script"));
     txtScript_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
@@ -198,6 +199,7 @@ QWidget* ScriptWindow::MakeFindingsPane(ScriptVerdict verdict) {
 
     lstFindings_ = new QListView(pane);
     lstFindings_->setObjectName(QStringLiteral("lstFindings"));
+    lstFindings_->setAccessibleName(QStringLiteral("What the game makes of the script"));
     // Uniform rows: the view never measures thousands of findings one by one.
     lstFindings_->setUniformItemSizes(true);
     lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -261,8 +261,12 @@ QWidget* Wizard::MakePage3() {
         txtNameOnly_[static_cast<size_t>(i)]->installEventFilter(this);
         txtNameOnly_[static_cast<size_t>(i)]->setValidator(new LineBreaksAsBlanks(frame));
     }
+    // The frame's title would name all three boxes alike.
+    txtNameOnly_[0]->setAccessibleName(QStringLiteral("Name only"));
+    txtNameOnly_[1]->setAccessibleName(QStringLiteral("Name after the clan tag"));
     txtClanTag_ = new QLineEdit(frame);
     txtClanTag_->setObjectName(QStringLiteral("txtClanTag"));
+    txtClanTag_->setAccessibleName(QStringLiteral("Clan tag"));
     txtClanTag_->installEventFilter(this);
     txtClanTag_->setValidator(new LineBreaksAsBlanks(frame));
     chkClanTag_ = new QCheckBox(
@@ -327,6 +331,10 @@ QWidget* Wizard::MakePage4() {
     txtParam1_->setObjectName(QStringLiteral("txtParam1"));
     txtParam2_ = new QLineEdit(frame);
     txtParam2_->setObjectName(QStringLiteral("txtParam2"));
+    // The labels name the boxes, and follow the clicked effect.
+    lblParam1_->setBuddy(txtParam1_);
+    lblParam2_->setBuddy(txtParam2_);
+    lvwEffects_->setAccessibleName(lblEffectList->text());
     connect(txtParam1_, &QLineEdit::textChanged, this,
             [this](const QString& text) { StoreParameter(Parameter1Column, text); });
     connect(txtParam2_, &QLineEdit::textChanged, this,
