@@ -335,6 +335,9 @@ QWidget* Wizard::MakePage4() {
     lblParam1_->setBuddy(txtParam1_);
     lblParam2_->setBuddy(txtParam2_);
     lvwEffects_->setAccessibleName(lblEffectList->text());
+    lvwEffects_->setAccessibleDescription(QStringLiteral("Delete removes the selected effect"));
+    // Delete removes the selected row.
+    lvwEffects_->installEventFilter(this);
     connect(txtParam1_, &QLineEdit::textChanged, this,
             [this](const QString& text) { StoreParameter(Parameter1Column, text); });
     connect(txtParam2_, &QLineEdit::textChanged, this,
