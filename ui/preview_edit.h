@@ -14,6 +14,9 @@ namespace cmq {
 // box lays out and shapes all it holds whenever its content is replaced.
 inline constexpr std::size_t PreviewCharacterLimit = 4096;
 
+// The text with every character Windows-1252 cannot hold as one '?', as the line stores it.
+QString AsCodePageText(const QString& text);
+
 // txtPreview: a rich text box of one line. Enter inserts nothing and pasted or dropped line
 // breaks arrive as blanks, so a name can never hold a line break.
 class PreviewEdit : public GuardedTextEdit {
@@ -40,6 +43,9 @@ class PreviewEdit : public GuardedTextEdit {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
     QString PastedText(const QString& text) const override;
 
   private:
