@@ -4,6 +4,7 @@
 #include "game_script.h"
 #include "game_text.h"
 #include "guarded_text_edit.h"
+#include "palette.h"
 #include "twips.h"
 
 #include <QAbstractListModel>
@@ -121,6 +122,24 @@ class FindingsModel : public QAbstractListModel {
     std::vector<GameFinding> findings_;
 };
 
+// The generator tells of each Time that is not a number in script order; each such notice is
+// given its line. False when there is none.
+bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& notices) {
+    int position = 0;
+    bool any = false;
+    for (std::string& notice : notices) {
+        if (!notice.starts_with("no number _")) {
+            continue;
+        }
+        do {
+            ++position;
+        } while (position < script.LineCount() && IsNumericText(script.LineAt(position).Time));
+        notice = "line " + std::to_string(position) + ": " + notice;
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 QString NoticesMessage(const std::vector<std::string>& notices) {
@@ -161,7 +180,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     std::vector<std::string> notices;
     const std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
-    ShowNotices(notices);
+    ShowNotices(script, notices);
     // One call, so the editor lays out the whole text once.
     txtScript_->setPlainText(ToDisplayText(text));
 
@@ -226,13 +245,18 @@ QWidget* ScriptWindow::MakeFindingsPane(ScriptVerdict verdict) {
     return pane;
 }
 
-void ScriptWindow::ShowNotices(const std::vector<std::string>& notices) {
+void ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
     if (notices.empty()) {
         return;
     }
-    services_.Messages->Show(parentWidget(),
-                             {NoticesMessage(notices), QStringLiteral("Chromamarquee"),
-                              MessageIcon::None, MessageButtons::Ok});
+    const bool numbered = NumberTimeNotices(script, notices);
+    QString text = NoticesMessage(notices);
+    if (numbered) {
+        text += QLatin1String(LineEnd) + QLatin1String(LineEnd) +
+                QStringLiteral("Those lines wait 15.");
+    }
+    services_.Messages->Show(parentWidget(), {text, QStringLiteral("Chromamarquee"),
+                                              MessageIcon::None, MessageButtons::Ok});
 }
 
 MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageButtons buttons) {

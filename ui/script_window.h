@@ -41,7 +41,7 @@ class ScriptWindow : public QDialog {
 
   private:
     QWidget* MakeFindingsPane(ScriptVerdict verdict);
-    void ShowNotices(const std::vector<std::string>& notices);
+    void ShowNotices(const AnimationScript& script, std::vector<std::string> notices);
     MessageAnswer Ask(const QString& text, MessageIcon icon, MessageButtons buttons);
     // Yes when nothing would be replaced; No means the user wants to choose another name.
     // False when the user wants to choose another name.
