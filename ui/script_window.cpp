@@ -222,6 +222,7 @@ QWidget* ScriptWindow::MakeFindingsPane(ScriptVerdict verdict) {
     // Uniform rows: the view never measures thousands of findings one by one.
     lstFindings_->setUniformItemSizes(true);
     lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstFindings_->setVisible(!verdict.Findings.empty());
     lstFindings_->setModel(new FindingsModel(std::move(verdict.Findings), lstFindings_));
     if (selectLine_) {
         lstFindings_->setToolTip(
