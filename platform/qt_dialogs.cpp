@@ -1,6 +1,7 @@
 #include "qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -108,6 +109,12 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r
 
 } // namespace
 
+int MessageBoxTitleWidth(const QWidget& box) {
+    // Room beside the title for the frame's icon and buttons: eight lines' height.
+    const QFontMetrics metrics = box.fontMetrics();
+    return metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+}
+
 QString ToQtFileFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
@@ -123,6 +130,11 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
     QMessageBox box(ToQtIcon(request.Icon), request.Title, ForLabel(request.Text), buttons.Buttons,
                     parent);
     box.setTextFormat(Qt::PlainText);
+    // A box of short lines would be narrower than its title, which the frame then cuts.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(MessageBoxTitleWidth(box), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.setDefaultButton(buttons.Default);
     box.setEscapeButton(buttons.Last);
     box.exec();

@@ -2,12 +2,17 @@
 
 #include "services.h"
 
+class QWidget;
+
 namespace cmq {
 
 // "Description|pattern|..." as Qt's name filters, "Description (pattern);;...". Patterns in
 // parentheses at the end of a description give way to the entry's own, and "*.*" becomes "*"
 // so that names without a dot are listed too.
 QString ToQtFileFilter(const QString& filter);
+
+// The least width of a message box whose frame shows its whole title.
+int MessageBoxTitleWidth(const QWidget& box);
 
 class QtMessageBoxService : public MessageBoxService {
   public:

@@ -30,6 +30,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
 
     auto* txtPreview = new GuardedTextEdit(this);
     txtPreview->setObjectName(QStringLiteral("txtPreview"));
+    txtPreview->setAccessibleName(QStringLiteral("Program name and version"));
     txtPreview->setGeometry(TwipsRect(this, 120, 120, 5415, 2175));
     txtPreview->setReadOnly(true);
     txtPreview->setFocusPolicy(Qt::NoFocus);

@@ -40,6 +40,7 @@ ColorEditor::ColorEditor(ClipboardService& clipboard, QWidget* parent)
 
     txtPreview_ = new PreviewEdit(this);
     txtPreview_->setObjectName(QStringLiteral("txtPreview"));
+    txtPreview_->setAccessibleName(QStringLiteral("Name to color"));
     txtPreview_->setGeometry(TwipsRect(this, 120, 960, 4320, 495));
     QFont font(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
     font.setStyleHint(QFont::SansSerif);

@@ -32,22 +32,28 @@ EditLineDialog::EditLineDialog(QWidget* parent) : QDialog(parent) {
 
     txtTime_ = new QLineEdit(QStringLiteral("15"), this);
     txtTime_->setObjectName(QStringLiteral("txtTime"));
+    txtTime_->setAccessibleDescription(QStringLiteral("Wait steps: 15 fast, 20 regular, 30 slow"));
     cmbAction_ = new QComboBox(this);
     cmbAction_->setObjectName(QStringLiteral("cmbAction"));
     cmbAction_->setEditable(true);
     cmbAction_->setInsertPolicy(QComboBox::NoInsert);
     cmbAction_->setEditText(QStringLiteral("Under construction"));
+    cmbAction_->lineEdit()->setAccessibleName(QStringLiteral("Action"));
     auto* cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("OK"), this);
     auto* cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);
     cmdOK->setDefault(true);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(MakeLabel(QStringLiteral("Label1"), QStringLiteral("Time"), this), 0, 0);
+    QLabel* label1 = MakeLabel(QStringLiteral("Label1"), QStringLiteral("Time"), this);
+    label1->setBuddy(txtTime_);
+    grid->addWidget(label1, 0, 0);
     grid->addWidget(txtTime_, 1, 0);
     grid->addWidget(MakeLabel(QStringLiteral("lblSpeed"),
                               QStringLiteral("15 = fast\n20 = regular\n30 = slow"), this),
                     1, 1, 2, 1, Qt::AlignTop);
-    grid->addWidget(MakeLabel(QStringLiteral("Label2"), QStringLiteral("Action"), this), 3, 0);
+    QLabel* label2 = MakeLabel(QStringLiteral("Label2"), QStringLiteral("Action"), this);
+    label2->setBuddy(cmbAction_);
+    grid->addWidget(label2, 3, 0);
     grid->addWidget(cmbAction_, 4, 0, 1, 2);
     grid->addWidget(cmdOK, 0, 2, 2, 1, Qt::AlignTop);
     grid->addWidget(cmdCancel, 2, 2, Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include "animation_file.h"
 #include "file_io.h"
 #include "game_text.h"
+#include "import_command.h"
 #include "save_flow.h"
 
 #include <QFileInfo>
@@ -77,6 +78,21 @@ void OpenAnimation(const CommandContext& context) {
     if (!FileExists(NativePath(*path))) {
         ShowError(context, QStringLiteral("File not found!") + LineBreak + *path);
         return;
+    }
+    if (LooksLikeGameScript(*path)) {
+        const MessageAnswer answer = context.Platform.Messages->Show(
+            context.Parent,
+            {QStringLiteral("This looks like a game script. Import it instead?"),
+             QStringLiteral("Chromamarquee"), MessageIcon::Question, MessageButtons::YesNoCancel});
+        if (answer == MessageAnswer::Yes) {
+            ImportGameScriptFile(context.Parent, *context.Platform.Messages, *path,
+                                 [&context](AnimationScript script) {
+                                     context.Model.ReplaceScript(std::move(script));
+                                 });
+        }
+        if (answer != MessageAnswer::No) {
+            return;
+        }
     }
     auto script = CatchOutOfMemory([&path] { return ReadAnimationFile(NativePath(*path)); });
     if (!script) {

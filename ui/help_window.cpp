@@ -1,5 +1,6 @@
 #include "help_window.h"
 
+#include "button_keys.h"
 #include "twips.h"
 
 #include <QGroupBox>
@@ -61,10 +62,13 @@ HelpWindow::HelpWindow(ClipboardService& clipboard, QWidget* parent)
 
     const QIcon copyIcon = CopyIcon();
     // One line of a group: the value, read-only, and the button that copies it.
+    // What is copied names the line and its button for a screen reader.
     const auto addLine = [this, &copyIcon](QWidget* frame, const char* textName,
-                                           const char* buttonName, const char* value, int top) {
+                                           const char* buttonName, const char* value, int top,
+                                           const QString& what) {
         auto* text = new QLineEdit(QString::fromUtf8(value), frame);
         text->setObjectName(QString::fromLatin1(textName));
+        text->setAccessibleName(what);
         text->setReadOnly(true);
         text->setGeometry(TwipsRect(this, 120, top, 3555, 375));
         text->setCursorPosition(0);
@@ -74,7 +78,9 @@ HelpWindow::HelpWindow(ClipboardService& clipboard, QWidget* parent)
         button->setGeometry(TwipsRect(this, 3735, top, 375, 375));
         button->setIcon(copyIcon);
         button->setToolTip(QStringLiteral("Copy to clipboard"));
+        button->setAccessibleName(QStringLiteral("Copy the %1").arg(what));
         button->setAutoDefault(false);
+        PressOnEnter(button);
         const QString copied = QString::fromUtf8(value);
         connect(button, &QPushButton::clicked, this,
                 [this, copied] { clipboard_.SetText(copied); });
@@ -82,15 +88,16 @@ HelpWindow::HelpWindow(ClipboardService& clipboard, QWidget* parent)
 
     QGroupBox* fraFAQ =
         AddFrame(this, "fraFAQ", "Help + FAQ + Tutorial", TwipsRect(this, 120, 120, 4230, 840));
-    addLine(fraFAQ, "Text1", "Command2", SiteAddress, 330);
+    addLine(fraFAQ, "Text1", "Command2", SiteAddress, 330, QStringLiteral("web site address"));
     QGroupBox* frame1 = AddFrame(this, "Frame1", "Forums", TwipsRect(this, 120, 1080, 4230, 840));
-    addLine(frame1, "Text2", "Command3", ForumAddress, 330);
+    addLine(frame1, "Text2", "Command3", ForumAddress, 330, QStringLiteral("forum address"));
     QGroupBox* frame2 =
         AddFrame(this, "Frame2", "Contact me", TwipsRect(this, 120, 2040, 4230, 1740));
     AddLabel(frame2, "Label1", "Email", 330);
-    addLine(frame2, "Text3", "Command4", ContactEmail, 585);
+    addLine(frame2, "Text3", "Command4", ContactEmail, 585, QStringLiteral("e-mail address"));
     AddLabel(frame2, "Label2", "ICQ", 1050);
-    addLine(frame2, "Text4", "Command5", ContactMessengerNumber, 1305);
+    addLine(frame2, "Text4", "Command5", ContactMessengerNumber, 1305,
+            QStringLiteral("ICQ number"));
 
     auto* command1 = new QPushButton(QStringLiteral("Close"), this);
     command1->setObjectName(QStringLiteral("Command1"));

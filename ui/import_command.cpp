@@ -4,6 +4,7 @@
 #include "game_script.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace cmq {
 namespace {
@@ -37,17 +38,48 @@ void ImportGameScript(QWidget* parent, Services& services, FileDialogState& dial
         return;
     }
     dialogState.FileName = *chosen;
-    const std::string path = QFile::encodeName(*chosen).toStdString();
+    ImportGameScriptFile(parent, *services.Messages, *chosen, replaceScript);
+}
+
+void ImportGameScriptFile(QWidget* parent, MessageBoxService& messages, const QString& chosen,
+                          const std::function<void(AnimationScript)>& replaceScript) {
+    const std::string path = QFile::encodeName(chosen).toStdString();
     if (!FileExists(path)) {
-        ShowImportError(parent, *services.Messages, QStringLiteral("File not found!"));
+        ShowImportError(parent, messages, QStringLiteral("File not found!"));
         return;
     }
     Result<AnimationScript> imported = CatchOutOfMemory([&path] { return ReadGameScript(path); });
     if (!imported) {
-        ShowImportError(parent, *services.Messages, ReadFailureText(imported.error()));
+        ShowImportError(parent, messages, ReadFailureText(imported.error()));
+        return;
+    }
+    // A file of other commands would leave an empty script: most likely the wrong file.
+    if (imported.value().LineCount() == 0) {
+        messages.Show(parent,
+                      {QStringLiteral("The file holds no set name command."),
+                       QStringLiteral("Import note"), MessageIcon::Warning, MessageButtons::Ok});
         return;
     }
     replaceScript(std::move(imported).value());
+}
+
+bool LooksLikeGameScript(const QString& path) {
+    // A pipe would block the opening; the reader refuses what is not a regular file.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // The first lines are enough; an animation file starts with its version or a name.
+    constexpr qint64 ReadAtMost = 4096;
+    const QByteArray start = file.read(ReadAtMost);
+    for (const QByteArray& line : start.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.isEmpty()) {
+            continue;
+        }
+        return text.startsWith("//") || text.left(8).toLower() == "set name";
+    }
+    return false;
 }
 
 } // namespace cmq

@@ -15,4 +15,12 @@ namespace cmq {
 void ImportGameScript(QWidget* parent, Services& services, FileDialogState& dialogState,
                       const std::function<void(AnimationScript)>& replaceScript);
 
+// Imports the game script at path without asking for it; failures are told as Import's are.
+void ImportGameScriptFile(QWidget* parent, MessageBoxService& messages, const QString& path,
+                          const std::function<void(AnimationScript)>& replaceScript);
+
+// Whether the file starts as a game script: its first non-blank line is a "//" comment or a
+// "set name" command.
+bool LooksLikeGameScript(const QString& path);
+
 } // namespace cmq

@@ -1,7 +1,9 @@
 #include "main_menus.h"
 
+#include "button_keys.h"
 #include "toolbar_pictures.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,39 +19,39 @@ using enum MainCommand;
 using enum EntryKind;
 
 constexpr MenuEntry FileEntries[] = {
-    {"mnuFileNew", "New", "", NewAnimation},
-    {"mnuFileOpen", "Open", "", OpenAnimation},
-    {"mnuFileImport", "Import", "", ImportGameScript},
+    {"mnuFileNew", "&New", "Ctrl+N", NewAnimation},
+    {"mnuFileOpen", "&Open", "Ctrl+O", OpenAnimation},
+    {"mnuFileImport", "&Import", "", ImportGameScript},
     {"mnuFileLine", "", "", NoCommand, Separator},
-    {"mnuFileSave", "Save", "Ctrl+S", SaveAnimation},
-    {"mnuFileSaveAs", "Save As", "", SaveAnimationAs},
-    {"mnuFileRestore", "Restore Unsaved Script", "", RestoreUnsavedScript},
+    {"mnuFileSave", "&Save", "Ctrl+S", SaveAnimation},
+    {"mnuFileSaveAs", "Save &As", "Ctrl+Shift+S", SaveAnimationAs},
+    {"mnuFileRestore", "&Restore Unsaved Script", "", RestoreUnsavedScript},
     {"mnuFileLine2", "", "", NoCommand, Separator},
-    {"mnuFileExit", "Exit", "", Exit},
+    {"mnuFileExit", "E&xit", "Ctrl+Q", Exit},
 };
 
 constexpr MenuEntry EditEntries[] = {
-    {"mnuEditCut", "Cut", "Ctrl+X", CutSelectedLine},
-    {"mnuEditCopy", "Copy", "Ctrl+C", CopySelectedText},
-    {"mnuEditPaste", "Paste", "Ctrl+V", PasteAsLine},
+    {"mnuEditCut", "Cu&t", "Ctrl+X", CutSelectedLine},
+    {"mnuEditCopy", "&Copy", "Ctrl+C", CopySelectedText},
+    {"mnuEditPaste", "&Paste", "Ctrl+V", PasteAsLine},
     {"mnuEditLine", "", "", NoCommand, Separator},
-    {"mnuEditShowColors", "Show colors", "", ShowColors, Checkable},
-    {"mnuHelpColor", "Color name editor", "", ColorEditor},
-    {"mnuEditSimple", "Simple Edit", "", SimpleEdit},
+    {"mnuEditShowColors", "&Show colors", "", ShowColors, Checkable},
+    {"mnuHelpColor", "Color &name editor", "", ColorEditor},
+    {"mnuEditSimple", "Simple &Edit", "", SimpleEdit},
     {"mnuEditLine3", "", "", NoCommand, Separator},
-    {"mnuEditOptions", "Options", "", Options},
+    {"mnuEditOptions", "&Options", "", Options},
 };
 
 constexpr MenuEntry HelpEntries[] = {
-    {"mnuHelpHelp", "Help!", "", Help},
+    {"mnuHelpHelp", "&Help!", "", Help},
     {"mnuHelpLine1", "", "", NoCommand, Separator},
-    {"mnuHelpAbout", "About", "F1", About},
+    {"mnuHelpAbout", "&About", "F1", About},
 };
 
 constexpr MenuSpec Menus[] = {
-    {"mnuFile", "File", FileEntries},
-    {"mnuEdit", "Edit", EditEntries},
-    {"mnuHelp", "Help", HelpEntries},
+    {"mnuFile", "&File", FileEntries},
+    {"mnuEdit", "&Edit", EditEntries},
+    {"mnuHelp", "&Help", HelpEntries},
 };
 
 constexpr ToolbarEntry Buttons[] = {
@@ -67,14 +69,14 @@ constexpr ToolbarEntry Buttons[] = {
 };
 
 constexpr MenuEntry AddEntries[] = {
-    {"btnaddbefore", "Before selection", "", AddBefore},
-    {"btnaddafter", "After selection", "", AddAfter},
+    {"btnaddbefore", "&Before selection", "", AddBefore},
+    {"btnaddafter", "&After selection", "", AddAfter},
     {"btnaddline1", "", "", NoCommand, Separator},
-    {"btncopylast", "Copy selected line", "", CopySelected},
-    {"btncopylastx", "Copy selected line x times", "", CopySelectedTimes},
+    {"btncopylast", "&Copy selected line", "", CopySelected},
+    {"btncopylastx", "Copy selected line &x times", "", CopySelectedTimes},
     {"btnaddline2", "", "", NoCommand, Separator},
-    {"btncopyall", "Copy all lines", "", CopyAll},
-    {"btncopyallreverse", "Copy all lines (reverse)", "", CopyAllReverse},
+    {"btncopyall", "Copy all &lines", "", CopyAll},
+    {"btncopyallreverse", "Copy all lines (&reverse)", "", CopyAllReverse},
 };
 
 QAction* AddEntry(QMenu* menu, const MenuEntry& entry, const CommandDispatch& dispatch) {
@@ -108,8 +110,51 @@ QAction* AddButton(QToolBar* toolbar, const ToolbarEntry& entry, const CommandDi
     action->setToolTip(QString::fromLatin1(entry.ToolTip));
     QObject::connect(action, &QAction::triggered, toolbar,
                      [dispatch, command = entry.Command] { dispatch(command); });
-    toolbar->widgetForAction(action)->setObjectName(action->objectName());
+    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+    button->setObjectName(action->objectName());
+    // Reached with Tab, pressed with Space or Enter: the keyboard alone runs every button.
+    button->setFocusPolicy(Qt::TabFocus);
+    PressOnEnter(button);
     return action;
+}
+
+// A screen reader's view of btnadd: its face adds a line, its arrow opens the menu.
+class AddButtonAccessible : public QAccessibleWidget {
+  public:
+    explicit AddButtonAccessible(QToolButton* button)
+        : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return Button()->defaultAction()->iconText();
+        }
+        if (kind == QAccessible::Description) {
+            return Button()->toolTip();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override {
+        return Button()->isEnabled() ? QStringList{pressAction(), showMenuAction()} : QStringList();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            Button()->click();
+        } else if (name == showMenuAction()) {
+            // The menu runs a loop of its own; the reader's call returns first.
+            QMetaObject::invokeMethod(Button(), &QToolButton::showMenu, Qt::QueuedConnection);
+        }
+    }
+
+  private:
+    QToolButton* Button() const { return static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* AddButtonInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("QToolButton") &&
+        object->objectName() == QLatin1String("btnadd")) {
+        return new AddButtonAccessible(static_cast<QToolButton*>(object));
+    }
+    return nullptr;
 }
 
 // A click on the face of btnadd adds after the selection; its arrow opens the eight entries.
@@ -117,6 +162,15 @@ void AttachAddMenu(QToolBar* toolbar, QAction* addAction, const CommandDispatch&
     auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(addAction));
     button->setMenu(MakeMenu("mnuAdd", "Add", AddEntries, button, dispatch));
     button->setPopupMode(QToolButton::MenuButtonPopup);
+    static const bool installed = [] {
+        QAccessible::installFactory(AddButtonInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // The toolbar made the button's interface before it had its name; the next one is ours.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(button)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 # Units of the main window.
 list(APPEND CMQ_UI_SOURCES
   animation_player.cpp
+  button_keys.cpp
   command_context.cpp
   edit_line_dialog.cpp
   file_commands.cpp

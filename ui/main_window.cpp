@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
@@ -45,6 +46,9 @@ QFont CourierNew(double pointSize, bool bold) {
 
 void StylePreview(PreviewEdit* preview) {
     preview->setObjectName(QStringLiteral("txtPreview"));
+    preview->setAccessibleName(QStringLiteral("Preview of the selected name"));
+    preview->setAccessibleDescription(
+        QStringLiteral("Type to change the name; Ctrl moves to the list of lines"));
     preview->setFont(CourierNew(14.25, true));
     preview->setUndoRedoEnabled(false);
     preview->document()->setDocumentMargin(2);
@@ -57,6 +61,8 @@ void StylePreview(PreviewEdit* preview) {
 
 void StyleList(ScriptListView* list) {
     list->setObjectName(QStringLiteral("lvwMain"));
+    list->setAccessibleName(QStringLiteral("Lines of the animation"));
+    list->setAccessibleDescription(QStringLiteral("One frame a line: its text, time and action"));
     list->setFont(CourierNew(9.75, false));
     list->setIconSize(QSize(ScriptTableModel::MarkSize, ScriptTableModel::MarkSize));
     QHeaderView* header = list->horizontalHeader();
@@ -176,9 +182,39 @@ void MainWindow::BuildControls() {
             [this](bool playing) { OnPlayerStateChanged(playing); }});
     timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
     BuildStatusBar();
+    ChainTabOrder(toolbar);
+    AddMenuKey();
 
     setMinimumWidth(TwipsToPixelsX(LeastWidth, this));
     resize(TwipsToPixelsX(DesignWidth, this), TwipsToPixelsY(DesignHeight, this));
+}
+
+// Tab runs along the toolbar from left to right, then the preview, the palette and the list.
+void MainWindow::ChainTabOrder(QToolBar* toolbar) {
+    QList<QWidget*> chain;
+    for (QAction* action : toolbar->actions()) {
+        if (!action->isSeparator()) {
+            chain.append(toolbar->widgetForAction(action));
+        }
+    }
+    chain.append(txtPreview_);
+    for (QPushButton* button : picColors_->findChildren<QPushButton*>()) {
+        chain.append(button);
+    }
+    chain.append(lvwMain_);
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+// F10 opens the first menu, as on other desktops; the menus' own letters work with Alt.
+void MainWindow::AddMenuKey() {
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("actMenuKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    addAction(menuKey);
 }
 
 void MainWindow::ConnectControls() {
@@ -265,10 +301,10 @@ void MainWindow::AddUndoEntries() {
     QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit"));
     edit->addSeparator()->setObjectName(QStringLiteral("mnuEditLine4"));
     QUndoStack& stack = document_.UndoStack();
-    QAction* undo = stack.createUndoAction(this, tr("Undo"));
+    QAction* undo = stack.createUndoAction(this, tr("&Undo"));
     undo->setObjectName(QStringLiteral("mnuEditUndo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = stack.createRedoAction(this, tr("Redo"));
+    QAction* redo = stack.createRedoAction(this, tr("&Redo"));
     redo->setObjectName(QStringLiteral("mnuEditRedo"));
     redo->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});

@@ -17,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class QToolBar;
 class QModelIndex;
 
 namespace cmq {
@@ -86,6 +87,8 @@ class MainWindow : public QMainWindow {
     void OpenHelp();
     void OpenAbout();
     void BuildControls();
+    void ChainTabOrder(QToolBar* toolbar);
+    void AddMenuKey();
     void ConnectControls();
     void ApplyLayout();
     void ToggleShowColors();

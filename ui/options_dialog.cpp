@@ -1,6 +1,7 @@
 #include "options_dialog.h"
 
 #include "app_settings.h"
+#include "button_keys.h"
 #include "game_text.h"
 #include "twips.h"
 
@@ -33,6 +34,7 @@ QPushButton* AddBrowseButton(QWidget* frame, const char* name, QRect twipsRect) 
     button->setIcon(frame->style()->standardIcon(QStyle::SP_DirIcon));
     button->setToolTip(QStringLiteral("Browse"));
     button->setAutoDefault(false);
+    PressOnEnter(button);
     return button;
 }
 
@@ -63,21 +65,31 @@ OptionsDialog::OptionsDialog(Services& services, std::function<void()> reloadSet
     chkEditItem_ = Place(new QCheckBox(QStringLiteral("Selected item edit"), fraMain),
                          "chkEditItem", TwipsRect(this, 120, 360, 3855, 255));
     chkEditItem_->setToolTip(QStringLiteral("Edit item by clicking on the selected item"));
-    AddLabel(fraMain, "lblOpenDir", "Default Open directory", TwipsRect(this, 120, 720, 2055, 255));
+    QLabel* lblOpenDir = AddLabel(fraMain, "lblOpenDir", "Default Open directory",
+                                  TwipsRect(this, 120, 720, 2055, 255));
     txtOpen_ = AddField(fraMain, "txtOpen", TwipsRect(this, 120, 960, 4215, 350));
+    lblOpenDir->setBuddy(txtOpen_);
     QPushButton* cmdBrowse1 =
         AddBrowseButton(fraMain, "cmdBrowse1", TwipsRect(this, 4440, 960, 375, 350));
-    AddLabel(fraMain, "lblSave", "Default Save directory", TwipsRect(this, 120, 1320, 2055, 255));
+    cmdBrowse1->setAccessibleName(QStringLiteral("Browse for the default Open directory"));
+    QLabel* lblSave = AddLabel(fraMain, "lblSave", "Default Save directory",
+                               TwipsRect(this, 120, 1320, 2055, 255));
     txtSave_ = AddField(fraMain, "txtSave", TwipsRect(this, 120, 1560, 4215, 350));
+    lblSave->setBuddy(txtSave_);
     QPushButton* cmdBrowse2 =
         AddBrowseButton(fraMain, "cmdBrowse2", TwipsRect(this, 4440, 1560, 375, 350));
+    cmdBrowse2->setAccessibleName(QStringLiteral("Browse for the default Save directory"));
 
     auto* fraWizardDefaults = Place(new QGroupBox(QStringLiteral("Wizard Defaults"), this),
                                     "fraWizardDefaults", TwipsRect(this, 120, 2280, 4935, 1695));
-    AddLabel(fraWizardDefaults, "lblClanTag", "Clantag", TwipsRect(this, 120, 360, 1335, 255));
+    QLabel* lblClanTag =
+        AddLabel(fraWizardDefaults, "lblClanTag", "Clantag", TwipsRect(this, 120, 360, 1335, 255));
     txtClan_ = AddField(fraWizardDefaults, "txtClan", TwipsRect(this, 120, 600, 1335, 350));
-    AddLabel(fraWizardDefaults, "lblName", "Name", TwipsRect(this, 1680, 360, 975, 255));
+    lblClanTag->setBuddy(txtClan_);
+    QLabel* lblName =
+        AddLabel(fraWizardDefaults, "lblName", "Name", TwipsRect(this, 1680, 360, 975, 255));
     txtName_ = AddField(fraWizardDefaults, "txtName", TwipsRect(this, 1680, 600, 3015, 350));
+    lblName->setBuddy(txtName_);
     chkReverse_ = Place(new QCheckBox(QStringLiteral("Reverse clantag"), fraWizardDefaults),
                         "chkReverse", TwipsRect(this, 120, 1080, 4575, 255));
 

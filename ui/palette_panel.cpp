@@ -1,5 +1,6 @@
 #include "palette_panel.h"
 
+#include "button_keys.h"
 #include "coded_text_view.h"
 #include "palette.h"
 
@@ -14,6 +15,18 @@ constexpr int ButtonSpacing = 480;
 constexpr int ButtonSide = 375;
 constexpr int ButtonTop = 50;
 constexpr int PanelHeight = 495;
+
+// The names of the button colors, in the order of the buttons.
+constexpr const char* ColorNames[] = {"red",     "green", "yellow", "blue", "cyan",
+                                      "magenta", "white", "black",  "red"};
+
+// "^1 red": the code a button applies and the color it shows.
+QString ButtonCodeText(int k) {
+    const PaletteButton& entry = PaletteButtons[static_cast<size_t>(k)];
+    return QStringLiteral("^%1 %2").arg(
+        QString::fromLatin1(entry.Code.data(), static_cast<qsizetype>(entry.Code.size())),
+        QString::fromLatin1(ColorNames[k]));
+}
 
 QString ButtonStyle(RgbColor fill) {
     return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }")
@@ -36,7 +49,11 @@ PalettePanel::PalettePanel(int buttonCount, QWidget* parent)
     for (int k = 0; k < buttonCount; ++k) {
         auto* button = new QPushButton(QStringLiteral(" "), this);
         button->setObjectName(QStringLiteral("cmdColor%1").arg(k));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the buttons; a click leaves the focus with the text being colored.
+        button->setFocusPolicy(Qt::TabFocus);
+        PressOnEnter(button);
+        button->setAccessibleName(QStringLiteral("Color ") + ButtonCodeText(k));
+        button->setToolTip(ButtonCodeText(k));
         button->setStyleSheet(ButtonStyle(PaletteButtons[static_cast<size_t>(k)].Fill));
         button->setGeometry(TwipsToPixelsX(ButtonSpacing * k, this),
                             TwipsToPixelsY(ButtonTop, this), TwipsToPixelsX(ButtonSide, this),

@@ -5,7 +5,7 @@
 namespace cmq {
 
 // picColors: the palette buttons cmdColor0, cmdColor1, ... in a row, button k filled with the
-// color of code k + 1. The buttons take no focus, so the text being colored keeps it.
+// color of code k + 1. Tab reaches them; a click leaves the focus where it was.
 class PalettePanel : public QWidget {
     Q_OBJECT
 

@@ -6,11 +6,16 @@
 #include <cstddef>
 #include <string_view>
 
+class QMenu;
+
 namespace cmq {
 
 // Far wider than any screen, yet few enough that showing a huge name stays quick: the text
 // box lays out and shapes all it holds whenever its content is replaced.
 inline constexpr std::size_t PreviewCharacterLimit = 4096;
+
+// The text with every character Windows-1252 cannot hold as one '?', as the line stores it.
+QString AsCodePageText(const QString& text);
 
 // txtPreview: a rich text box of one line. Enter inserts nothing and pasted or dropped line
 // breaks arrive as blanks, so a name can never hold a line break.
@@ -27,6 +32,9 @@ class PreviewEdit : public GuardedTextEdit {
     void ShowPlaceholder(const QString& text);
     // What is shown, with its colors, followed by what was kept aside.
     ColoredText ColoredName() const;
+    // The context menu: the editing entries that work here, without the Ctrl keys, which
+    // move the focus to the list instead.
+    QMenu* CreateContextMenu();
 
   signals:
     // The Ctrl key went down; the window moves the focus to the list.
@@ -34,6 +42,10 @@ class PreviewEdit : public GuardedTextEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
     QString PastedText(const QString& text) const override;
 
   private:

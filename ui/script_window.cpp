@@ -4,6 +4,7 @@
 #include "game_script.h"
 #include "game_text.h"
 #include "key_stepper.h"
+#include "palette.h"
 #include "script_text_view.h"
 #include "twips.h"
 
@@ -145,6 +146,24 @@ Engine& RunEngine() {
 
 constexpr const char* StepperTitle = "Save as key-stepped script";
 
+// The generator tells of each Time that is not a number in script order; each such notice is
+// given its line. False when there is none.
+bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& notices) {
+    int position = 0;
+    bool any = false;
+    for (std::string& notice : notices) {
+        if (!notice.starts_with("no number _")) {
+            continue;
+        }
+        do {
+            ++position;
+        } while (position < script.LineCount() && IsNumericText(script.LineAt(position).Time));
+        notice = "line " + std::to_string(position) + ": " + notice;
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 Engine ScriptCheckEngine() {
@@ -185,6 +204,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     connect(mnuSaveStepper, &QAction::triggered, this, &ScriptWindow::SaveKeyStepper);
 
     txtScript_ = new ScriptTextArea(this);
+    txtScript_->Editor()->setAccessibleName(QStringLiteral("Game script"));
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
     font.setStyleHint(QFont::TypeWriter);
@@ -193,7 +213,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     std::vector<std::string> notices;
     const std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
-    ShowNotices(notices);
+    ShowNotices(script, notices);
     txtScript_->SetText(text);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -251,6 +271,7 @@ QWidget* ScriptWindow::MakeFindingsPane() {
 
     lstFindings_ = new QListView(pane);
     lstFindings_->setObjectName(QStringLiteral("lstFindings"));
+    lstFindings_->setAccessibleName(QStringLiteral("What the game makes of the script"));
     // Uniform rows: the view never measures thousands of findings one by one.
     lstFindings_->setUniformItemSizes(true);
     lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -286,6 +307,7 @@ void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
     imgScriptSize_->setVisible(!verdict.RunsInEngine);
     lblScriptSize_->setText(ScriptSizeText(verdict));
     QAbstractItemModel* old = lstFindings_->model();
+    lstFindings_->setVisible(!verdict.Findings.empty());
     lstFindings_->setModel(new FindingsModel(std::move(verdict.Findings), lstFindings_));
     delete old;
 }
@@ -299,13 +321,18 @@ void ScriptWindow::OnEngineChosen(int index) {
     ShowVerdict(CheckScript(script_, engine));
 }
 
-void ScriptWindow::ShowNotices(const std::vector<std::string>& notices) {
+void ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
     if (notices.empty()) {
         return;
     }
-    services_.Messages->Show(parentWidget(),
-                             {NoticesMessage(notices), QStringLiteral("Chromamarquee"),
-                              MessageIcon::None, MessageButtons::Ok});
+    const bool numbered = NumberTimeNotices(script, notices);
+    QString text = NoticesMessage(notices);
+    if (numbered) {
+        text += QLatin1String(LineEnd) + QLatin1String(LineEnd) +
+                QStringLiteral("Those lines wait 15.");
+    }
+    services_.Messages->Show(parentWidget(), {text, QStringLiteral("Chromamarquee"),
+                                              MessageIcon::None, MessageButtons::Ok});
 }
 
 MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageButtons buttons) {
@@ -329,7 +356,7 @@ void ScriptWindow::SaveKeyStepper() {
         Ask(ToDisplayText(stepper.error().Description), MessageIcon::Error, MessageButtons::Ok);
         return;
     }
-    ShowNotices(stepper.value().Notices);
+    ShowNotices(script_, stepper.value().Notices);
     SaveBytes(stepper.value().Text);
 }
 

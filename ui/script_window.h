@@ -54,7 +54,7 @@ class ScriptWindow : public QDialog {
     void OnEngineChosen(int index);
     // Saves bytes as the chosen engine can run them: as one file, or as a chain of files.
     void SaveBytes(const std::string& bytes);
-    void ShowNotices(const std::vector<std::string>& notices);
+    void ShowNotices(const AnimationScript& script, std::vector<std::string> notices);
     MessageAnswer Ask(const QString& text, MessageIcon icon, MessageButtons buttons);
     // Yes when nothing would be replaced; No means the user wants to choose another name.
     // False when the user wants to choose another name.

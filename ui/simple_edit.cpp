@@ -84,6 +84,7 @@ SimpleEdit::SimpleEdit(Services& services, std::function<void(AnimationScript)> 
 
     txtPreview_ = new GuardedTextEdit(this);
     txtPreview_->setObjectName(QStringLiteral("txtPreview"));
+    txtPreview_->setAccessibleName(QStringLiteral("Lines to color, one frame a line"));
     txtPreview_->setLineWrapMode(QTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"), 18, QFont::Bold);
     font.setStyleHint(QFont::TypeWriter);

@@ -11,9 +11,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace cmq {
 namespace {
@@ -28,7 +32,29 @@ const EffectInfo* OfferedEffect(const QString& name) {
     return effect && effect->InWizard ? effect : nullptr;
 }
 
+// The screen line below a main window's menus and toolbar.
+int MenusBottom(const QWidget* window) {
+    const auto* main = qobject_cast<const QMainWindow*>(window);
+    const QWidget* client = main != nullptr ? main->centralWidget() : nullptr;
+    return client != nullptr ? client->mapToGlobal(QPoint(0, 0)).y()
+                             : window->frameGeometry().top();
+}
+
 } // namespace
+
+QPoint BesideWindow(const QRect& mainFrame, int menusBottom, QSize size, const QRect& screen) {
+    const int top = std::clamp(mainFrame.top(), screen.top(), screen.bottom() + 1 - size.height());
+    if (mainFrame.right() + 1 + size.width() <= screen.right() + 1) {
+        return {mainFrame.right() + 1, top};
+    }
+    if (mainFrame.left() - size.width() >= screen.left()) {
+        return {mainFrame.left() - size.width(), top};
+    }
+    // No room at either side: at the screen's right edge, below the menus and the toolbar.
+    const int below =
+        std::min(menusBottom, std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    return {std::max(screen.left(), screen.right() + 1 - size.width()), below};
+}
 
 Wizard::Wizard(const AppSettings& settings, Services& services,
                std::function<void(AnimationScript)> replaceScript, QWidget* parent)
@@ -137,12 +163,18 @@ void Wizard::Finish() {
                                                MessageIcon::Question, MessageButtons::YesNo}) ==
                MessageAnswer::Yes;
     };
-    hooks.Notify = [this](const std::string& text) {
+    bool refused = false;
+    hooks.Notify = [this, &refused](const std::string& text) {
+        refused = true;
         services_.Messages->Show(this, {ToDisplayText(text), QStringLiteral("Chromamarquee"),
                                         MessageIcon::Warning, MessageButtons::Ok});
     };
     AnimationScript script;
     RunEffectList(name, clanTag, reverse, EffectList(), script, hooks);
+    // A refused effect leaves the script and the wizard's entries for the user to change.
+    if (refused) {
+        return;
+    }
     replaceScript_(std::move(script));
     close();
 }
@@ -200,7 +232,16 @@ void Wizard::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void Wizard::RemoveSelectedEffect() {
+    delete SelectedRow();
+}
+
 bool Wizard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvwEffects_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        RemoveSelectedEffect();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == txtNameOnly_[0]) {
             optNameOnly_[0]->setChecked(true);
@@ -216,6 +257,12 @@ Wizard* WizardHost::Show(QWidget* parent, const AppSettings& settings, Services&
     if (!wizard_) {
         wizard_ = new Wizard(settings, services, std::move(replaceScript), parent);
         wizard_->setAttribute(Qt::WA_DeleteOnClose);
+        if (parent != nullptr && parent->screen() != nullptr) {
+            // The wizard has no frame before it shows; it gets one as wide as the main window's.
+            const QSize frame = wizard_->size() + parent->frameSize() - parent->size();
+            wizard_->move(BesideWindow(parent->frameGeometry(), MenusBottom(parent), frame,
+                                       parent->screen()->availableGeometry()));
+        }
     }
     wizard_->show();
     wizard_->raise();

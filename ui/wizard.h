@@ -59,6 +59,7 @@ class Wizard : public QDialog {
     void AddEffect();
     void ShowSelectedEffect();
     void StoreParameter(int column, const QString& text);
+    void RemoveSelectedEffect();
     QTreeWidgetItem* SelectedRow() const;
 
     Services& services_;
@@ -80,6 +81,10 @@ class Wizard : public QDialog {
     QLineEdit* txtParam1_ = nullptr;
     QLineEdit* txtParam2_ = nullptr;
 };
+
+// Where a wizard frame of size goes: right of the main window's frame, else left of it, else
+// below menusBottom, the screen line under the main window's menus, all within screen.
+QPoint BesideWindow(const QRect& mainFrame, int menusBottom, QSize size, const QRect& screen);
 
 // The one wizard of a main window: a second request brings the open one to the front.
 class WizardHost {

@@ -1,5 +1,6 @@
 #include "wizard.h"
 
+#include "button_keys.h"
 #include "coded_text_view.h"
 #include "effect_table.h"
 #include "game_text.h"
@@ -74,11 +75,12 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 // No button is a default one: Enter in a parameter box must not run Finish and replace the
-// script.
+// script. Enter on a focused button presses that button.
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
+    PressOnEnter(button);
     return button;
 }
 
@@ -259,8 +261,12 @@ QWidget* Wizard::MakePage3() {
         txtNameOnly_[static_cast<size_t>(i)]->installEventFilter(this);
         txtNameOnly_[static_cast<size_t>(i)]->setValidator(new LineBreaksAsBlanks(frame));
     }
+    // The frame's title would name all three boxes alike.
+    txtNameOnly_[0]->setAccessibleName(QStringLiteral("Name only"));
+    txtNameOnly_[1]->setAccessibleName(QStringLiteral("Name after the clan tag"));
     txtClanTag_ = new QLineEdit(frame);
     txtClanTag_->setObjectName(QStringLiteral("txtClanTag"));
+    txtClanTag_->setAccessibleName(QStringLiteral("Clan tag"));
     txtClanTag_->installEventFilter(this);
     txtClanTag_->setValidator(new LineBreaksAsBlanks(frame));
     chkClanTag_ = new QCheckBox(
@@ -325,6 +331,13 @@ QWidget* Wizard::MakePage4() {
     txtParam1_->setObjectName(QStringLiteral("txtParam1"));
     txtParam2_ = new QLineEdit(frame);
     txtParam2_->setObjectName(QStringLiteral("txtParam2"));
+    // The labels name the boxes, and follow the clicked effect.
+    lblParam1_->setBuddy(txtParam1_);
+    lblParam2_->setBuddy(txtParam2_);
+    lvwEffects_->setAccessibleName(lblEffectList->text());
+    lvwEffects_->setAccessibleDescription(QStringLiteral("Delete removes the selected effect"));
+    // Delete removes the selected row.
+    lvwEffects_->installEventFilter(this);
     connect(txtParam1_, &QLineEdit::textChanged, this,
             [this](const QString& text) { StoreParameter(Parameter1Column, text); });
     connect(txtParam2_, &QLineEdit::textChanged, this,

@@ -135,6 +135,21 @@ class QtDialogsTest : public QObject {
         QCOMPARE(format, Qt::PlainText);
     }
 
+    void messageBoxIsWideEnoughForItsTitle() {
+        int width = 0;
+        int least = 0;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            width = box->width();
+            least = MessageBoxTitleWidth(*box);
+            box->close();
+        });
+        QtMessageBoxService service;
+        service.Show(nullptr,
+                     {"no number __", "Chromamarquee", MessageIcon::None, MessageButtons::Ok});
+        QVERIFY(least > 0);
+        QVERIFY2(width >= least, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(least)));
+    }
+
     void inputBoxAnswersTheTextOrNothingOnCancel_data() {
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("expected");

@@ -2,6 +2,8 @@
 #include "animation_file.h"
 #include "main_window_fixture.h"
 
+Q_DECLARE_METATYPE(cmq::MessageAnswer)
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -144,6 +146,48 @@ class FileCommandsTest : public QObject {
         QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
         QCOMPARE(f->LastMessage().Buttons, MessageButtons::Ok);
         QCOMPARE(f->Text(1), std::string("keep"));
+    }
+
+    void openingAGameScriptOffersToImportIt_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QStringList>("texts"); // empty: as an animation file reads
+        const QByteArray banner = "\r\n//--- banner\r\nset name \"^1abc\"\r\nwait 15\r\n";
+        const QByteArray command = "  \r\nSET NAME \"^2x\";wait 20\r\n";
+        QTest::newRow("comment first, Yes") << banner << MessageAnswer::Yes << QStringList{"^1abc"};
+        QTest::newRow("command first, Yes") << command << MessageAnswer::Yes << QStringList{"^2x"};
+        QTest::newRow("No opens it") << banner << MessageAnswer::No << QStringList{};
+        QTest::newRow("Cancel keeps the script")
+            << banner << MessageAnswer::Cancel << QStringList{"keep"};
+    }
+
+    void openingAGameScriptOffersToImportIt() {
+        QFETCH(QByteArray, content);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QStringList, texts);
+        f->Open();
+        f->LoadLines({"keep"});
+        const QString path = Path("game.cfg");
+        WriteBytes(path, content);
+        f->services.Files->QueueFileName(path);
+        f->services.Messages->QueueAnswer(answer);
+        f->Trigger("btnopen");
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QCOMPARE(f->LastMessage().Text,
+                 QStringLiteral("This looks like a game script. Import it instead?"));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Question);
+        QCOMPARE(f->LastMessage().Buttons, MessageButtons::YesNoCancel);
+        if (texts.isEmpty()) {
+            auto opened = ReadAnimationFile(path.toStdString());
+            QVERIFY(bool(opened));
+            QCOMPARE(f->Script().LineCount(), opened.value().LineCount());
+            QCOMPARE(f->Text(1), opened.value().GetLine(1).Text);
+            return;
+        }
+        QCOMPARE(f->Script().LineCount(), int(texts.size()));
+        for (int p = 1; p <= f->Script().LineCount(); ++p) {
+            QCOMPARE(QString::fromStdString(f->Text(p)), texts[p - 1]);
+        }
     }
 
     void openingAFolderTellsItIsNotFound() {

@@ -4,19 +4,25 @@
 #include "preview_edit.h"
 #include "script_list_view.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 namespace cmq {
 
@@ -88,7 +94,7 @@ class MainWindowTest : public QObject {
         for (int m = 0; m < 3; ++m) {
             auto* menu = f->Child<QMenu>(menus[m]);
             QVERIFY(menu != nullptr);
-            QCOMPARE(menu->title(), QString::fromLatin1(captions[m]));
+            QCOMPARE(menu->menuAction()->iconText(), QString::fromLatin1(captions[m]));
             QCOMPARE(Entries(menu), expected[m]);
         }
         QCOMPARE(f->window->menuBar()->actions().size(), 3);
@@ -100,7 +106,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f->Action("mnuEditCopy")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
         QCOMPARE(f->Action("mnuEditPaste")->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
         QCOMPARE(f->Action("mnuHelpAbout")->shortcut(), QKeySequence(Qt::Key_F1));
-        QVERIFY(f->Action("mnuFileNew")->shortcut().isEmpty());
+        QCOMPARE(f->Action("mnuFileNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(f->Action("mnuFileSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QVERIFY(f->Action("mnuFileSaveAs")->isEnabled());
         QVERIFY(f->Action("mnuEditShowColors")->isCheckable());
@@ -606,11 +612,60 @@ class MainWindowTest : public QObject {
         QCOMPARE(f->Script().LineCount(), 1);
     }
 
+    void thePreviewShowsWhatTheLineHolds_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("typed") << QStringLiteral("typed");
+        QTest::newRow("pasted") << QStringLiteral("pasted");
+    }
+
+    void thePreviewShowsWhatTheLineHolds() {
+        QFETCH(QString, route);
+        f->Open();
+        f->LoadLines({""});
+        f->Preview()->setFocus();
+        // One character a key event, an emoji being two halves of one character.
+        const QStringList typed = {u"\u65E5"_s, u"\u672C"_s, u" "_s,     u"\U0001F600"_s,
+                                   u" "_s,      u"\u03A9"_s, u"\u00E9"_s};
+        if (route == u"typed") {
+            for (const QString& text : typed) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+                QApplication::sendEvent(f->Preview(), &key);
+            }
+        } else {
+            QGuiApplication::clipboard()->setText(typed.join(QString()));
+            f->Preview()->paste();
+        }
+        QCOMPARE(f->PreviewText(), u"?? ? ?\u00E9"_s);
+        QCOMPARE(f->Text(1), FromDisplayText(u"?? ? ?\u00E9"_s));
+    }
+
+    void aFileDroppedOnThePreviewNeverBecomesText() {
+        f->Open();
+        f->LoadLines({"abc"});
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/anim.cmq"))});
+        file.setText(QStringLiteral("file:///tmp/anim.cmq"));
+        QWidget* area = f->Preview()->viewport();
+        const QPoint at = area->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        auto* copied = new QMimeData;
+        copied->setUrls(file.urls());
+        copied->setText(file.text());
+        QGuiApplication::clipboard()->setMimeData(copied);
+        f->Preview()->paste();
+        QCOMPARE(f->PreviewText(), QStringLiteral("abc"));
+        QCOMPARE(f->Text(1), std::string("abc"));
+    }
+
   private:
     static QStringList Entries(const QMenu* menu) {
         QStringList entries;
         for (const QAction* action : menu->actions()) {
-            entries << action->objectName() + ':' + action->text();
+            // The caption as shown, without the mnemonic's marker.
+            entries << action->objectName() + ':' + action->iconText();
         }
         return entries;
     }

@@ -31,7 +31,7 @@ class UndoTest : public QObject {
     void theEntriesStartDisabled() {
         QVERIFY(!f->Action("mnuEditUndo")->isEnabled());
         QVERIFY(!f->Action("mnuEditRedo")->isEnabled());
-        QCOMPARE(f->Action("mnuEditUndo")->text(), QStringLiteral("Undo"));
+        QCOMPARE(f->Action("mnuEditUndo")->iconText(), QStringLiteral("Undo"));
         QCOMPARE(f->Action("mnuEditUndo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
         QCOMPARE(f->Action("mnuEditRedo")->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
@@ -94,7 +94,7 @@ class UndoTest : public QObject {
             c.change();
             const AnimationScript after = f->Script();
             QVERIFY2(!(after == before), c.name);
-            QCOMPARE(f->Action("mnuEditUndo")->text(), QString::fromLatin1(c.undoText));
+            QCOMPARE(f->Action("mnuEditUndo")->iconText(), QString::fromLatin1(c.undoText));
 
             QTest::keyClick(List(), Qt::Key_Z, Qt::ControlModifier);
             QVERIFY2(f->Script() == before, c.name);

@@ -35,7 +35,8 @@ class UnsavedScriptTest : public QObject {
         QCOMPARE(f->Script().LineCount(), 0);
         f->Trigger("mnuFileRestore");
         QVERIFY(f->Script() == edited);
-        QCOMPARE(f->Action("mnuEditUndo")->text(), QStringLiteral("Undo Restore Unsaved Script"));
+        QCOMPARE(f->Action("mnuEditUndo")->iconText(),
+                 QStringLiteral("Undo Restore Unsaved Script"));
         f->Trigger("mnuEditUndo");
         QCOMPARE(f->Script().LineCount(), 0);
     }

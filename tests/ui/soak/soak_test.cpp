@@ -270,7 +270,8 @@ class Soak {
 
     // Answers a command needs, queued before it asks.
     void PrepareFor(const QString& entry);
-    void QueueOpen(std::span<const char* const> names);
+    // The path queued, empty when the dialog is cancelled.
+    QString QueueOpen(std::span<const char* const> names);
     void QueueSave();
     void QueueCopyCount();
     void QueueFinish(Wizard& wizard);
@@ -593,7 +594,12 @@ void Soak::PrepareFor(const QString& entry) {
                                               "folder",      "missing",   "out.cfg"};
     const bool hasLines = HasLines();
     if (entry == u"mnuFileOpen" || entry == u"btnopen") {
-        QueueOpen(OpenNames);
+        // A game script is offered for import first.
+        static const MessageAnswer Answers[] = {MessageAnswer::Yes, MessageAnswer::No,
+                                                MessageAnswer::Cancel};
+        if (QueueOpen(OpenNames).endsWith(QLatin1String("game.cfg"))) {
+            f_.services.Messages->QueueAnswer(dice_.Pick(Answers));
+        }
     } else if (entry == u"mnuFileImport") {
         QueueOpen(ImportNames);
     } else if (entry == u"mnuFileSaveAs" || entry == u"btnsave") {
@@ -622,11 +628,11 @@ void Soak::PrepareFor(const QString& entry) {
     }
 }
 
-void Soak::QueueOpen(std::span<const char* const> names) {
+QString Soak::QueueOpen(std::span<const char* const> names) {
     if (dice_.Chance(15)) {
         Note(QStringLiteral("cancel"));
         f_.services.Files->QueueCancel();
-        return;
+        return {};
     }
     const char* name = dice_.Pick(names);
     // The script of 32767 lines makes the following steps slow; it is opened now and then.
@@ -637,6 +643,7 @@ void Soak::QueueOpen(std::span<const char* const> names) {
         std::string_view(name) == "missing" ? files_.Fresh("cmq") : files_.Path(name);
     Note(QFileInfo(path).fileName());
     f_.services.Files->QueueFileName(path);
+    return path;
 }
 
 void Soak::QueueSave() {

@@ -74,6 +74,9 @@ class ImportCommandTest : public QObject {
             << QByteArray("// a\r\n   // set name \"b\"\r\nset name \"c\" // d\r\n")
             << QStringList{"c // d"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("comments only") << QByteArray("// a\r\n// b\r\n") << QStringList{};
+        QTest::newRow("an animation file")
+            << QByteArray("#v050#\r\n^1abc\r\n15\r\n[none]\r\n") << QStringList{};
         QTest::newRow("line feeds alone")
             << QByteArray("// banner\nset name \"a\"\nwait 5\nset name \"b\"\n")
             << QStringList{"a", "b"};
@@ -83,8 +86,15 @@ class ImportCommandTest : public QObject {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, names);
         Import(Write("example.cfg", content.toStdString()));
-        QCOMPARE(recorder_.Calls, 1);
+        // A file without a name to take leaves the script as it was, and says why.
+        QCOMPARE(recorder_.Calls, names.isEmpty() ? 0 : 1);
         QCOMPARE(Texts(recorder_.Last), names);
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), names.isEmpty() ? size_t{2} : size_t{1});
+        if (names.isEmpty()) {
+            QCOMPARE(requests[1].Text, QStringLiteral("The file holds no set name command."));
+            QCOMPARE(requests[1].Icon, MessageIcon::Warning);
+        }
     }
 
     void noteThenSharedDialog() {

@@ -128,6 +128,8 @@ class ScriptWindowCheckTest : public QObject {
                                    .arg(SavedBytes(window).size()));
         QVERIFY(!IsBold(label, QStringLiteral("bytes")));
         QVERIFY(Child<QLabel>(&window, "imgScriptSize")->isHidden());
+        // No empty box where the findings would be.
+        QVERIFY(Child<QListView>(&window, "lstFindings")->isHidden());
     }
 
     void flaggedLinesAreListedWithTheirLine() {

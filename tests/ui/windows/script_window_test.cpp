@@ -17,6 +17,9 @@ using namespace cmq::testing;
 
 namespace {
 
+// Said once, after the notices of Times that are not numbers.
+const QString WaitNote = QStringLiteral("\r\n\r\nThose lines wait 15.");
+
 const QString Rule = QStringLiteral("//--------------------------\\\\");
 
 AnimationScript ScriptWithTimes(const QStringList& times) {
@@ -74,21 +77,23 @@ class ScriptWindowTest : public QObject {
         QTest::newRow("all numbers")
             << QStringList{"15", "0.5", "20"} << QStringList{"15", "5", "20"} << QString();
         QTest::newRow("one bad time") << QStringList{"15", "abc"} << QStringList{"15", "15"}
-                                      << QStringLiteral("no number _abc_");
+                                      << QStringLiteral("line 2: no number _abc_") + WaitNote;
         QTest::newRow("several, in script order")
             << QStringList{"x", "20", "", "40000"} << QStringList{"15", "20", "15", "15"}
-            << QStringLiteral("no number _x_\r\nno number __\r\nno number _40000_");
+            << QStringLiteral("line 1: no number _x_\r\nline 3: no number __\r\nline 4: no number "
+                              "_40000_") +
+                   WaitNote;
         QStringList many;
         QStringList shown;
         for (int i = 1; i <= 23; ++i) {
             many.append(QStringLiteral("t%1").arg(i));
             if (i <= 20) {
-                shown.append(QStringLiteral("no number _t%1_").arg(i));
+                shown.append(QStringLiteral("line %1: no number _t%1_").arg(i));
             }
         }
         shown.append(QStringLiteral("... and 3 more"));
-        QTest::newRow("past twenty")
-            << many << QStringList(23, QStringLiteral("15")) << shown.join(QStringLiteral("\r\n"));
+        QTest::newRow("past twenty") << many << QStringList(23, QStringLiteral("15"))
+                                     << shown.join(QStringLiteral("\r\n")) + WaitNote;
     }
 
     void notices() {
@@ -154,7 +159,8 @@ class ScriptWindowTest : public QObject {
         QCOMPARE(requests.size(), size_t{1});
         QCOMPARE(requests[0].Text,
                  QStringLiteral("line 1: the name is cut to 1012 bytes to fit the game's command "
-                                "line\r\nno number _abc_"));
+                                "line\r\nline 1: no number _abc_") +
+                     WaitNote);
         const QStringList lines =
             Child<QPlainTextEdit>(&window, "txtScript")->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.at(8), QStringLiteral("set name \"^2%1\"").arg(QString(1010, u'a')));

@@ -10,8 +10,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -269,6 +272,21 @@ class WizardTest : public QObject {
         QCOMPARE(wizard->CurrentPage(), Wizard::LastPage);
     }
 
+    void enterOnAFocusedButtonPressesIt() {
+        QPointer<Wizard> wizard = Open();
+        WizardDriver driver(wizard);
+        auto* next = driver.Control<QPushButton>("cmdNext");
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            next->setFocus();
+            QTest::keyClick(next, Qt::Key(key));
+        }
+        QCOMPARE(wizard->CurrentPage(), 3);
+        auto* back = driver.Control<QPushButton>("cmdBack");
+        back->setFocus();
+        QTest::keyClick(back, Qt::Key_Return);
+        QCOMPARE(wizard->CurrentPage(), 2);
+    }
+
     void bounceConfirmation_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("repeat");
@@ -306,7 +324,8 @@ class WizardTest : public QObject {
         QFETCH(QString, notice);
         QFETCH(int, lines);
         settings_.Name = name.toStdString();
-        WizardDriver driver(Open());
+        QPointer<Wizard> wizard = Open();
+        WizardDriver driver(wizard);
         driver.GoToPage(4);
         driver.AddEffect(QStringLiteral("Bounce"), repeat);
         if (!question.isEmpty()) {
@@ -327,8 +346,70 @@ class WizardTest : public QObject {
             QCOMPARE(requests[0].Text, notice);
             QCOMPARE(requests[0].Buttons, MessageButtons::Ok);
         }
-        QCOMPARE(recorder_.Calls, 1);
+        // A refused effect leaves the script alone and the wizard open with its entries.
+        const bool refused = !notice.isEmpty();
+        QCOMPARE(recorder_.Calls, refused ? 0 : 1);
         QCOMPARE(recorder_.Last.LineCount(), lines);
+        ProcessDeferredDeletes();
+        QCOMPARE(!wizard.isNull(), refused);
+        if (refused) {
+            QVERIFY(wizard->isVisible());
+            QCOMPARE(wizard->CurrentPage(), Wizard::LastPage);
+            QCOMPARE(wizard->EffectList().size(), size_t{1});
+            QCOMPARE(wizard->EffectList()[0].Parameter1, repeat.toStdString());
+        }
+    }
+
+    void deleteRemovesTheSelectedEffect() {
+        QPointer<Wizard> wizard = Open();
+        WizardDriver driver(wizard);
+        driver.GoToPage(4);
+        driver.AddEffect(QStringLiteral("Wave 2"));
+        driver.AddEffect(QStringLiteral("Bounce"), QStringLiteral("3"));
+        driver.AddEffect(QStringLiteral("Wave 2"));
+        driver.ClickRow(1);
+        auto* list = driver.Control<QTreeWidget>("lvwEffects");
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(wizard->EffectList().size(), size_t{2});
+        QCOMPARE(wizard->EffectList()[0].EffectName, std::string("Wave 2"));
+        QCOMPARE(wizard->EffectList()[1].EffectName, std::string("Wave 2"));
+        // Nothing selected: Delete removes nothing.
+        list->clearSelection();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(wizard->EffectList().size(), size_t{2});
+    }
+
+    void placedBesideTheMainWindow_data() {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("room to the right") << QRect(100, 50, 600, 400) << QPoint(700, 50);
+        QTest::newRow("room to the left only") << QRect(1000, 50, 550, 400) << QPoint(500, 50);
+        QTest::newRow("kept on the screen") << QRect(100, 700, 600, 400) << QPoint(700, 500);
+        QTest::newRow("no room: below the menus at the right edge")
+            << QRect(300, 0, 1000, 800) << QPoint(1100, 80);
+    }
+
+    void placedBesideTheMainWindow() {
+        QFETCH(QRect, main);
+        QFETCH(QPoint, expected);
+        QCOMPARE(BesideWindow(main, main.top() + 80, QSize(500, 400), QRect(0, 0, 1600, 900)),
+                 expected);
+    }
+
+    void opensWithoutCoveringTheMainWindowsMenus() {
+        QMainWindow mainWindow;
+        mainWindow.menuBar()->addMenu(QStringLiteral("File"));
+        mainWindow.setCentralWidget(new QWidget(&mainWindow));
+        mainWindow.resize(531, 377);
+        mainWindow.move(0, 0);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        Wizard* wizard = host_.Show(&mainWindow, settings_, services_, recorder_.Callback());
+        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+        QMenuBar* menus = mainWindow.menuBar();
+        const QRect menusOnScreen(menus->mapToGlobal(QPoint(0, 0)), menus->size());
+        QVERIFY(!wizard->frameGeometry().intersects(menusOnScreen));
+        QVERIFY(mainWindow.screen()->availableGeometry().contains(wizard->frameGeometry()));
     }
 
     void cancel_data() {
