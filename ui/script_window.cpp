@@ -9,6 +9,7 @@
 #include "twips.h"
 
 #include <QAbstractListModel>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
