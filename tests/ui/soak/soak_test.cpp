@@ -1,3 +1,4 @@
+#include "import_command.h"
 #include "main_window_fixture.h"
 
 #include "animation_file.h"
@@ -597,7 +598,9 @@ void Soak::PrepareFor(const QString& entry) {
         // A game script is offered for import first.
         static const MessageAnswer Answers[] = {MessageAnswer::Yes, MessageAnswer::No,
                                                 MessageAnswer::Cancel};
-        if (QueueOpen(OpenNames).endsWith(QLatin1String("game.cfg"))) {
+        // As the file stands now: a save may have written an animation over it.
+        if (const QString path = QueueOpen(OpenNames);
+            !path.isEmpty() && LooksLikeGameScript(path)) {
             f_.services.Messages->QueueAnswer(dice_.Pick(Answers));
         }
     } else if (entry == u"mnuFileImport") {
