@@ -52,6 +52,7 @@ namespace {
 constexpr unsigned DefaultSeed = 20240611;
 constexpr int DefaultActions = 4000;
 constexpr int LogLength = 20;
+constexpr int TypedLongest = 400;
 // A modal window still open after this long is taken to hang.
 constexpr int WatchdogMilliseconds = 30000;
 // Longer scripts get a sample of their rows checked after each action.
@@ -89,8 +90,10 @@ const char16_t* const TextPieces[] = {
     u"[QRX]", u"\n", u"\r\n",   u"\r",     u"\u2029", u"set name x", u"wait 15",
 };
 
-QString RandomText(Dice& dice, int longChance) {
-    const int count = dice.Chance(longChance) ? dice.Between(300, 3000) : dice.Below(12);
+// Long texts for pastes; typed ones stay shorter, since every key lays the whole line out again.
+QString RandomText(Dice& dice, int longChance, int longest = 3000) {
+    const int count =
+        dice.Chance(longChance) ? dice.Between(longest / 10, longest) : dice.Below(12);
     QString text;
     for (int i = 0; i < count; ++i) {
         text += dice.Chance(1) ? QString(QChar(0)) : QString::fromUtf16(dice.Pick(TextPieces));
@@ -742,7 +745,7 @@ void Soak::EditCell() {
     switch (dice_.Below(4)) {
     case 0:
         Note(QStringLiteral("type"));
-        TypeInto(editor, RandomText(dice_, 2), false);
+        TypeInto(editor, RandomText(dice_, 2, TypedLongest), false);
         break;
     case 1:
         Note(QStringLiteral("paste"));
@@ -760,7 +763,7 @@ void Soak::EditCell() {
 }
 
 void Soak::TypeInPreview() {
-    const QString text = RandomText(dice_, 3);
+    const QString text = RandomText(dice_, 3, TypedLongest);
     Note(QStringLiteral("%1 characters").arg(text.size()));
     TypeInto(Preview(), text, true);
 }
@@ -1063,7 +1066,7 @@ void Soak::DriveEditLine(QDialog& dialog) {
             QTest::keyClick(time, Qt::Key_Backspace);
             break;
         case 2:
-            TypeInto(action->lineEdit(), RandomText(dice_, 1), false);
+            TypeInto(action->lineEdit(), RandomText(dice_, 1, TypedLongest), false);
             break;
         default:
             time->selectAll();
@@ -1086,7 +1089,7 @@ void Soak::DriveColorEditor(QDialog& dialog) {
     for (int steps = dice_.Below(6); steps > 0; --steps) {
         switch (dice_.Below(5)) {
         case 0:
-            TypeInto(text, RandomText(dice_, 1), true);
+            TypeInto(text, RandomText(dice_, 1, TypedLongest), true);
             break;
         case 1:
             Click(dialog.findChild<QWidget*>(
@@ -1113,7 +1116,7 @@ void Soak::DriveSimpleEdit(QDialog& dialog) {
         switch (dice_.Below(7)) {
         case 0:
         case 1:
-            TypeInto(text, RandomText(dice_, 2), true);
+            TypeInto(text, RandomText(dice_, 2, TypedLongest), true);
             break;
         case 2:
             Click(dialog.findChild<QWidget*>(
@@ -1162,7 +1165,7 @@ void Soak::DriveOptions(QDialog& dialog) {
             if (dice_.Chance(50)) {
                 field->clear();
             }
-            TypeInto(field, RandomText(dice_, 1), false);
+            TypeInto(field, RandomText(dice_, 1, TypedLongest), false);
             break;
         }
         default: {
@@ -1216,7 +1219,7 @@ void Soak::DriveScriptWindow(QDialog& dialog) {
     for (int steps = dice_.Below(5); steps > 0; --steps) {
         switch (dice_.Below(5)) {
         case 0:
-            TypeInto(text, RandomText(dice_, 3), true);
+            TypeInto(text, RandomText(dice_, 3, TypedLongest), true);
             break;
         case 1:
             Note(QStringLiteral("paste"));
