@@ -2,6 +2,8 @@
 
 #include "text_encoding.h"
 
+#include <QFile>
+
 namespace cmq {
 
 QChar ToDisplayChar(char byte) {
@@ -32,6 +34,10 @@ std::string FromDisplayText(const QString& text) {
         out += c.isHighSurrogate() ? '?' : FromDisplayChar(c);
     }
     return out;
+}
+
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace cmq

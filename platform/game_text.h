@@ -14,4 +14,7 @@ std::string FromDisplayText(const QString& text);
 QChar ToDisplayChar(char byte);
 char FromDisplayChar(QChar c);
 
+// A path's bytes as the file system takes them.
+std::string NativePath(const QString& path);
+
 } // namespace cmq

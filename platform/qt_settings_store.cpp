@@ -1,8 +1,8 @@
 #include "qt_settings_store.h"
 
+#include "game_text.h"
 #include "text_encoding.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -35,7 +35,7 @@ constexpr std::uintmax_t SettingsFileLimit = std::uintmax_t{1} << 20;
 
 // QSettings would wait forever for a pipe's writer and read a huge file whole, at every start.
 bool MayParse(const QString& path) {
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const std::filesystem::path file(NativePath(path));
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (status.type() == std::filesystem::file_type::not_found) {

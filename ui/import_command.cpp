@@ -2,6 +2,7 @@
 
 #include "file_io.h"
 #include "game_script.h"
+#include "game_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ void ImportGameScript(QWidget* parent, Services& services, FileDialogState& dial
 
 void ImportGameScriptFile(QWidget* parent, MessageBoxService& messages, const QString& chosen,
                           const std::function<void(AnimationScript)>& replaceScript) {
-    const std::string path = QFile::encodeName(chosen).toStdString();
+    const std::string path = NativePath(chosen);
     if (!FileExists(path)) {
         ShowImportError(parent, messages, QStringLiteral("File not found!"));
         return;

@@ -1,8 +1,7 @@
 #include "save_flow.h"
 
 #include "file_io.h"
-
-#include <QFile>
+#include "game_text.h"
 
 #include <algorithm>
 
@@ -51,10 +50,6 @@ Outcome SaveTo(const SaveFlow& flow, const QString& path, bool askBeforeReplacin
 }
 
 } // namespace
-
-std::string NativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 QString SaveFailureText(const QString& path, const Error& error) {
     return QStringLiteral("Error saving script!") + LineBreak + path + LineBreak +

@@ -42,7 +42,4 @@ bool SaveWithoutAsking(const SaveFlow& flow, const QString& path);
 // "Error saving script!", the path, the number and the description, a line each.
 QString SaveFailureText(const QString& path, const Error& error);
 
-// A path's bytes as the file system takes them.
-std::string NativePath(const QString& path);
-
 } // namespace cmq

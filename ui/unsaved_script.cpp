@@ -2,20 +2,13 @@
 
 #include "animation_file.h"
 #include "file_io.h"
+#include "game_text.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 
 namespace cmq {
-namespace {
-
-std::string NativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
 
 QString UnsavedScriptPath(const QString& stateFolder) {
     return stateFolder.isEmpty() ? QString()
