@@ -5,6 +5,7 @@
 #include "game_text.h"
 #include "import_command.h"
 #include "save_flow.h"
+#include "unsaved_script.h"
 
 #include <QFileInfo>
 
@@ -35,6 +36,11 @@ std::optional<QString> AskFileName(const CommandContext& context, bool save, con
 
 void ShowError(const CommandContext& context, const QString& text) {
     ShowMessage(context, text, QStringLiteral("Error"), MessageIcon::Error);
+}
+
+void ShowOpenFailure(const CommandContext& context, const Error& error) {
+    ShowError(context, QStringLiteral("Error opening script!") + LineBreak +
+                           QString::fromLocal8Bit(error.Description));
 }
 
 // Animation files are written whole, so a path names one file.
@@ -96,12 +102,20 @@ void OpenAnimation(const CommandContext& context) {
     }
     auto script = CatchOutOfMemory([&path] { return ReadAnimationFile(NativePath(*path)); });
     if (!script) {
-        ShowError(context, QStringLiteral("Error opening script!") + LineBreak +
-                               QString::fromLocal8Bit(script.error().Description));
+        ShowOpenFailure(context, script.error());
         return;
     }
     context.Model.ReplaceScript(std::move(script).value());
     context.Model.Document().MarkSaved(*path);
+}
+
+void RestoreUnsavedAnimation(const CommandContext& context) {
+    auto script = ReadUnsavedScript(context.Platform.StateFolder);
+    if (!script) {
+        ShowOpenFailure(context, script.error());
+        return;
+    }
+    context.Model.ReplaceScript(std::move(script).value());
 }
 
 void SaveAnimationAs(const CommandContext& context) {

@@ -13,5 +13,7 @@ void OpenAnimation(const CommandContext& context);
 // Save writes to the file in use without a dialog; before there is one it is Save As.
 void SaveAnimation(const CommandContext& context);
 void SaveAnimationAs(const CommandContext& context);
+// The script kept at the last end with changes not yet saved, as Open would bring it.
+void RestoreUnsavedAnimation(const CommandContext& context);
 
 } // namespace cmq

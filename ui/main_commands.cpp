@@ -99,7 +99,7 @@ void MainWindow::RunCommand(MainCommand command) {
     case SaveAnimationAs:
         return cmq::SaveAnimationAs(Context());
     case RestoreUnsavedScript:
-        return MainWindow::RestoreUnsavedScript();
+        return RunAndRefresh(cmq::RestoreUnsavedAnimation);
     case Exit:
         return EndWithUnsavedKept();
     case CutSelectedLine:

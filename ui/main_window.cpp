@@ -105,18 +105,6 @@ void MainWindow::KeepUnsavedChanges() {
     }
 }
 
-void MainWindow::RestoreUnsavedScript() {
-    auto script = ReadUnsavedScript(services_.StateFolder);
-    if (!script) {
-        ShowMessage(Context(),
-                    QStringLiteral("Error opening script!\r\n") +
-                        QString::fromLocal8Bit(script.error().Description),
-                    QStringLiteral("Error"), MessageIcon::Error);
-        return;
-    }
-    ReplaceScript(std::move(script).value());
-}
-
 // The list and its model read the document: they go before it does.
 MainWindow::~MainWindow() {
     lvwMain_->viewport()->removeEventFilter(this);

@@ -108,7 +108,6 @@ class MainWindow : public QMainWindow {
 
     void EndWithUnsavedKept();
     void KeepUnsavedChanges();
-    void RestoreUnsavedScript();
 
     void TogglePlayer();
     void OnPlayerStateChanged(bool playing);
