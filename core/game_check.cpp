@@ -1,6 +1,7 @@
 #include "game_check.h"
 
 #include "blanks.h"
+#include "console_text.h"
 #include "file_io.h"
 #include "game_script.h"
 #include "palette.h"
@@ -320,16 +321,6 @@ std::vector<GameFinding> LineFindings(const ScriptLine& line, int position, Engi
     return findings;
 }
 
-bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-               const auto lower = [](char c) {
-                   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-               };
-               return lower(a) == lower(b);
-           });
-}
-
 // The commands of one file line as the game's console splits them: at a ';' outside double
 // quotes, the quotes counted afresh for each command.
 std::vector<std::string_view> ConsoleCommands(std::string_view line) {
@@ -374,12 +365,6 @@ long WaitCount(std::string_view command) {
 bool IsWaitCommand(std::string_view command) {
     return StartsWithIgnoringCase(command, "wait") &&
            (command.size() == 4 || command[4] == ' ' || command[4] == '"');
-}
-
-std::string WithoutQuotes(std::string_view s) {
-    std::string out(s);
-    std::erase(out, '"');
-    return out;
 }
 
 // Reading a game script text command by command, as the console runs it.

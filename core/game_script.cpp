@@ -2,6 +2,7 @@
 
 #include "animation_file.h"
 #include "blanks.h"
+#include "console_text.h"
 #include "file_io.h"
 #include "palette.h"
 
@@ -17,23 +18,6 @@ namespace {
 
 constexpr std::string_view Contact = CMQ_CONTACT;
 static_assert(Contact.size() == 24, "the contact text keeps the banner line 30 characters wide");
-
-bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) {
-        return false;
-    }
-    return std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        return lower(a) == lower(b);
-    });
-}
-
-std::string WithoutQuotes(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    std::copy_if(s.begin(), s.end(), std::back_inserter(out), [](char c) { return c != '"'; });
-    return out;
-}
 
 // The bytes that would end the quoted name, the command or the file in the game's console.
 constexpr auto UnsafeInName = [] {
