@@ -9,7 +9,6 @@
 #include "twips.h"
 
 #include <QAbstractListModel>
-#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +17,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
