@@ -1,16 +1,16 @@
 // The editor's start-up as a user sees it, up to the first paint: the real main window with
-// the window system's services, optionally with an animation file open and the script window
-// shown on it.
+// the window system's services, optionally with an animation file open, or with the script
+// window shown on it until its text is loaded and its findings are shown.
 //   usage: editor_window [--open FILE.cmq | --script FILE.cmq]
 #include "first_paint.h"
 
 #include "animation_file.h"
 #include "main_window.h"
 #include "qt_services.h"
+#include "script_text_view.h"
 #include "script_window.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -39,13 +39,17 @@ int main(int argc, char* argv[]) {
         window.ReplaceScript(std::move(lines).value());
     }
     window.show();
-    std::unique_ptr<cmq::ScriptWindow> scriptWindow;
     if (script) {
-        scriptWindow = std::make_unique<cmq::ScriptWindow>(window.Script(), window.Settings(),
-                                                           services, &window);
-        scriptWindow->show();
+        cmq::ScriptWindow scriptWindow(window.Script(), window.Settings(), services, &window);
+        scriptWindow.show();
+        // The window as the user keeps it open: its editor full and its findings shown.
+        auto* area = scriptWindow.findChild<cmq::ScriptTextArea*>();
+        while (area->Loading() || scriptWindow.Checking()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QApplication::processEvents();
+        cmq::bench::PrintPeakAndExit();
     }
-    cmq::bench::ExitAfterFirstPaint exit(scriptWindow ? scriptWindow.get()
-                                                      : static_cast<QWidget*>(&window));
+    cmq::bench::ExitAfterFirstPaint exit(&window);
     return QApplication::exec();
 }

@@ -24,6 +24,12 @@ inline long PeakMemoryKiB() {
     return 0;
 }
 
+[[noreturn]] inline void PrintPeakAndExit() {
+    std::printf("peak_kib %ld\n", PeakMemoryKiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 // Ends the process once the first frame that paints window has been drawn, printing the peak
 // memory. Teardown is left out so the timing stops at the first paint.
 class ExitAfterFirstPaint : public QObject {
@@ -38,11 +44,7 @@ class ExitAfterFirstPaint : public QObject {
         if (event->type() == QEvent::Paint && widget && widget->window() == window_ && !seen_) {
             seen_ = true;
             // Queued, so the rest of this frame is drawn and flushed first.
-            QTimer::singleShot(0, [] {
-                std::printf("peak_kib %ld\n", PeakMemoryKiB());
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
+            QTimer::singleShot(0, [] { PrintPeakAndExit(); });
         }
         return QObject::eventFilter(watched, event);
     }

@@ -171,15 +171,14 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 // Timed until the text is first painted. The counters: how much later the findings are shown,
-// the longest turn of the event loop until the editor holds the whole text (and the longest
-// of those that did not run the check), and when the editor holds it.
+// the longest turn of the event loop from showing the window until the editor holds the whole
+// text and the findings are shown, and when both are done.
 void ScriptWindow_Window(benchmark::State& state) {
     ScriptedServices scripted;
     Services services = scripted.Bundle();
     QWidget parent;
     double findings = 0;
     double longestFrame = 0;
-    double longestFill = 0;
     double loaded = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -193,23 +192,13 @@ void ScriptWindow_Window(benchmark::State& state) {
             state.PauseTiming();
             painted = MillisecondsSince(start);
         });
-        // Connected after the window's own handler, so it runs once the findings are shown.
-        QObject::connect(area, &ScriptTextArea::FirstShown,
+        QObject::connect(window.get(), &ScriptWindow::Checked,
                          [&] { checked = MillisecondsSince(start); });
         window->show();
         while (painted == 0 || area->Loading() || checked == 0) {
             const Clock::time_point turn = Clock::now();
-            const bool checkDue = painted > 0 && checked == 0;
             QApplication::processEvents();
-            if (painted == 0) {
-                continue;
-            }
-            const double frame = MillisecondsSince(turn);
-            longestFrame = std::max(longestFrame, frame);
-            // The frame that ran the check, if this one did, apart from those of the fill.
-            if (!checkDue || checked == 0) {
-                longestFill = std::max(longestFill, frame);
-            }
+            longestFrame = std::max(longestFrame, MillisecondsSince(turn));
         }
         findings = std::max(findings, checked - painted);
         loaded = std::max(loaded, MillisecondsSince(start));
@@ -218,7 +207,6 @@ void ScriptWindow_Window(benchmark::State& state) {
     }
     state.counters["findings_after_ms"] = findings;
     state.counters["longest_frame_ms"] = longestFrame;
-    state.counters["longest_fill_frame_ms"] = longestFill;
     state.counters["loaded_ms"] = loaded;
 }
 

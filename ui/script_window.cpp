@@ -13,16 +13,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QSplitter>
 #include <QStyle>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <future>
 
 namespace cmq {
 namespace {
@@ -31,6 +35,8 @@ constexpr const char* SaveDialogTitle = "Save Script";
 constexpr const char* SaveDialogFilter = "RtCW Script (*.cfg)|*.cfg|All Files(*.*)|*.*";
 constexpr const char* SaveMessageTitle = "Save script";
 constexpr int PositionRole = Qt::UserRole;
+// A script this short is checked at once, well within a frame; a longer one in the background.
+constexpr int ImmediateCheckLines = 1500;
 
 // The raw text keeps no-break spaces, which names use and plain text would turn into blanks.
 std::string ToFileBytes(QString rawText) {
@@ -190,8 +196,13 @@ QString NoticesMessage(const std::vector<std::string>& notices) {
 ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& settings,
                            Services& services, QWidget* parent,
                            std::function<void(int position)> selectLine)
-    : QDialog(parent), script_(script), settings_(settings), services_(services),
+    : QDialog(parent), settings_(settings), services_(services),
       selectLine_(std::move(selectLine)) {
+    // A long script is copied on another thread while this one generates the text and builds
+    // the window; both only read it. The future's destructor waits, should anything throw.
+    std::future<std::shared_ptr<const AnimationScript>> copy = std::async(
+        script.LineCount() > ImmediateCheckLines ? std::launch::async : std::launch::deferred,
+        [&script] { return std::make_shared<const AnimationScript>(script); });
     setObjectName(QStringLiteral("frmScript"));
     setWindowTitle(QStringLiteral("Generate RtCW Script"));
     setSizeGripEnabled(true);
@@ -212,22 +223,17 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     txtScript_->setFont(font);
 
     std::vector<std::string> notices;
-    const std::string text = GenerateGameScript(
+    std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
     ShowNotices(script, notices);
-    txtScript_->SetText(text);
+    txtScript_->SetText(std::move(text));
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splScript"));
     splitter->addWidget(txtScript_);
     splitter->addWidget(MakeFindingsPane());
-    if (txtScript_->Loading()) {
-        // A long text shows first; its check follows once it is on screen.
-        connect(txtScript_, &ScriptTextArea::FirstShown, this,
-                [this] { ShowVerdict(CheckScript(script_, ScriptCheckEngine())); });
-    } else {
-        ShowVerdict(CheckScript(script_, ScriptCheckEngine()));
-    }
+    script_ = copy.get();
+    StartCheck(ScriptCheckEngine());
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({3, 1});
 
@@ -302,6 +308,47 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     return pane;
 }
 
+bool ScriptWindow::Checking() const {
+    return checking_ != nullptr;
+}
+
+void ScriptWindow::StartCheck(Engine engine) {
+    // Whatever verdict is still on its way is for a choice the user has since changed.
+    delete checking_;
+    checking_ = nullptr;
+    if (script_->LineCount() <= ImmediateCheckLines) {
+        ShowVerdict(CheckScript(*script_, engine));
+        return;
+    }
+    // The worker holds the script and the promise with it, so it outlives a closed window;
+    // a watcher deleted with the window or by a newer check never delivers.
+    auto promise = std::make_shared<QPromise<ScriptVerdict>>();
+    checking_ = new QFutureWatcher<ScriptVerdict>(this);
+    connect(checking_, &QFutureWatcherBase::finished, this, &ScriptWindow::OnChecked);
+    checking_->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, script = script_, engine] {
+        promise->start();
+        promise->addResult(CheckScript(*script, engine));
+        promise->finish();
+    });
+}
+
+void ScriptWindow::OnChecked() {
+    QFutureWatcher<ScriptVerdict>* watcher = checking_;
+    checking_ = nullptr;
+    // Deleted later: this may run inside the watcher's own signal.
+    disconnect(watcher, nullptr, this, nullptr);
+    watcher->deleteLater();
+    ShowVerdict(watcher->future().takeResult());
+}
+
+void ScriptWindow::FinishCheck() {
+    if (checking_ != nullptr) {
+        checking_->waitForFinished();
+        OnChecked();
+    }
+}
+
 void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
     lblPlayer_->setText(PlayerText(verdict.Notes));
     lblPlayer_->setVisible(!verdict.Notes.empty());
@@ -311,6 +358,7 @@ void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
     lstFindings_->setVisible(!verdict.Findings.empty());
     lstFindings_->setModel(new FindingsModel(std::move(verdict.Findings), lstFindings_));
     delete old;
+    emit Checked();
 }
 
 void ScriptWindow::OnEngineChosen(int index) {
@@ -319,7 +367,7 @@ void ScriptWindow::OnEngineChosen(int index) {
     }
     const Engine engine = AllEngines().at(static_cast<size_t>(index));
     SetScriptCheckEngine(engine);
-    ShowVerdict(CheckScript(script_, engine));
+    StartCheck(engine);
 }
 
 void ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
@@ -352,12 +400,12 @@ void ScriptWindow::SaveKeyStepper() {
     if (key.isEmpty()) {
         return;
     }
-    const auto stepper = BuildKeyStepper(script_, FromDisplayText(key));
+    const auto stepper = BuildKeyStepper(*script_, FromDisplayText(key));
     if (!stepper) {
         Ask(ToDisplayText(stepper.error().Description), MessageIcon::Error, MessageButtons::Ok);
         return;
     }
-    ShowNotices(script_, stepper.value().Notices);
+    ShowNotices(*script_, stepper.value().Notices);
     SaveBytes(stepper.value().Text);
 }
 

@@ -11,10 +11,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QComboBox;
+template <typename T> class QFutureWatcher;
 class QLabel;
 class QListView;
 
@@ -47,9 +49,20 @@ class ScriptWindow : public QDialog {
     void SaveGameScript();
     // Asks for the key, then saves the ring of cvars that key steps through.
     void SaveKeyStepper();
+    // True while a long script's findings are still being worked out on another thread.
+    bool Checking() const;
+    // Waits for the findings being worked out and shows them.
+    void FinishCheck();
+
+  signals:
+    // The findings of the chosen engine are shown.
+    void Checked();
 
   private:
     QWidget* MakeFindingsPane();
+    // A long script is checked on another thread; its verdict is shown when it arrives.
+    void StartCheck(Engine engine);
+    void OnChecked();
     void ShowVerdict(ScriptVerdict verdict);
     void OnEngineChosen(int index);
     // Saves bytes as the chosen engine can run them: as one file, or as a chain of files.
@@ -62,7 +75,8 @@ class ScriptWindow : public QDialog {
                                     std::vector<ChainPart>& parts, std::string& baseName);
     void ReportChainWritten(const std::vector<ChainPart>& parts, const std::string& baseName);
 
-    AnimationScript script_;
+    // Never changed, so the thread that checks it needs no copy of its own.
+    std::shared_ptr<const AnimationScript> script_;
     AppSettings settings_;
     Services& services_;
     std::function<void(int position)> selectLine_;
@@ -72,6 +86,7 @@ class ScriptWindow : public QDialog {
     QLabel* lblScriptSize_ = nullptr;
     QComboBox* cmbEngine_ = nullptr;
     QListView* lstFindings_ = nullptr;
+    QFutureWatcher<ScriptVerdict>* checking_ = nullptr;
     QString lastFileName_;
 };
 

@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstring>
@@ -86,6 +88,21 @@ QByteArray SavedBytes(const ScriptWindow& window) {
     return text.toLatin1() + "\r\n";
 }
 
+// Long enough to be checked in the background; its first line shows as blanks in the retail
+// game and as "UnnamedPlayer" in iortcw.
+AnimationScript LongScriptWithBlankName() {
+    AnimationScript script;
+    script.AppendLine({"", "15", ""});
+    for (int i = 0; i < 5000; ++i) {
+        script.AppendLine({"^" + std::to_string(i % 10) + "Quillon" + std::to_string(i), "15", ""});
+    }
+    return script;
+}
+
+const QString BlanksRow = QStringLiteral("Line 1: The name shows as blanks only");
+const QString UnnamedRow = QStringLiteral(
+    "Line 1: The name has no visible character: the player shows as \"UnnamedPlayer\"");
+
 QString ChainQuestion(qsizetype bytes) {
     return QStringLiteral("The script has %1 bytes, more than the retail game runs (16383). Save "
                           "it as a chain of files that run one after another?")
@@ -115,6 +132,70 @@ class ScriptWindowCheckTest : public QObject {
         scripted_ = std::make_unique<ScriptedServices>();
         services_ = scripted_->Bundle();
         QVERIFY(folder_.isValid());
+    }
+
+    // A long script's findings arrive later, as the check makes them, and only once.
+    void longScriptsFindingsFollow_data() {
+        QTest::addColumn<bool>("waitForIt");
+        QTest::newRow("delivered by the event loop") << false;
+        QTest::newRow("waited for") << true;
+    }
+
+    void longScriptsFindingsFollow() {
+        QFETCH(bool, waitForIt);
+        const AnimationScript script = LongScriptWithBlankName();
+        ScriptWindow window(script, AppSettings{}, services_);
+        QSignalSpy checked(&window, &ScriptWindow::Checked);
+        QVERIFY(window.Checking());
+        QVERIFY(Rows(window).isEmpty());
+
+        if (waitForIt) {
+            window.FinishCheck();
+        } else {
+            QVERIFY(checked.wait(60000));
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(checked.count(), 1);
+        QVERIFY(!window.Checking());
+        const QStringList rows = Rows(window);
+        QCOMPARE(static_cast<size_t>(rows.size()), CheckScript(script).Findings.size());
+        QCOMPARE(rows.front(), BlanksRow);
+        QVERIFY(Shown(Child<QLabel>(&window, "lblScriptSize")).contains(u"/16383 bytes, "));
+    }
+
+    // The engine changed while the first check runs: only the newer verdict is shown.
+    void aCheckOverTakenByAnotherIsDropped() {
+        ScriptWindow window(LongScriptWithBlankName(), AppSettings{}, services_);
+        QSignalSpy checked(&window, &ScriptWindow::Checked);
+        QVERIFY(window.Checking());
+        auto* engines = Child<QComboBox>(&window, "cmbEngine");
+        engines->setCurrentIndex(engines->findText(QStringLiteral("iortcw")));
+
+        window.FinishCheck();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(checked.count(), 1);
+        QCOMPARE(Rows(window).front(), UnnamedRow);
+        QVERIFY(Shown(Child<QLabel>(&window, "lblScriptSize")).contains(u"/131071 bytes, "));
+    }
+
+    // The check goes on with its own copy of the script after the window and the script
+    // it was opened on are gone.
+    void closingDuringTheCheckLeavesTheCheckItsScript() {
+        {
+            auto script = std::make_unique<AnimationScript>(LongScriptWithBlankName());
+            ScriptWindow window(*script, AppSettings{}, services_);
+            QVERIFY(window.Checking());
+            script.reset();
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone());
+        QCoreApplication::processEvents();
+        ScriptWindow next(LongScriptWithBlankName(), AppSettings{}, services_);
+        next.FinishCheck();
+        QCOMPARE(Rows(next).front(), BlanksRow);
     }
 
     void cleanScriptShowsItsSizeAndNoFindings() {
