@@ -3,11 +3,12 @@
 #include "coded_text.h"
 #include "text_encoding.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace cmq {
 namespace {
@@ -57,12 +58,13 @@ FrameRenderer::FrameRenderer(int scale)
 
 int FrameRenderer::WidthFor(std::string_view codedText) const {
     const ColoredText colored = ShownCharacters(codedText);
-    const QFontMetrics metrics(font_);
-    return 2 * margin_ + metrics.horizontalAdvance(ShownText(colored, 0, colored.size()));
+    const QFontMetricsF metrics(font_);
+    const qreal advance = metrics.horizontalAdvance(ShownText(colored, 0, colored.size()));
+    return 2 * margin_ + static_cast<int>(std::ceil(advance));
 }
 
 int FrameRenderer::Height() const {
-    return 2 * margin_ + QFontMetrics(font_).height();
+    return 2 * margin_ + static_cast<int>(std::ceil(QFontMetricsF(font_).height()));
 }
 
 QImage FrameRenderer::Render(std::string_view codedText, int width) const {
@@ -72,9 +74,10 @@ QImage FrameRenderer::Render(std::string_view codedText, int width) const {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(font_);
-    const QFontMetrics metrics(font_);
-    const int baseline = margin_ + metrics.ascent();
-    int x = margin_;
+    const QFontMetricsF metrics(font_);
+    const qreal baseline = margin_ + metrics.ascent();
+    // Advances are fractions of a pixel: runs start where the whole text's layout puts them.
+    qreal x = margin_;
     for (size_t start = 0; start < colored.size();) {
         size_t end = start;
         while (end < colored.size() && colored[end].Color == colored[start].Color) {
@@ -82,7 +85,7 @@ QImage FrameRenderer::Render(std::string_view codedText, int width) const {
         }
         const QString run = ShownText(colored, start, end);
         painter.setPen(ToColor(colored[start].Color));
-        painter.drawText(x, baseline, run);
+        painter.drawText(QPointF(x, baseline), run);
         x += metrics.horizontalAdvance(run);
         start = end;
     }
