@@ -3,21 +3,10 @@
 #include "animation_encoder.h"
 #include "file_io.h"
 #include "frame_renderer.h"
-#include "gif_encoder.h"
-#include "webp_encoder.h"
 
 #include <algorithm>
 
 namespace cmq {
-
-int LargestWidth(ExportFormat format) {
-    return format == ExportFormat::Gif ? LargestGifWidth : LargestWebPWidth;
-}
-
-Result<std::unique_ptr<AnimationEncoder>> MakeEncoder(ExportFormat format, int width, int height) {
-    return format == ExportFormat::Gif ? MakeGifEncoder(width, height)
-                                       : MakeWebPEncoder(width, height);
-}
 
 namespace {
 
