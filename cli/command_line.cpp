@@ -3,6 +3,7 @@
 #include "command_io.h"
 #include "commands.h"
 #include "effect_table.h"
+#include "export_command.h"
 #include "result.h"
 
 #include <memory>
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands(const Environment& environmen
     commands.push_back(std::make_unique<EffectsCommand>(environment.InputIsTerminal));
     commands.push_back(std::make_unique<ShowCommand>());
     commands.push_back(std::make_unique<PlayCommand>(environment.WaitFrame));
+    commands.push_back(std::make_unique<ExportCommand>());
     return commands;
 }
 

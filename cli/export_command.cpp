@@ -1,0 +1,177 @@
+#include "export_command.h"
+
+#include "command_io.h"
+#include "engine_profile.h"
+#include "export_options.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <ostream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef CMQ_EXPORT_PROGRAM
+#error "CMQ_EXPORT_PROGRAM must be defined by the build"
+#endif
+
+extern char** environ;
+
+namespace cmq::cli {
+namespace {
+
+struct Pipe {
+    int Read = -1;
+    int Write = -1;
+
+    Pipe() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) == 0) {
+            Read = ends[0];
+            Write = ends[1];
+        }
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe() {
+        CloseRead();
+        CloseWrite();
+    }
+    bool Open() const { return Read >= 0; }
+    void CloseRead() { Read = Close(Read); }
+    void CloseWrite() { Write = Close(Write); }
+
+  private:
+    static int Close(int fd) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return -1;
+    }
+};
+
+// Copies what the program writes to out and err as it comes, until it closes both.
+void Forward(Pipe& fromOut, Pipe& fromErr, std::ostream& out, std::ostream& err) {
+    pollfd ends[2] = {{fromOut.Read, POLLIN, 0}, {fromErr.Read, POLLIN, 0}};
+    std::ostream* targets[2] = {&out, &err};
+    char buffer[4096];
+    while (ends[0].fd >= 0 || ends[1].fd >= 0) {
+        if (::poll(ends, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0) {
+                continue;
+            }
+            const ssize_t n = ::read(ends[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                targets[i]->write(buffer, n);
+            } else if (n == 0 || errno != EINTR) {
+                ends[i].fd = -1;
+            }
+        }
+    }
+    out.flush();
+    err.flush();
+}
+
+int WaitFor(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program's exit code, or -1 once err has been told why it did not end by itself.
+int RunProgram(const std::string& program, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) {
+    Pipe fromOut;
+    Pipe fromErr;
+    if (!fromOut.Open() || !fromErr.Open()) {
+        err << "Cannot run " << program << ": " << std::strerror(errno) << '\n';
+        return -1;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fromOut.Write, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromErr.Write, STDERR_FILENO);
+    pid_t child = -1;
+    const int spawned =
+        ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        err << "Cannot run " << program << ": " << std::strerror(spawned) << '\n';
+        return -1;
+    }
+    fromOut.CloseWrite();
+    fromErr.CloseWrite();
+    Forward(fromOut, fromErr, out, err);
+    const int code = WaitFor(child);
+    if (code < 0) {
+        err << program << " ended without finishing the export\n";
+    }
+    return code;
+}
+
+} // namespace
+
+std::string ExportProgramBesideTool() {
+    std::error_code failed;
+    const std::filesystem::path tool = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) {
+        return {};
+    }
+    return (tool.parent_path() / CMQ_EXPORT_PROGRAM).lexically_normal().string();
+}
+
+int ExportCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
+                       std::ostream& err) {
+    const auto parsed = ParseOrReport(
+        *this, args, {.WithValue = {"-o", "--pace", "--engine", "--scale"}}, 1, false, err);
+    if (!parsed) {
+        return ExitUsage;
+    }
+    const auto output = parsed->Value("-o");
+    if (!output) {
+        return UsageError(err, "missing -o OUT.gif or -o OUT.webp", *this);
+    }
+    if (!FormatFromPath(*output)) {
+        return UsageError(err, "the output must end in .gif or .webp: " + *output, *this);
+    }
+    const std::string pace = parsed->Value("--pace").value_or("editor");
+    if (!PaceFromKey(pace)) {
+        return UsageError(err, "unknown pace " + pace, *this);
+    }
+    const std::string engine = parsed->Value("--engine").value_or("retail");
+    if (!EngineFromKey(engine)) {
+        return UsageError(err, "unknown engine " + engine, *this);
+    }
+    const std::string scale = parsed->Value("--scale").value_or("1");
+    if (scale != "1" && scale != "2") {
+        return UsageError(err, "the scale must be 1 or 2, not " + scale, *this);
+    }
+    if (program_.empty()) {
+        err << "Cannot find the export program beside " << ProgramName << '\n';
+        return ExitFailure;
+    }
+    const int code =
+        RunProgram(program_, {parsed->Positionals[0], *output, pace, engine, scale}, out, err);
+    return code < 0 ? ExitFailure : code;
+}
+
+} // namespace cmq::cli

@@ -1,0 +1,169 @@
+#include "cli_fixture.h"
+
+#include "export_command.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace cmq::cli::testing {
+namespace {
+
+class ExportUsageTest : public CliTest,
+                        public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+// Misuse is answered by the tool itself, before the export program starts.
+TEST_P(ExportUsageTest, ExitsTwoWithTheCommandsUsageLine) {
+    const std::string input = WriteFile("a.cmq", "#v050#\r\nabc\r\n15\r\n[none]\r\n");
+    std::vector<std::string> args = GetParam();
+    for (std::string& arg : args) {
+        arg = arg == "IN" ? input : arg == "OUT" ? PathOf("out.gif") : arg;
+    }
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.ExitCode, 2);
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_NE(outcome.Err.find("\nusage: chromamarquee-cli export FILE.cmq -o OUT.gif|OUT.webp"),
+              std::string::npos)
+        << outcome.Err;
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"a.cmq"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misuse, ExportUsageTest,
+    ::testing::Values(std::vector<std::string>{"export"}, std::vector<std::string>{"export", "IN"},
+                      std::vector<std::string>{"export", "-o", "OUT"},
+                      std::vector<std::string>{"export", "IN", "IN", "-o", "OUT"},
+                      std::vector<std::string>{"export", "IN", "-o", "a.png"},
+                      std::vector<std::string>{"export", "IN", "-o", "gif"},
+                      std::vector<std::string>{"export", "IN", "-o", "-"},
+                      std::vector<std::string>{"export", "IN", "-o", "OUT", "--pace", "fast"},
+                      std::vector<std::string>{"export", "IN", "-o", "OUT", "--engine", "q3"},
+                      std::vector<std::string>{"export", "IN", "-o", "OUT", "--scale", "3"},
+                      std::vector<std::string>{"export", "IN", "-o", "OUT", "--scale", "1.0"},
+                      std::vector<std::string>{"export", "IN", "-o", "OUT", "--loop"}));
+
+TEST_F(CliTest, ExportSaysSoWhenTheExportProgramCannotRun) {
+    ExportCommand command(PathOf("no-such-program"));
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string input = WriteFile("a.cmq", "#v050#\r\nabc\r\n15\r\n[none]\r\n");
+    EXPECT_EQ(RunCommand(command, {input, "-o", PathOf("a.gif")}, in, out, err), ExitFailure);
+    EXPECT_TRUE(err.str().starts_with("Cannot run " + PathOf("no-such-program") + ": "))
+        << err.str();
+}
+
+#ifdef CMQ_TOOL_PATH
+
+// The installed tool as a user starts it, with no display and no Qt platform chosen.
+class ExportToolTest : public CliTest {
+  protected:
+    Outcome RunTool(const std::vector<std::string>& args) {
+        std::vector<std::string> strings = {CMQ_TOOL_PATH};
+        strings.insert(strings.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& s : strings) {
+            argv.push_back(s.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=") &&
+                !entry.starts_with("QT_QPA_PLATFORM=")) {
+                env.push_back(*e);
+            }
+        }
+        env.push_back(nullptr);
+        const std::string outPath = outputs_ + "/out";
+        const std::string errPath = outputs_ + "/err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0) << std::strerror(spawned);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+    }
+
+    void SetUp() override {
+        CliTest::SetUp();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "cmq_cli_outputs_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        outputs_ = pattern;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(outputs_);
+        CliTest::TearDown();
+    }
+
+    std::string FiveLines() const {
+        return WriteFile("five.cmq", "#v050#\r\n^1Q\r\n20\r\n[none]\r\n^1Qu\r\n40\r\n[none]\r\n"
+                                     "^1Qui\r\n60\r\n[none]\r\n^1Quil\r\n80\r\n[none]\r\n"
+                                     "^1Quill\r\n40\r\n[none]\r\n");
+    }
+
+  private:
+    std::string outputs_;
+};
+
+TEST_F(ExportToolTest, WritesALoopingGifAndWebPWithoutADisplay) {
+    const std::string input = FiveLines();
+    const Outcome gif = RunTool({"export", input, "-o", PathOf("a.gif")});
+    EXPECT_EQ(gif.ExitCode, 0) << gif.Err;
+    EXPECT_EQ(gif.Out + gif.Err, "");
+    const std::string gifBytes = ReadFile(PathOf("a.gif"));
+    EXPECT_TRUE(gifBytes.starts_with("GIF89a"));
+    EXPECT_NE(gifBytes.find("NETSCAPE2.0\x03\x01\x00\x00", 0, 15), std::string::npos);
+
+    const Outcome webp = RunTool({"export", "--pace", "game", input, "--engine", "iortcw",
+                                  "--scale", "2", "-o", PathOf("a.WEBP")});
+    EXPECT_EQ(webp.ExitCode, 0) << webp.Err;
+    EXPECT_EQ(webp.Out + webp.Err, "");
+    const std::string webpBytes = ReadFile(PathOf("a.WEBP"));
+    EXPECT_TRUE(webpBytes.starts_with("RIFF"));
+    EXPECT_EQ(webpBytes.substr(8, 4), "WEBP");
+    EXPECT_NE(webpBytes.find("ANIM"), std::string::npos);
+}
+
+TEST_F(ExportToolTest, FailuresExitOneWithTheReasonAndWriteNothing) {
+    const std::string input = FiveLines();
+    WriteFile("empty.cmq", "#v050#\r\n");
+    WriteFile("plain", "a file, not a folder");
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Err;
+    };
+    const std::vector<Case> cases = {
+        {{"export", input, "-o", PathOf("missing/a.gif")},
+         "Cannot write " + PathOf("missing/a.gif") + ": No such file or directory\n"},
+        {{"export", input, "-o", PathOf("plain/a.webp")},
+         "Cannot write " + PathOf("plain/a.webp") + ": Not a directory\n"},
+        {{"export", PathOf("none.cmq"), "-o", PathOf("a.gif")},
+         "File not found!\n" + PathOf("none.cmq") + "\n"},
+        {{"export", PathOf("empty.cmq"), "-o", PathOf("a.gif")},
+         "There is no animation to export!\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunTool(c.Args);
+        EXPECT_EQ(outcome.ExitCode, 1) << c.Args[1];
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err, c.Err);
+    }
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"empty.cmq", "five.cmq", "plain"}));
+}
+
+#endif
+
+} // namespace
+} // namespace cmq::cli::testing

@@ -1,0 +1,206 @@
+#include "animation_export.h"
+
+#include "frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace cmq {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Decoded {
+    std::vector<QImage> Frames;
+    std::vector<int> Delays;
+    int LoopCount = 0;
+};
+
+// The file as a viewer reads it: Qt's GIF reader and its WebP plugin.
+Decoded Decode(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    Decoded decoded;
+    decoded.LoopCount = reader.loopCount();
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+        decoded.Frames.push_back(frame.convertToFormat(QImage::Format_RGB32));
+        decoded.Delays.push_back(reader.nextImageDelay());
+    }
+    return decoded;
+}
+
+AnimationScript ScriptOf(const std::vector<std::pair<std::string, std::string>>& lines) {
+    AnimationScript script;
+    for (const auto& [text, time] : lines) {
+        EXPECT_TRUE(script.AppendLine({text, time, DefaultAction}));
+    }
+    return script;
+}
+
+class ExportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "cmq_export_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        ASSERT_TRUE(QImageReader::supportedImageFormats().contains("webp"))
+            << "Qt's WebP plugin is missing (scripts/install-deps)";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+// Five different Texts with Times in the ratio 1:2:3:4:2; 20 steps are 110 ms in retail.
+const AnimationScript FiveLines = ScriptOf(
+    {{"^1Q", "20"}, {"^1Qu", "40"}, {"^4[X]^1Qui", "60"}, {"^2Quil", "80"}, {"^3Quill", "40"}});
+
+struct FormatCase {
+    const char* Name;
+    ExportPace Pace;
+    std::vector<int> Delays;
+};
+
+class FiveLineExport : public ExportTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(FiveLineExport, GivesFiveFramesAtThePaceLoopingForeverEachAsRendered) {
+    const FormatCase& c = GetParam();
+    const std::string path = PathOf(c.Name);
+    ASSERT_TRUE(ExportAnimation(FiveLines, {c.Pace, Engine::Retail, 1}, path));
+    const Decoded decoded = Decode(path);
+    ASSERT_EQ(decoded.Frames.size(), 5u);
+    EXPECT_EQ(decoded.Delays, c.Delays);
+    EXPECT_EQ(decoded.LoopCount, -1); // Qt's word for forever
+    const FrameRenderer renderer;
+    int width = 0;
+    for (int p = 1; p <= 5; ++p) {
+        width = std::max(width, renderer.WidthFor(FiveLines.LineAt(p).Text));
+    }
+    for (int p = 1; p <= 5; ++p) {
+        EXPECT_EQ(decoded.Frames[p - 1], renderer.Render(FiveLines.LineAt(p).Text, width))
+            << "frame " << p;
+    }
+    EXPECT_NE(decoded.Frames[0], decoded.Frames[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paces, FiveLineExport,
+    ::testing::Values(FormatCase{"a.gif", ExportPace::Editor, {100, 100, 100, 100, 100}},
+                      FormatCase{"a.GIF", ExportPace::Game, {110, 220, 330, 440, 220}},
+                      FormatCase{"a.webp", ExportPace::Editor, {100, 100, 100, 100, 100}},
+                      FormatCase{"a.WebP", ExportPace::Game, {110, 220, 330, 440, 220}}));
+
+TEST_F(ExportTest, RedGlyphsOnTheGrayAtDoubleScaleInBothFormats) {
+    for (const char* name : {"red.gif", "red.webp"}) {
+        ASSERT_TRUE(ExportAnimation(ScriptOf({{"^1AAAA", "15"}}),
+                                    {ExportPace::Editor, Engine::Retail, 2}, PathOf(name)));
+        const Decoded decoded = Decode(PathOf(name));
+        ASSERT_EQ(decoded.Frames.size(), 1u) << name;
+        const QImage& frame = decoded.Frames[0];
+        EXPECT_EQ(frame, FrameRenderer(2).Render("^1AAAA")) << name;
+        int red = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb pixel = frame.pixel(x, y);
+                ASSERT_TRUE(pixel == qRgb(128, 128, 128) || pixel == qRgb(255, 0, 0)) << name;
+                red += pixel == qRgb(255, 0, 0) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(red, 0) << name;
+        EXPECT_EQ(frame.pixel(0, 0), qRgb(128, 128, 128)) << name;
+    }
+}
+
+TEST_F(ExportTest, GifKeepsAFrameForEveryLineEvenWhenTwoShowAlike) {
+    const AnimationScript script = ScriptOf({{"^1a", "15"}, {"^9a", "15"}, {"b", "15"}});
+    ASSERT_TRUE(ExportAnimation(script, {}, PathOf("same.gif")));
+    const Decoded decoded = Decode(PathOf("same.gif"));
+    ASSERT_EQ(decoded.Frames.size(), 3u);
+    EXPECT_EQ(decoded.Frames[0], decoded.Frames[1]);
+}
+
+TEST_F(ExportTest, TheNewFileHasTheUsersUsualMode) {
+    const mode_t mask = ::umask(027);
+    const Status exported = ExportAnimation(FiveLines, {}, PathOf("mode.gif"));
+    ::umask(mask);
+    ASSERT_TRUE(exported);
+    struct stat info {};
+    ASSERT_EQ(::stat(PathOf("mode.gif").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(ExportTest, ProgressHearsOfEveryFrameAndCanCancelLeavingTheOldFile) {
+    const std::string path = PathOf("old.webp");
+    std::ofstream(path) << "old";
+    std::vector<int> heard;
+    const Status cancelled = ExportAnimation(FiveLines, {}, path, [&](int done, int total) {
+        EXPECT_EQ(total, 5);
+        heard.push_back(done);
+        return done < 3;
+    });
+    EXPECT_TRUE(IsCancelled(cancelled));
+    EXPECT_EQ(heard, (std::vector<int>{1, 2, 3}));
+    std::ifstream file(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.webp"});
+
+    heard.clear();
+    ASSERT_TRUE(ExportAnimation(FiveLines, {}, path, [&](int done, int) {
+        heard.push_back(done);
+        return true;
+    }));
+    EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Decode(path).Frames.size(), 5u);
+}
+
+TEST_F(ExportTest, FailuresWriteNothingAndSayWhy) {
+    std::ofstream(PathOf("plain")) << "a file, not a folder";
+    const AnimationScript wide = ScriptOf({{std::string(1600, 'W'), "15"}});
+    struct Case {
+        AnimationScript Script;
+        ExportOptions Options;
+        std::string Path;
+        int Number;
+    };
+    const std::vector<Case> cases = {
+        {FiveLines, {}, PathOf("a.png"), ExportErrorNumber::UnknownFormat},
+        {AnimationScript(), {}, PathOf("empty.gif"), ExportErrorNumber::NothingToExport},
+        {FiveLines,
+         {ExportPace::Editor, Engine::Retail, 3},
+         PathOf("a.gif"),
+         ExportErrorNumber::BadScale},
+        {wide,
+         {ExportPace::Editor, Engine::Retail, 2},
+         PathOf("wide.webp"),
+         ExportErrorNumber::TooWide},
+        {FiveLines, {}, PathOf("missing/a.gif"), ENOENT},
+        {FiveLines, {}, PathOf("plain/a.webp"), ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        const Status status = ExportAnimation(c.Script, c.Options, c.Path);
+        ASSERT_FALSE(status) << c.Path;
+        EXPECT_EQ(status.error().Number, c.Number) << c.Path;
+        EXPECT_FALSE(status.error().Description.empty()) << c.Path;
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"plain"});
+    // The same Text fits a GIF.
+    EXPECT_TRUE(ExportAnimation(wide, {ExportPace::Editor, Engine::Retail, 2}, PathOf("wide.gif")));
+}
+
+} // namespace
+} // namespace cmq
