@@ -165,9 +165,11 @@ void MainWindow::BuildControls() {
     StyleList(lvwMain_);
     player_ = std::make_unique<AnimationPlayer>(
         services_.MakeTimer(this, QStringLiteral("timAni")), document_,
-        AnimationPlayer::Hooks{
-            [this](const std::string& text) { txtPreview_->ShowCodedName(text); },
-            [this](bool playing) { OnPlayerStateChanged(playing); }});
+        AnimationPlayer::Hooks{[this](const std::string& text) {
+                                   txtPreview_->ShowCodedName(text);
+                                   ShowPlayTime();
+                               },
+                               [this](bool playing) { OnPlayerStateChanged(playing); }});
     timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
     BuildStatusBar();
     ChainTabOrder(toolbar);
@@ -308,6 +310,12 @@ void MainWindow::ToggleShowColors() {
     ApplyLayout();
 }
 
+// Takes effect at the next start, with the engine the script window's check last chose.
+void MainWindow::ToggleGameSpeed() {
+    gameSpeed_ = !gameSpeed_;
+    findChild<QAction*>(QStringLiteral("mnuEditGameSpeed"))->setChecked(gameSpeed_);
+}
+
 void MainWindow::SetPreview() {
     QScopedValueRollback suppressed(suppressWriteBack_, true);
     // What is typed into an empty text, and the placeholder, take the display's own color.
@@ -413,6 +421,12 @@ void MainWindow::BuildStatusBar() {
     lblFile_->setObjectName(QStringLiteral("lblFile"));
     lblFile_->setTextFormat(Qt::PlainText);
     bar->addPermanentWidget(lblFile_);
+    // In place of the line's status while the player runs.
+    lblPlayTime_ = new QLabel(bar);
+    lblPlayTime_->setObjectName(QStringLiteral("lblPlayTime"));
+    lblPlayTime_->setTextFormat(Qt::PlainText);
+    bar->addWidget(lblPlayTime_, 1);
+    lblPlayTime_->hide();
     ShowLineStatus();
     ShowFileStatus();
 }
@@ -444,7 +458,15 @@ void MainWindow::ShowLineStatus() {
     lblFinding_->setToolTip(FindingsToolTip(findings));
 }
 
+void MainWindow::ShowPlayTime() {
+    lblPlayTime_->setText(QString::fromLatin1(
+        PlayTimeText(player_->ElapsedMilliseconds(), player_->TotalMilliseconds())));
+}
+
 void MainWindow::TogglePlayer() {
+    if (!player_->IsPlaying()) {
+        player_->SetGamePace(gameSpeed_ ? std::optional(ScriptCheckEngine()) : std::nullopt);
+    }
     if (!player_->Toggle()) {
         services_.Messages->Show(this, {QStringLiteral("There is no animation to play!"),
                                         QStringLiteral("Preview Animation"), MessageIcon::Warning,
@@ -461,7 +483,12 @@ void MainWindow::OnPlayerStateChanged(bool playing) {
     play->setIcon(ToolbarIcon(playing ? ToolbarPicture::Stop : ToolbarPicture::Play));
     ToolbarAction("btnadd")->setEnabled(!playing);
     ToolbarAction("btnremove")->setEnabled(!playing);
-    if (!playing) {
+    lblNameSize_->setVisible(!playing);
+    lblFinding_->setVisible(!playing);
+    lblPlayTime_->setVisible(playing);
+    if (playing) {
+        ShowPlayTime();
+    } else {
         SetPreview();
     }
 }

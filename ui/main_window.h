@@ -92,6 +92,7 @@ class MainWindow : public QMainWindow {
     void ConnectControls();
     void ApplyLayout();
     void ToggleShowColors();
+    void ToggleGameSpeed();
     void AddUndoEntries();
 
     void WriteBack();
@@ -105,6 +106,7 @@ class MainWindow : public QMainWindow {
     void BuildStatusBar();
     void ShowLineStatus();
     void ShowFileStatus();
+    void ShowPlayTime();
 
     void EndWithUnsavedKept();
     void KeepUnsavedChanges();
@@ -124,11 +126,13 @@ class MainWindow : public QMainWindow {
     QLabel* lblNameSize_ = nullptr;
     QLabel* lblFinding_ = nullptr;
     QLabel* lblFile_ = nullptr;
+    QLabel* lblPlayTime_ = nullptr;
     std::unique_ptr<AnimationPlayer> player_;
     std::unique_ptr<Timer> timRecovery_;
     WizardHost wizard_;
 
     bool showColors_ = false;
+    bool gameSpeed_ = false;
     bool suppressWriteBack_ = false;
     bool syncingView_ = false;
     bool viewChoosing_ = false;
