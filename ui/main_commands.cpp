@@ -148,6 +148,12 @@ void MainWindow::RunCommand(MainCommand command) {
     }
 }
 
+void MainWindow::OpenFile(const QString& path) {
+    ScriptDocument::Step step(document_, StepName(MainCommand::OpenAnimation));
+    OpenAnimationFile(Context(), path);
+    SetPreview();
+}
+
 std::function<void(AnimationScript)> MainWindow::ReplacingAs(const QString& stepName) {
     return [this, stepName](AnimationScript script) { ReplaceScript(std::move(script), stepName); };
 }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -69,6 +70,17 @@ void StyleList(ScriptListView* list) {
     header->setSectionResizeMode(ScriptTableModel::TextColumn, QHeaderView::Stretch);
     header->resizeSection(ScriptTableModel::TimeColumn, 60);
     header->resizeSection(ScriptTableModel::ActionColumn, 80);
+}
+
+// The path of the one local animation file a drag carries; empty when it carries anything else.
+QString DraggedAnimation(const QMimeData* data) {
+    if (data == nullptr || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile()) {
+        return {};
+    }
+    const QString path = data->urls().constFirst().toLocalFile();
+    return QFileInfo(path).suffix().compare(QLatin1String("cmq"), Qt::CaseInsensitive) == 0
+               ? path
+               : QString();
 }
 
 } // namespace
@@ -209,6 +221,9 @@ void MainWindow::AddMenuKey() {
 
 void MainWindow::ConnectControls() {
     centralWidget()->installEventFilter(this);
+    // An animation file dropped anywhere opens: the controls that take drops refuse files, and
+    // what they refuse comes here.
+    setAcceptDrops(true);
     connect(txtPreview_, &QTextEdit::textChanged, this, &MainWindow::WriteBack);
     connect(txtPreview_, &PreviewEdit::ctrlPressed, this, [this] { lvwMain_->setFocus(); });
     connect(picColors_, &PalettePanel::colorClicked, this, &MainWindow::ApplyPaletteColor);
@@ -302,6 +317,33 @@ void MainWindow::AddUndoEntries() {
         connect(action, &QAction::triggered, this, &MainWindow::SetPreview);
         edit->addAction(action);
     }
+}
+
+// Taken as a copy, so that no file manager removes the file that was dropped.
+bool MainWindow::TakeDrag(QDropEvent* event) {
+    const QString path = DraggedAnimation(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (event->type() == QEvent::Drop) {
+        OpenFile(path);
+    }
+    return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    TakeDrag(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    TakeDrag(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    TakeDrag(event);
 }
 
 void MainWindow::ToggleShowColors() {

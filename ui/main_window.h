@@ -58,6 +58,8 @@ class MainWindow : public QMainWindow {
 
     // Runs a menu entry's or toolbar button's command.
     void RunCommand(MainCommand command);
+    // Opens an animation file named on the command line or dropped, as Open would.
+    void OpenFile(const QString& path);
 
     bool ShowColors() const { return showColors_; }
     bool SuppressWriteBack() const { return suppressWriteBack_; }
@@ -72,6 +74,9 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     CommandContext Context();
@@ -111,6 +116,7 @@ class MainWindow : public QMainWindow {
     void EndWithUnsavedKept();
     void KeepUnsavedChanges();
 
+    bool TakeDrag(QDropEvent* event);
     void TogglePlayer();
     void OnPlayerStateChanged(bool playing);
     QAction* ToolbarAction(const char* key) const;
