@@ -21,7 +21,7 @@ std::optional<QString> AskFileName(const CommandContext& context, bool save, con
                                    const std::string& settingsFolder) {
     FileDialogState& state = context.FileDialog;
     if (!settingsFolder.empty()) {
-        state.InitialFolder = ToDisplayText(settingsFolder);
+        state.InitialFolder = FolderText(settingsFolder);
     }
     const FileDialogRequest request{title, QString::fromLatin1(AnimationFilter),
                                     state.InitialFolder, state.FileName};
@@ -125,7 +125,7 @@ void RestoreUnsavedAnimation(const CommandContext& context) {
 void SaveAnimationAs(const CommandContext& context) {
     FileDialogState& state = context.FileDialog;
     if (!context.Settings.SaveDir.empty()) {
-        state.InitialFolder = ToDisplayText(context.Settings.SaveDir);
+        state.InitialFolder = FolderText(context.Settings.SaveDir);
     }
     SaveFlow flow = AnimationSaveFlow(context);
     const auto prepare = flow.Prepare;
