@@ -319,19 +319,20 @@ void MainWindow::AddUndoEntries() {
     }
 }
 
-// Taken as a copy, so that no file manager removes the file that was dropped.
-bool MainWindow::TakeDrag(QDropEvent* event) {
+// Taken as a copy, so that no file manager removes the file that was dropped. The file opens
+// once the drop has returned: its messages must not hold up the program it came from.
+void MainWindow::TakeDrag(QDropEvent* event) {
     const QString path = DraggedAnimation(event->mimeData());
     if (path.isEmpty()) {
         event->ignore();
-        return false;
+        return;
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
     if (event->type() == QEvent::Drop) {
-        OpenFile(path);
+        QMetaObject::invokeMethod(
+            this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
     }
-    return true;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

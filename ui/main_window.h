@@ -116,7 +116,7 @@ class MainWindow : public QMainWindow {
     void EndWithUnsavedKept();
     void KeepUnsavedChanges();
 
-    bool TakeDrag(QDropEvent* event);
+    void TakeDrag(QDropEvent* event);
     void TogglePlayer();
     void OnPlayerStateChanged(bool playing);
     QAction* ToolbarAction(const char* key) const;

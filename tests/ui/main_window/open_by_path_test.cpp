@@ -59,6 +59,8 @@ DropResult DragAndDrop(QWidget* window, QPoint point, const QMimeData& data) {
     QDropEvent drop(at, enter.possibleActions(), &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     result.DropAccepted = drop.isAccepted();
+    // The file opens once the drop has returned.
+    QCoreApplication::sendPostedEvents();
     return result;
 }
 
