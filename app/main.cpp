@@ -1,8 +1,13 @@
+#include "command_line.h"
 #include "main_window.h"
 #include "qt_services.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -16,14 +21,48 @@ QIcon WindowIcon() {
     return QIcon::fromTheme(id, builtIn);
 }
 
+int Print(const QString& text, int exitCode) {
+    std::fputs(text.toLocal8Bit().constData(), exitCode == 0 ? stdout : stderr);
+    return exitCode;
+}
+
+void NameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Chromamarquee"));
+    QCoreApplication::setApplicationVersion(cmq::EditorVersion());
+}
+
+// Help and the version need no display. The window system's own options (-platform) are
+// known only to QApplication, which takes them away: its reading of the rest is the one that
+// counts.
+std::optional<int> PrintedWithoutDisplay(int& argc, char** argv) {
+    const QCoreApplication probe(argc, argv);
+    NameApplication();
+    const cmq::CommandLine command = cmq::ParseCommandLine(QCoreApplication::arguments());
+    if (command.ExitCode == 0) {
+        return Print(command.Output, 0);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (const auto printed = PrintedWithoutDisplay(argc, argv)) {
+        return *printed;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Chromamarquee"));
+    NameApplication();
+    const cmq::CommandLine command = cmq::ParseCommandLine(QApplication::arguments());
+    if (command.ExitCode) {
+        return Print(command.Output, *command.ExitCode);
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral(CMQ_APP_ID));
     QApplication::setWindowIcon(WindowIcon());
     cmq::MainWindow window(cmq::MakeQtServices());
     window.show();
+    if (!command.File.isEmpty()) {
+        // Once the window is up, so that a message about the file stands over it.
+        QTimer::singleShot(0, &window, [&window, file = command.File] { window.OpenFile(file); });
+    }
     return QApplication::exec();
 }

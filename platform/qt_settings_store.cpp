@@ -22,6 +22,14 @@ std::string FromQString(const QString& text) {
     return Utf8ToCp1252(text.toStdString());
 }
 
+QString ValueToQString(const std::string& valueName, const std::string& text) {
+    return IsPathSetting(valueName) ? QString::fromStdString(text) : ToQString(text);
+}
+
+std::string ValueFromQString(const std::string& valueName, const QString& text) {
+    return IsPathSetting(valueName) ? text.toStdString() : FromQString(text);
+}
+
 QString EncodedName(const std::string& name) {
     return QString::fromLatin1(QUrl::toPercentEncoding(ToQString(name)));
 }
@@ -72,7 +80,7 @@ std::optional<std::string> QtSettingsStore::Read(const std::string& key,
     if (settings.status() == QSettings::AccessError || value.typeId() != QMetaType::QString) {
         return std::nullopt;
     }
-    return FromQString(value.toString());
+    return ValueFromQString(valueName, value.toString());
 }
 
 bool QtSettingsStore::Write(const std::string& key, const std::string& valueName,
@@ -81,7 +89,7 @@ bool QtSettingsStore::Write(const std::string& key, const std::string& valueName
         return false;
     }
     QSettings settings(filePath_, QSettings::IniFormat);
-    settings.setValue(EntryName(key, valueName), ToQString(text));
+    settings.setValue(EntryName(key, valueName), ValueToQString(valueName, text));
     settings.sync();
     const bool written = settings.status() != QSettings::AccessError;
     if (written) {

@@ -11,7 +11,8 @@ namespace cmq {
 // The settings store as an INI file. Keys and value names are percent-encoded, so the key
 // "Software/Chromamarquee" is one section, never a section "Software" holding
 // "Chromamarquee"; QSettings escapes the percent sign again, so the file reads
-// [Software%252FChromamarquee]. Texts are kept as the UTF-8 of their Windows-1252 bytes.
+// [Software%252FChromamarquee]. Texts are kept as the UTF-8 of their Windows-1252 bytes, paths
+// as they are.
 // A damaged file gives no values at all until the program writes it anew; a path that is not a
 // regular file, or a file over 1 MiB, gives no values and is never written.
 class QtSettingsStore : public SettingsStore {

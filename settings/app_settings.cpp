@@ -13,6 +13,10 @@ const char* FlagText(bool on) {
 
 } // namespace
 
+bool IsPathSetting(std::string_view valueName) {
+    return valueName == "OpenDir" || valueName == "SaveDir";
+}
+
 std::string ReadSetting(const SettingsStore& store, const std::string& key,
                         const std::string& valueName, const std::string& defaultText) {
     std::optional<std::string> stored = store.Read(key, valueName);

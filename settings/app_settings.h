@@ -9,8 +9,8 @@ namespace cmq {
 inline constexpr const char* SettingsKey = "Software/Chromamarquee";
 
 struct AppSettings {
-    std::string OpenDir;
-    std::string SaveDir;
+    std::string OpenDir; // UTF-8, as paths are
+    std::string SaveDir; // UTF-8
     std::string Name;
     std::string Clantag;
     bool Reverse = false;

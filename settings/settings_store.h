@@ -2,11 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cmq {
 
-// The per-user store of named string values under one key. Texts are 8-bit, as the rest of
-// the program holds them.
+// OpenDir and SaveDir: a folder's name may hold any character, a player's name cannot.
+bool IsPathSetting(std::string_view valueName);
+
+// The per-user store of named string values under one key. Texts are 8-bit (Windows-1252), as
+// the rest of the program holds them, except the values IsPathSetting names: UTF-8 paths.
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;

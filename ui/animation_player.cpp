@@ -1,5 +1,10 @@
 #include "animation_player.h"
 
+#include "game_script.h"
+#include "palette.h"
+
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace cmq {
@@ -16,11 +21,29 @@ bool AnimationPlayer::Toggle() {
         SetPlaying(false);
         return true;
     }
-    if (document_.Script().LineCount() == 0) {
+    const AnimationScript& script = document_.Script();
+    if (script.LineCount() == 0) {
         return false;
     }
+    elapsedHalves_ = shownHalves_ = totalHalves_ = 0;
+    for (int p = 1; p <= script.LineCount(); ++p) {
+        totalHalves_ += HalvesOf(script.LineAt(p));
+    }
     SetPlaying(true);
+    if (gameEngine_) {
+        Tick();
+    }
     return true;
+}
+
+// As long as the game waits after the line: its wait as the generator writes it, each wait
+// step half a game frame.
+long AnimationPlayer::HalvesOf(const ScriptLine& line) const {
+    if (!gameEngine_) {
+        return 2L * PlayerIntervalMilliseconds;
+    }
+    const long steps = std::max(0L, FloorOfNumericText(WaitValue(line.Time, nullptr)).value_or(0));
+    return steps * ProfileOf(*gameEngine_).FrameMilliseconds;
 }
 
 void AnimationPlayer::Tick() {
@@ -29,8 +52,14 @@ void AnimationPlayer::Tick() {
         Toggle();
         return;
     }
-    hooks_.ShowFrame(script.LineAt(frameIndex_).Text);
+    const ScriptLine& line = script.LineAt(frameIndex_);
+    elapsedHalves_ = shownHalves_;
+    shownHalves_ += HalvesOf(line);
+    hooks_.ShowFrame(line.Text);
     ++frameIndex_;
+    if (gameEngine_) {
+        timer_->Start(static_cast<int>(shownHalves_ / 2 - elapsedHalves_ / 2));
+    }
 }
 
 void AnimationPlayer::SetPlaying(bool playing) {
@@ -41,6 +70,17 @@ void AnimationPlayer::SetPlaying(bool playing) {
         timer_->Stop();
     }
     hooks_.StateChanged(playing);
+}
+
+std::string PlayTimeText(long elapsedMilliseconds, long totalMilliseconds) {
+    const auto clock = [](long milliseconds) {
+        const long tenths = (milliseconds + 50) / 100;
+        char text[32];
+        std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60,
+                      tenths % 10);
+        return std::string(text);
+    };
+    return clock(elapsedMilliseconds) + " / " + clock(totalMilliseconds);
 }
 
 } // namespace cmq

@@ -21,7 +21,7 @@ std::optional<QString> AskFileName(const CommandContext& context, bool save, con
                                    const std::string& settingsFolder) {
     FileDialogState& state = context.FileDialog;
     if (!settingsFolder.empty()) {
-        state.InitialFolder = ToDisplayText(settingsFolder);
+        state.InitialFolder = FolderText(settingsFolder);
     }
     const FileDialogRequest request{title, QString::fromLatin1(AnimationFilter),
                                     state.InitialFolder, state.FileName};
@@ -78,20 +78,24 @@ void NewAnimation(const CommandContext& context) {
 void OpenAnimation(const CommandContext& context) {
     const auto path = AskFileName(context, false, QStringLiteral("Open Chromamarquee Animation"),
                                   context.Settings.OpenDir);
-    if (!path) {
+    if (path) {
+        OpenAnimationFile(context, *path);
+    }
+}
+
+void OpenAnimationFile(const CommandContext& context, const QString& path) {
+    context.FileDialog.FileName = path;
+    if (!FileExists(NativePath(path))) {
+        ShowError(context, QStringLiteral("File not found!") + LineBreak + path);
         return;
     }
-    if (!FileExists(NativePath(*path))) {
-        ShowError(context, QStringLiteral("File not found!") + LineBreak + *path);
-        return;
-    }
-    if (LooksLikeGameScript(*path)) {
+    if (LooksLikeGameScript(path)) {
         const MessageAnswer answer = context.Platform.Messages->Show(
             context.Parent,
             {QStringLiteral("This looks like a game script. Import it instead?"),
              QStringLiteral("Chromamarquee"), MessageIcon::Question, MessageButtons::YesNoCancel});
         if (answer == MessageAnswer::Yes) {
-            ImportGameScriptFile(context.Parent, *context.Platform.Messages, *path,
+            ImportGameScriptFile(context.Parent, *context.Platform.Messages, path,
                                  [&context](AnimationScript script) {
                                      context.Model.ReplaceScript(std::move(script));
                                  });
@@ -100,13 +104,13 @@ void OpenAnimation(const CommandContext& context) {
             return;
         }
     }
-    auto script = CatchOutOfMemory([&path] { return ReadAnimationFile(NativePath(*path)); });
+    auto script = CatchOutOfMemory([&path] { return ReadAnimationFile(NativePath(path)); });
     if (!script) {
         ShowOpenFailure(context, script.error());
         return;
     }
     context.Model.ReplaceScript(std::move(script).value());
-    context.Model.Document().MarkSaved(*path);
+    context.Model.Document().MarkSaved(path);
 }
 
 void RestoreUnsavedAnimation(const CommandContext& context) {
@@ -121,7 +125,7 @@ void RestoreUnsavedAnimation(const CommandContext& context) {
 void SaveAnimationAs(const CommandContext& context) {
     FileDialogState& state = context.FileDialog;
     if (!context.Settings.SaveDir.empty()) {
-        state.InitialFolder = ToDisplayText(context.Settings.SaveDir);
+        state.InitialFolder = FolderText(context.Settings.SaveDir);
     }
     SaveFlow flow = AnimationSaveFlow(context);
     const auto prepare = flow.Prepare;

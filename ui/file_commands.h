@@ -10,6 +10,8 @@ inline constexpr const char* AnimationFilter = "Chromamarquee Animation Script (
 // leaves the old file as it was. None of them refreshes the preview.
 void NewAnimation(const CommandContext& context);
 void OpenAnimation(const CommandContext& context);
+// Open of a file named without the dialog (the command line, a drop): its checks and messages.
+void OpenAnimationFile(const CommandContext& context, const QString& path);
 // Save writes to the file in use without a dialog; before there is one it is Save As.
 void SaveAnimation(const CommandContext& context);
 void SaveAnimationAs(const CommandContext& context);

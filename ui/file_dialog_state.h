@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace cmq {
 
 // The one file dialog state that Open, Save As and Import share: the name last chosen and
@@ -10,5 +12,13 @@ struct FileDialogState {
     QString FileName;
     QString InitialFolder;
 };
+
+// OpenDir and SaveDir hold paths in UTF-8, not in the code page of the names.
+inline QString FolderText(const std::string& folderSetting) {
+    return QString::fromStdString(folderSetting);
+}
+inline std::string FolderSetting(const QString& folder) {
+    return folder.toStdString();
+}
 
 } // namespace cmq

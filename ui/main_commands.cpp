@@ -68,6 +68,7 @@ QString StepName(MainCommand command) {
     case Exit:
     case CopySelectedText:
     case ShowColors:
+    case GameSpeed:
     case ColorEditor:
     case Options:
     case Help:
@@ -110,6 +111,8 @@ void MainWindow::RunCommand(MainCommand command) {
         return RunAndRefresh(cmq::PasteAsLine);
     case ShowColors:
         return ToggleShowColors();
+    case GameSpeed:
+        return ToggleGameSpeed();
     case ColorEditor:
         return OpenColorEditor();
     case SimpleEdit:
@@ -143,6 +146,12 @@ void MainWindow::RunCommand(MainCommand command) {
     case Generate:
         return OpenScriptWindow();
     }
+}
+
+void MainWindow::OpenFile(const QString& path) {
+    ScriptDocument::Step step(document_, StepName(MainCommand::OpenAnimation));
+    OpenAnimationFile(Context(), path);
+    SetPreview();
 }
 
 std::function<void(AnimationScript)> MainWindow::ReplacingAs(const QString& stepName) {

@@ -36,6 +36,7 @@ constexpr MenuEntry EditEntries[] = {
     {"mnuEditPaste", "&Paste", "Ctrl+V", PasteAsLine},
     {"mnuEditLine", "", "", NoCommand, Separator},
     {"mnuEditShowColors", "&Show colors", "", ShowColors, Checkable},
+    {"mnuEditGameSpeed", "Play at &game speed", "", GameSpeed, Checkable},
     {"mnuHelpColor", "Color &name editor", "", ColorEditor},
     {"mnuEditSimple", "Simple &Edit", "", SimpleEdit},
     {"mnuEditLine3", "", "", NoCommand, Separator},

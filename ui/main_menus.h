@@ -42,6 +42,7 @@ enum class MainCommand {
     TogglePlayer,
     Generate,
     RestoreUnsavedScript,
+    GameSpeed,
 };
 
 enum class EntryKind { Command, Separator, Disabled, Checkable };

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -69,6 +70,17 @@ void StyleList(ScriptListView* list) {
     header->setSectionResizeMode(ScriptTableModel::TextColumn, QHeaderView::Stretch);
     header->resizeSection(ScriptTableModel::TimeColumn, 60);
     header->resizeSection(ScriptTableModel::ActionColumn, 80);
+}
+
+// The path of the one local animation file a drag carries; empty when it carries anything else.
+QString DraggedAnimation(const QMimeData* data) {
+    if (data == nullptr || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile()) {
+        return {};
+    }
+    const QString path = data->urls().constFirst().toLocalFile();
+    return QFileInfo(path).suffix().compare(QLatin1String("cmq"), Qt::CaseInsensitive) == 0
+               ? path
+               : QString();
 }
 
 } // namespace
@@ -165,9 +177,11 @@ void MainWindow::BuildControls() {
     StyleList(lvwMain_);
     player_ = std::make_unique<AnimationPlayer>(
         services_.MakeTimer(this, QStringLiteral("timAni")), document_,
-        AnimationPlayer::Hooks{
-            [this](const std::string& text) { txtPreview_->ShowCodedName(text); },
-            [this](bool playing) { OnPlayerStateChanged(playing); }});
+        AnimationPlayer::Hooks{[this](const std::string& text) {
+                                   txtPreview_->ShowCodedName(text);
+                                   ShowPlayTime();
+                               },
+                               [this](bool playing) { OnPlayerStateChanged(playing); }});
     timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
     BuildStatusBar();
     ChainTabOrder(toolbar);
@@ -207,6 +221,9 @@ void MainWindow::AddMenuKey() {
 
 void MainWindow::ConnectControls() {
     centralWidget()->installEventFilter(this);
+    // An animation file dropped anywhere opens: the controls that take drops refuse files, and
+    // what they refuse comes here.
+    setAcceptDrops(true);
     connect(txtPreview_, &QTextEdit::textChanged, this, &MainWindow::WriteBack);
     connect(txtPreview_, &PreviewEdit::ctrlPressed, this, [this] { lvwMain_->setFocus(); });
     connect(picColors_, &PalettePanel::colorClicked, this, &MainWindow::ApplyPaletteColor);
@@ -302,10 +319,44 @@ void MainWindow::AddUndoEntries() {
     }
 }
 
+// Taken as a copy, so that no file manager removes the file that was dropped. The file opens
+// once the drop has returned: its messages must not hold up the program it came from.
+void MainWindow::TakeDrag(QDropEvent* event) {
+    const QString path = DraggedAnimation(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (event->type() == QEvent::Drop) {
+        QMetaObject::invokeMethod(
+            this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    TakeDrag(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    TakeDrag(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    TakeDrag(event);
+}
+
 void MainWindow::ToggleShowColors() {
     showColors_ = !showColors_;
     findChild<QAction*>(QStringLiteral("mnuEditShowColors"))->setChecked(showColors_);
     ApplyLayout();
+}
+
+// Takes effect at the next start, with the engine the script window's check last chose.
+void MainWindow::ToggleGameSpeed() {
+    gameSpeed_ = !gameSpeed_;
+    findChild<QAction*>(QStringLiteral("mnuEditGameSpeed"))->setChecked(gameSpeed_);
 }
 
 void MainWindow::SetPreview() {
@@ -413,6 +464,12 @@ void MainWindow::BuildStatusBar() {
     lblFile_->setObjectName(QStringLiteral("lblFile"));
     lblFile_->setTextFormat(Qt::PlainText);
     bar->addPermanentWidget(lblFile_);
+    // In place of the line's status while the player runs.
+    lblPlayTime_ = new QLabel(bar);
+    lblPlayTime_->setObjectName(QStringLiteral("lblPlayTime"));
+    lblPlayTime_->setTextFormat(Qt::PlainText);
+    bar->addWidget(lblPlayTime_, 1);
+    lblPlayTime_->hide();
     ShowLineStatus();
     ShowFileStatus();
 }
@@ -444,7 +501,15 @@ void MainWindow::ShowLineStatus() {
     lblFinding_->setToolTip(FindingsToolTip(findings));
 }
 
+void MainWindow::ShowPlayTime() {
+    lblPlayTime_->setText(QString::fromLatin1(
+        PlayTimeText(player_->ElapsedMilliseconds(), player_->TotalMilliseconds())));
+}
+
 void MainWindow::TogglePlayer() {
+    if (!player_->IsPlaying()) {
+        player_->SetGamePace(gameSpeed_ ? std::optional(ScriptCheckEngine()) : std::nullopt);
+    }
     if (!player_->Toggle()) {
         services_.Messages->Show(this, {QStringLiteral("There is no animation to play!"),
                                         QStringLiteral("Preview Animation"), MessageIcon::Warning,
@@ -461,7 +526,12 @@ void MainWindow::OnPlayerStateChanged(bool playing) {
     play->setIcon(ToolbarIcon(playing ? ToolbarPicture::Stop : ToolbarPicture::Play));
     ToolbarAction("btnadd")->setEnabled(!playing);
     ToolbarAction("btnremove")->setEnabled(!playing);
-    if (!playing) {
+    lblNameSize_->setVisible(!playing);
+    lblFinding_->setVisible(!playing);
+    lblPlayTime_->setVisible(playing);
+    if (playing) {
+        ShowPlayTime();
+    } else {
         SetPreview();
     }
 }

@@ -58,6 +58,8 @@ class MainWindow : public QMainWindow {
 
     // Runs a menu entry's or toolbar button's command.
     void RunCommand(MainCommand command);
+    // Opens an animation file named on the command line or dropped, as Open would.
+    void OpenFile(const QString& path);
 
     bool ShowColors() const { return showColors_; }
     bool SuppressWriteBack() const { return suppressWriteBack_; }
@@ -72,6 +74,9 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     CommandContext Context();
@@ -92,6 +97,7 @@ class MainWindow : public QMainWindow {
     void ConnectControls();
     void ApplyLayout();
     void ToggleShowColors();
+    void ToggleGameSpeed();
     void AddUndoEntries();
 
     void WriteBack();
@@ -105,10 +111,12 @@ class MainWindow : public QMainWindow {
     void BuildStatusBar();
     void ShowLineStatus();
     void ShowFileStatus();
+    void ShowPlayTime();
 
     void EndWithUnsavedKept();
     void KeepUnsavedChanges();
 
+    void TakeDrag(QDropEvent* event);
     void TogglePlayer();
     void OnPlayerStateChanged(bool playing);
     QAction* ToolbarAction(const char* key) const;
@@ -124,11 +132,13 @@ class MainWindow : public QMainWindow {
     QLabel* lblNameSize_ = nullptr;
     QLabel* lblFinding_ = nullptr;
     QLabel* lblFile_ = nullptr;
+    QLabel* lblPlayTime_ = nullptr;
     std::unique_ptr<AnimationPlayer> player_;
     std::unique_ptr<Timer> timRecovery_;
     WizardHost wizard_;
 
     bool showColors_ = false;
+    bool gameSpeed_ = false;
     bool suppressWriteBack_ = false;
     bool syncingView_ = false;
     bool viewChoosing_ = false;

@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "button_keys.h"
+#include "file_dialog_state.h"
 #include "game_text.h"
 #include "twips.h"
 
@@ -111,8 +112,8 @@ OptionsDialog::OptionsDialog(Services& services, std::function<void()> reloadSet
     const SettingsStore& store = *services_.Settings;
     txtName_->setText(ToDisplayText(Setting(store, "Name")));
     txtClan_->setText(ToDisplayText(Setting(store, "Clantag")));
-    txtOpen_->setText(ToDisplayText(Setting(store, "OpenDir")));
-    txtSave_->setText(ToDisplayText(Setting(store, "SaveDir")));
+    txtOpen_->setText(FolderText(Setting(store, "OpenDir")));
+    txtSave_->setText(FolderText(Setting(store, "SaveDir")));
     chkReverse_->setChecked(Setting(store, "Reverse") == "1");
     chkEditItem_->setChecked(Setting(store, "EditItem") == "1");
 }
@@ -128,8 +129,8 @@ void OptionsDialog::WriteAndClose() {
     settings.Name = FromDisplayText(txtName_->text());
     settings.Clantag = FromDisplayText(txtClan_->text());
     settings.Reverse = chkReverse_->isChecked();
-    settings.OpenDir = FromDisplayText(txtOpen_->text());
-    settings.SaveDir = FromDisplayText(txtSave_->text());
+    settings.OpenDir = FolderSetting(txtOpen_->text());
+    settings.SaveDir = FolderSetting(txtSave_->text());
     SaveSettings(*services_.Settings, settings);
     if (reloadSettings_) {
         reloadSettings_();

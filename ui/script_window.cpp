@@ -1,5 +1,6 @@
 #include "script_window.h"
 
+#include "file_dialog_state.h"
 #include "file_io.h"
 #include "game_script.h"
 #include "game_text.h"
@@ -431,7 +432,7 @@ void ScriptWindow::SaveBytes(const std::string& bytes) {
     flow.Platform = &services_;
     flow.Dialog = {QString::fromLatin1(SaveDialogTitle),
                    QString::fromLatin1(SaveDialogFilter),
-                   settings_.SaveDir.empty() ? QString() : ToDisplayText(settings_.SaveDir),
+                   settings_.SaveDir.empty() ? QString() : FolderText(settings_.SaveDir),
                    {}};
     flow.OverwriteText = QStringLiteral("File Exists! Overwrite?");
     flow.OverwriteTitle = QString::fromLatin1(SaveMessageTitle);

@@ -84,9 +84,9 @@ class MainWindowTest : public QObject {
              "mnuFileLine:", "mnuFileSave:Save", "mnuFileSaveAs:Save As",
              "mnuFileRestore:Restore Unsaved Script", "mnuFileLine2:", "mnuFileExit:Exit"},
             {"mnuEditCut:Cut", "mnuEditCopy:Copy", "mnuEditPaste:Paste",
-             "mnuEditLine:", "mnuEditShowColors:Show colors", "mnuHelpColor:Color name editor",
-             "mnuEditSimple:Simple Edit", "mnuEditLine3:", "mnuEditOptions:Options",
-             "mnuEditLine4:", "mnuEditUndo:Undo", "mnuEditRedo:Redo"},
+             "mnuEditLine:", "mnuEditShowColors:Show colors", "mnuEditGameSpeed:Play at game speed",
+             "mnuHelpColor:Color name editor", "mnuEditSimple:Simple Edit", "mnuEditLine3:",
+             "mnuEditOptions:Options", "mnuEditLine4:", "mnuEditUndo:Undo", "mnuEditRedo:Redo"},
             {"mnuHelpHelp:Help!", "mnuHelpLine1:", "mnuHelpAbout:About"},
         };
         const char* menus[] = {"mnuFile", "mnuEdit", "mnuHelp"};
@@ -110,6 +110,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(f->Action("mnuFileSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QVERIFY(f->Action("mnuFileSaveAs")->isEnabled());
         QVERIFY(f->Action("mnuEditShowColors")->isCheckable());
+        QVERIFY(f->Action("mnuEditGameSpeed")->isCheckable());
+        QVERIFY(!f->Action("mnuEditGameSpeed")->isChecked());
     }
 
     void toolbarButtonsInOrderWithTheirToolTips() {

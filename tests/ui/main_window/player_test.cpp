@@ -1,5 +1,7 @@
 #include "main_window_fixture.h"
+#include "script_window.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 namespace cmq {
@@ -17,6 +19,7 @@ class PlayerTest : public QObject {
     void cleanup() {
         QVERIFY(!f->services.Unexpected());
         f.reset();
+        SetScriptCheckEngine(Engine::Retail);
     }
 
     void playingAnEmptyScriptTellsSo() {
@@ -51,6 +54,122 @@ class PlayerTest : public QObject {
         QCOMPARE(f->Text(1), std::string("^9one"));
         QCOMPARE(f->Text(2), std::string("^0two"));
         QCOMPARE(f->Text(3), std::string("^3three"));
+    }
+
+    void theEditorsPaceIgnoresTheTimesAndShowsTheTimePlayed() {
+        f->LoadLines({"a", "b", "c"});
+        f->window->Model().SetLineTime(2, "99");
+        f->window->Model().SetLineTime(3, "1");
+        f->Trigger("btnpreview");
+        QCOMPARE(StatusTime(), QStringLiteral("0:00.0 / 0:00.3"));
+        for (const char* elapsed : {"0:00.0", "0:00.1", "0:00.2"}) {
+            QVERIFY(timer->Tick());
+            QCOMPARE(timer->Interval(), 100);
+            QCOMPARE(StatusTime(), QString::fromLatin1(elapsed) + QStringLiteral(" / 0:00.3"));
+        }
+    }
+
+    // Each line waits its wait steps, two to a game frame, the waits as the generator writes
+    // them; the milliseconds are cut from the running sum, so they add up to the total.
+    void atGameSpeedEachLineWaitsItsTime_data() {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QList<int>>("intervals");
+        QTest::addColumn<QStringList>("status");
+        QTest::newRow("retail, 11 ms frames")
+            << Engine::Retail << QStringList{"15", "30", "1"} << QList<int>{82, 165, 6}
+            << QStringList{"0:00.0 / 0:00.3", "0:00.1 / 0:00.3", "0:00.2 / 0:00.3"};
+        QTest::newRow("iortcw, 13 ms frames")
+            << Engine::IoRtcw << QStringList{"15", "30", "1"} << QList<int>{97, 195, 7}
+            << QStringList{"0:00.0 / 0:00.3", "0:00.1 / 0:00.3", "0:00.3 / 0:00.3"};
+        QTest::newRow("the generator's waits: none, below 1, above 99, a fraction")
+            << Engine::Retail << QStringList{"abc", "-3", "250", "2.9"}
+            << QList<int>{82, 28, 544, 11}
+            << QStringList{"0:00.0 / 0:00.7", "0:00.1 / 0:00.7", "0:00.1 / 0:00.7",
+                           "0:00.7 / 0:00.7"};
+        QTest::newRow("odd half milliseconds do not drift")
+            << Engine::RtcwPro << QStringList{"99", "99", "99", "99", "99"}
+            << QList<int>{544, 545, 544, 545, 544}
+            << QStringList{"0:00.0 / 0:02.7", "0:00.5 / 0:02.7", "0:01.1 / 0:02.7",
+                           "0:01.6 / 0:02.7", "0:02.2 / 0:02.7"};
+    }
+
+    void atGameSpeedEachLineWaitsItsTime() {
+        QFETCH(Engine, engine);
+        QFETCH(QStringList, times);
+        QFETCH(QList<int>, intervals);
+        QFETCH(QStringList, status);
+        SetScriptCheckEngine(engine);
+        AnimationScript script;
+        for (const QString& time : times) {
+            script.AppendLine({"^1" + time.toStdString(), time.toStdString(), DefaultAction});
+        }
+        f->window->ReplaceScript(std::move(script));
+        f->Trigger("mnuEditGameSpeed");
+        QVERIFY(f->Action("mnuEditGameSpeed")->isChecked());
+        f->Trigger("btnpreview");
+        for (qsizetype i = 0; i < times.size(); ++i) {
+            // The first line at once, as the game's exec shows it.
+            QCOMPARE(f->PreviewText(), times[i]);
+            QCOMPARE(timer->Interval(), intervals[i]);
+            QCOMPARE(StatusTime(), status[i]);
+            ExpectPlaying();
+            QVERIFY(timer->Tick());
+        }
+        ExpectStopped();
+    }
+
+    void gameSpeedOffAgainPlaysAtTheEditorsPace() {
+        f->LoadLines({"a", "b"});
+        f->window->Model().SetLineTime(1, "99");
+        f->Trigger("mnuEditGameSpeed");
+        f->Trigger("btnpreview");
+        QCOMPARE(timer->Interval(), 544);
+        f->Trigger("btnpreview");
+        f->Trigger("mnuEditGameSpeed");
+        QVERIFY(!f->Action("mnuEditGameSpeed")->isChecked());
+        f->Trigger("btnpreview");
+        QCOMPARE(f->PreviewText(), QStringLiteral("a")); // the selected line: nothing shown yet
+        QCOMPARE(timer->Interval(), 100);
+        QVERIFY(timer->Tick());
+        QCOMPARE(timer->Interval(), 100);
+    }
+
+    void stoppingGivesTheStatusBarBackToTheLine() {
+        f->LoadLines({"a;b", "c"});
+        auto* size = f->Child<QLabel>("lblNameSize");
+        auto* finding = f->Child<QLabel>("lblFinding");
+        const QString sizeText = size->text();
+        const QString findingText = finding->text();
+        QVERIFY(!findingText.isEmpty());
+        f->Trigger("btnpreview");
+        QVERIFY(!size->isVisible() && !finding->isVisible());
+        QVERIFY(timer->Tick());
+        QVERIFY(timer->Tick());
+        QVERIFY(timer->Tick());
+        ExpectStopped();
+        QVERIFY(!f->Child<QLabel>("lblPlayTime")->isVisible());
+        QVERIFY(size->isVisible() && finding->isVisible());
+        QCOMPARE(size->text(), sizeText);
+        QCOMPARE(finding->text(), findingText);
+    }
+
+    void playTimeCountsMinutesSecondsAndTenths_data() {
+        QTest::addColumn<long>("elapsed");
+        QTest::addColumn<long>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << 0L << 12000L << QStringLiteral("0:00.0 / 0:12.0");
+        QTest::newRow("to the nearest tenth")
+            << 3249L << 3250L << QStringLiteral("0:03.2 / 0:03.3");
+        QTest::newRow("over a minute") << 75049L << 3600000L << QStringLiteral("1:15.0 / 60:00.0");
+        QTest::newRow("up to the next minute") << 59960L << 0L << QStringLiteral("1:00.0 / 0:00.0");
+    }
+
+    void playTimeCountsMinutesSecondsAndTenths() {
+        QFETCH(long, elapsed);
+        QFETCH(long, total);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(PlayTimeText(elapsed, total)), text);
     }
 
     void playAndStopHaveDistinctPictures() {
@@ -162,6 +281,11 @@ class PlayerTest : public QObject {
     }
 
   private:
+    QString StatusTime() const {
+        auto* label = f->Child<QLabel>("lblPlayTime");
+        return label->isVisible() ? label->text() : QString();
+    }
+
     void ExpectPlaying() const {
         QVERIFY(f->window->IsPlaying());
         QCOMPARE(f->Action("btnpreview")->text(), QStringLiteral("Stop"));

@@ -313,13 +313,13 @@ class Soak {
 };
 
 constexpr const char* EntryNames[] = {
-    "mnuFileNew",     "mnuFileOpen",   "mnuFileImport",  "mnuFileSave",  "mnuFileSaveAs",
-    "mnuFileExit",    "mnuEditCut",    "mnuEditCopy",    "mnuEditPaste", "mnuEditShowColors",
-    "mnuHelpColor",   "mnuEditSimple", "mnuEditOptions", "mnuHelpHelp",  "mnuHelpAbout",
-    "btnnew",         "btnopen",       "btnsave",        "btnadd",       "btnremove",
-    "btnedit",        "btnwizard",     "btnpreview",     "btngenerate",  "btnaddbefore",
-    "btnaddafter",    "btncopylast",   "btncopylastx",   "btncopyall",   "btncopyallreverse",
-    "mnuFileRestore", "mnuEditUndo",   "mnuEditRedo",
+    "mnuFileNew",     "mnuFileOpen",   "mnuFileImport",  "mnuFileSave",      "mnuFileSaveAs",
+    "mnuFileExit",    "mnuEditCut",    "mnuEditCopy",    "mnuEditPaste",     "mnuEditShowColors",
+    "mnuHelpColor",   "mnuEditSimple", "mnuEditOptions", "mnuHelpHelp",      "mnuHelpAbout",
+    "btnnew",         "btnopen",       "btnsave",        "btnadd",           "btnremove",
+    "btnedit",        "btnwizard",     "btnpreview",     "btngenerate",      "btnaddbefore",
+    "btnaddafter",    "btncopylast",   "btncopylastx",   "btncopyall",       "btncopyallreverse",
+    "mnuFileRestore", "mnuEditUndo",   "mnuEditRedo",    "mnuEditGameSpeed",
 };
 
 const Soak::Action& Soak::PickAction() {

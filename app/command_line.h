@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace cmq {
+
+// The editor's version, as the build names it.
+QString EditorVersion();
+
+// What the editor's command line asks for.
+struct CommandLine {
+    QString File;                // the animation file to open; empty: none
+    std::optional<int> ExitCode; // set: print Output and end with this code at once
+    QString Output;              // for standard output when ExitCode is 0, else standard error
+};
+
+// Reads the arguments, the program's own name first.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+} // namespace cmq
