@@ -35,8 +35,11 @@ Status TakeValue(Arguments& parsed, const OptionInfo& option, std::string value)
 Status TakeJoinedValue(Arguments& parsed, std::span<const OptionInfo> options,
                        const std::string& arg) {
     const size_t equals = arg.find('=');
-    const OptionInfo* option =
-        equals == std::string::npos ? nullptr : Find(options, std::string_view(arg).substr(0, equals));
+    const std::string_view name = std::string_view(arg).substr(0, equals);
+    // "-" and "--" alone are never options, so neither may take a value after '='.
+    const OptionInfo* option = equals == std::string::npos || name == "-" || name == "--"
+                                   ? nullptr
+                                   : Find(options, name);
     if (!option) {
         return Misuse("unknown option " + arg);
     }
