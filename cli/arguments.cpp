@@ -37,9 +37,8 @@ Status TakeJoinedValue(Arguments& parsed, std::span<const OptionInfo> options,
     const size_t equals = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, equals);
     // "-" and "--" alone are never options, so neither may take a value after '='.
-    const OptionInfo* option = equals == std::string::npos || name == "-" || name == "--"
-                                   ? nullptr
-                                   : Find(options, name);
+    const OptionInfo* option =
+        equals == std::string::npos || name == "-" || name == "--" ? nullptr : Find(options, name);
     if (!option) {
         return Misuse("unknown option " + arg);
     }

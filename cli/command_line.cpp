@@ -48,8 +48,7 @@ int RunParsed(const CommandInfo& command, const std::vector<std::string>& args, 
               std::ostream& out, std::ostream& err, const Environment& environment) {
     const auto parsed = ParseArguments(args, command.Options);
     const Arguments none;
-    const Invocation invocation{command, parsed ? parsed.value() : none, in, out, err,
-                                environment};
+    const Invocation invocation{command, parsed ? parsed.value() : none, in, out, err, environment};
     if (!parsed) {
         return UsageError(invocation, parsed.error().Description);
     }

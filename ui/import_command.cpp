@@ -71,7 +71,8 @@ bool LooksLikeGameScript(const QString& path) {
         return false;
     }
     const QByteArray start = file.read(GameScriptSniffLimit);
-    return StartsLikeGameScript(std::string_view(start.constData(), static_cast<size_t>(start.size())));
+    return StartsLikeGameScript(
+        std::string_view(start.constData(), static_cast<size_t>(start.size())));
 }
 
 } // namespace cmq

@@ -72,11 +72,12 @@ TEST_F(CliTest, HelpListsEveryCommandOnStandardOutput) {
 TEST_F(CliTest, HelpOfOneCommandIsItsUsageLineDescriptionAndOptions) {
     const Outcome outcome = Run({"import", "--help"});
     EXPECT_EQ(outcome.ExitCode, 0);
-    EXPECT_EQ(outcome.Out, "usage: chromamarquee-cli import FILE.cfg [-o OUT]\n"
-                           "Writes the animation file made of the set name commands of a game "
-                           "script.\n"
-                           "  -o OUT  Write to OUT, replaced as a whole, instead of standard output "
-                           "(- for it).\n");
+    EXPECT_EQ(outcome.Out,
+              "usage: chromamarquee-cli import FILE.cfg [-o OUT]\n"
+              "Writes the animation file made of the set name commands of a game "
+              "script.\n"
+              "  -o OUT  Write to OUT, replaced as a whole, instead of standard output "
+              "(- for it).\n");
 }
 
 TEST_F(CliTest, VersionIsTheProjectVersion) {
@@ -93,8 +94,7 @@ TEST_F(CliTest, MissingOrUnreadableInputExitsOneWithFileNotFound) {
         for (const std::string& path : {PathOf("missing.cmq"), PathOf("folder.cmq")}) {
             const Outcome outcome = Run({command, path});
             EXPECT_EQ(outcome.ExitCode, 1) << command << " " << path;
-            EXPECT_EQ(outcome.Err, "chromamarquee-cli: File not found!: " + path + "\n")
-                << command;
+            EXPECT_EQ(outcome.Err, "chromamarquee-cli: File not found!: " + path + "\n") << command;
             EXPECT_EQ(outcome.Out, "") << command;
         }
     }
@@ -149,7 +149,8 @@ TEST_F(CliTest, ScriptTooLargeToReadExitsOneWithTheReason) {
     const std::string path = WriteFile("huge.cmq", content);
     const Outcome outcome = Run({"list", path});
     EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_EQ(outcome.Err, "chromamarquee-cli: " + path + ": The file holds more than 32767 lines.\n");
+    EXPECT_EQ(outcome.Err,
+              "chromamarquee-cli: " + path + ": The file holds more than 32767 lines.\n");
     EXPECT_EQ(outcome.Out, "");
 }
 

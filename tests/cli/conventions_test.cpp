@@ -30,7 +30,8 @@ struct HelpCase {
 // -h and --help win wherever they stand before "--", even beside a misuse.
 TEST_F(CliTest, HelpIsShownWhereverItIsAskedFor) {
     const std::string overall = Run({"--help"}).Out;
-    const std::string generate = "usage: chromamarquee-cli generate FILE.cmq [-o OUT] [--stepper KEY]";
+    const std::string generate =
+        "usage: chromamarquee-cli generate FILE.cmq [-o OUT] [--stepper KEY]";
     const std::string effects = "usage: chromamarquee-cli effects [--name TEXT] [--clantag TEXT] "
                                 "[--reverse] [--yes] EFFECT... [-o OUT]";
     const HelpCase cases[] = {
@@ -106,10 +107,10 @@ TEST_F(CliTest, EveryOptionIsDescribedInItsCommandsHelpAndTheOverallHelp) {
 
 TEST_F(CliTest, HelpTellsTheConventions) {
     const std::string overall = Run({"--help"}).Out;
-    for (const char* told :
-         {"  chromamarquee-cli COMMAND -h | --help\n", "  chromamarquee-cli -h | --help | --version\n",
-          "A FILE of - is read from standard input.", "(--engine=iortcw)",
-          "check exits 1 on any finding and 2 when it cannot check."}) {
+    for (const char* told : {"  chromamarquee-cli COMMAND -h | --help\n",
+                             "  chromamarquee-cli -h | --help | --version\n",
+                             "A FILE of - is read from standard input.", "(--engine=iortcw)",
+                             "check exits 1 on any finding and 2 when it cannot check."}) {
         EXPECT_NE(overall.find(told), std::string::npos) << told;
     }
 }
@@ -313,14 +314,14 @@ struct ForbiddenCase {
 // A form no encoder writes would turn into other characters than the ones it spells.
 TEST_F(CliTest, OverlongFormsAndSurrogatesInArgumentsAreUsageErrors) {
     const ForbiddenCase cases[] = {
-        {{"show", "\xC0\xAF"}, 2},                       // '/' in two bytes
-        {{"show", "a\xE0\x80\xAF"}, 2},                  // '/' in three bytes
-        {{"show", "\xED\xA0\x80"}, 2},                   // the first surrogate
-        {{"show", "\xF4\x90\x80\x80"}, 2},               // past U+10FFFF
+        {{"show", "\xC0\xAF"}, 2},                        // '/' in two bytes
+        {{"show", "a\xE0\x80\xAF"}, 2},                   // '/' in three bytes
+        {{"show", "\xED\xA0\x80"}, 2},                    // the first surrogate
+        {{"show", "\xF4\x90\x80\x80"}, 2},                // past U+10FFFF
         {{"effects", "--name", "\xC1\xBF", "Wave 2"}, 3}, // an option's value
         {{"effects", "--name=\xED\xBF\xBF", "Wave 2"}, 2},
-        {{"list", "in\xC0\xAE.cmq"}, 2},                 // a path
-        {{"show", "--help", "\xC0\x80"}, 3},             // before any help is shown
+        {{"list", "in\xC0\xAE.cmq"}, 2},     // a path
+        {{"show", "--help", "\xC0\x80"}, 3}, // before any help is shown
     };
     for (const ForbiddenCase& c : cases) {
         const Outcome outcome = Run(c.Args);

@@ -62,7 +62,10 @@ TEST(TextEncoding, AcceptsTheLimitsOfTheValidRanges) {
 
 // Bytes of no shape at all are not a forbidden form: they are shown as '?' as before.
 TEST(TextEncoding, MalformedBytesAreNotForbiddenForms) {
-    for (const char* bytes : {"\xC3", "\xAF", "\xFF", "a\xE9" "b", "\xE0\x80", "\xC0x"}) {
+    for (const char* bytes : {"\xC3", "\xAF", "\xFF",
+                              "a\xE9"
+                              "b",
+                              "\xE0\x80", "\xC0x"}) {
         EXPECT_FALSE(HoldsForbiddenUtf8(bytes)) << bytes;
     }
 }
