@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "file_io.h"
 #include "game_check.h"
+#include "game_script.h"
 #include "text_encoding.h"
 
 #include <algorithm>
@@ -19,22 +20,30 @@ bool IsGameScriptPath(std::string_view path) {
                [](char e, char c) { return e == ((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c); });
 }
 
-std::optional<ScriptVerdict> CheckFile(const std::string& path, Engine engine, std::ostream& err) {
-    if (IsGameScriptPath(path)) {
-        auto text = ReadInputBytes(path, err);
-        if (!text) {
-            return std::nullopt;
-        }
+// Standard input has no name to go by: what it starts with tells.
+bool IsGameScript(const std::string& path, std::string_view content) {
+    return path == StandardInputPath ? StartsLikeGameScript(content) : IsGameScriptPath(path);
+}
+
+std::optional<ScriptVerdict> CheckFile(const std::string& path, Engine engine, std::istream& in,
+                                       std::ostream& err) {
+    auto text = ReadInputBytes(path, in, err);
+    if (!text) {
+        return std::nullopt;
+    }
+    if (IsGameScript(path, *text)) {
         auto verdict = CheckGameScriptText(*text, engine);
         LeaveAtExit(std::move(*text));
         return verdict;
     }
-    auto script = ReadInput(path, ReadAnimationFile, err);
+    auto script = ParseAnimationFile(*text);
+    LeaveAtExit(std::move(*text));
     if (!script) {
+        ReportReadError(path, script.error(), err);
         return std::nullopt;
     }
-    auto verdict = CheckScript(*script, engine);
-    LeaveAtExit(std::move(*script));
+    auto verdict = CheckScript(script.value(), engine);
+    LeaveAtExit(std::move(script).value());
     return verdict;
 }
 
@@ -57,24 +66,25 @@ std::string Report(const ScriptVerdict& verdict) {
 
 } // namespace
 
-int CheckCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
-                      std::ostream& err) {
-    const auto parsed = ParseOrReport(*this, args, {.WithValue = {"--engine"}}, 1, false, err);
-    if (!parsed) {
-        return ExitUsage;
-    }
-    const auto engine = EngineFromKey(parsed->Value("--engine").value_or("retail"));
+// Like diff: 1 for findings, and the trouble code when the file could not be checked at all.
+int RunCheck(const Invocation& invocation) {
+    const std::string key = invocation.Args.Value("--engine").value_or("retail");
+    const auto engine = EngineFromKey(key);
     if (!engine) {
-        return UsageError(err, "unknown engine " + *parsed->Value("--engine"), *this);
+        return UsageError(invocation, "unknown engine " + key);
     }
-    auto verdict = CheckFile(parsed->Positionals[0], *engine, err);
+    auto verdict =
+        CheckFile(invocation.Args.Positionals[0], *engine, invocation.In, invocation.Err);
     if (!verdict) {
-        return ExitFailure;
+        return invocation.Command.TroubleExit;
     }
-    const int written = WriteOutput(std::nullopt, Report(*verdict), out, err);
+    const int written = WriteOutput(std::nullopt, Report(*verdict), invocation.Out, invocation.Err);
     const bool clean = verdict->Findings.empty();
     LeaveAtExit(std::move(*verdict));
-    return written == ExitOk && clean ? ExitOk : ExitFailure;
+    if (written != ExitOk) {
+        return invocation.Command.TroubleExit;
+    }
+    return clean ? ExitOk : ExitFailure;
 }
 
 } // namespace cmq::cli

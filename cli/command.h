@@ -1,6 +1,10 @@
 #pragma once
 
+#include "arguments.h"
+
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,17 +17,46 @@ inline constexpr int ExitUsage = 2;
 
 inline constexpr std::string_view ProgramName = "chromamarquee-cli";
 
-// One subcommand of the tool; runs in-process on the streams it is given.
-class Command {
-  public:
-    virtual ~Command() = default;
-    virtual std::string_view Name() const = 0;
-    // The arguments after the command's name, as in "generate FILE.cmq [-o OUT]".
-    virtual std::string_view Synopsis() const = 0;
-    // Lines shown under the usage line by "COMMAND --help", each ended by a line feed.
-    virtual std::string_view Help() const { return {}; }
-    virtual int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                    std::ostream& err) = 0;
+// What the tool takes from its surroundings, so that tests need neither a terminal nor time.
+struct Environment {
+    bool InputIsTerminal = false;
+    bool OutputIsTerminal = false;
+    // The value of NO_COLOR when it is set.
+    std::optional<std::string> NoColor = {};
+    std::function<void()> WaitFrame = {};
+    // The program that draws an export; unset means the one installed beside the tool.
+    std::optional<std::string> ExportProgram = {};
 };
+
+struct Invocation;
+
+// One row of the command table: what the parser takes, what the help says, and the work.
+struct CommandInfo {
+    std::string_view Name;
+    std::string_view Operands = {}; // as the synopsis shows them: "FILE.cmq", "EFFECT..."
+    size_t OperandCount = 1;
+    bool MoreOperands = false;
+    // How many of Options the synopsis shows before the operands.
+    size_t OptionsBeforeOperands = 0;
+    std::string Description = {}; // lines, each ended by a line feed
+    std::vector<OptionInfo> Options = {};
+    std::function<int(const Invocation&)> Run = {};
+    // The exit code when the command could not do its work at all.
+    int TroubleExit = ExitFailure;
+};
+
+// One run of a command on its parsed arguments.
+struct Invocation {
+    const CommandInfo& Command;
+    const Arguments& Args;
+    std::istream& In;
+    std::ostream& Out;
+    std::ostream& Err;
+    const Environment& Surroundings;
+};
+
+// Every command of the tool, in the order the help lists them.
+const std::vector<CommandInfo>& CommandTable();
+const CommandInfo* FindCommand(std::string_view name);
 
 } // namespace cmq::cli

@@ -1,12 +1,40 @@
 #include "command_io.h"
 
 #include "file_io.h"
+#include "help.h"
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
 
 namespace cmq::cli {
 
 namespace {
+
 bool leaveResultsAtExit = false;
+
+// All of in, refused past ReadLimit as a file would be.
+Result<std::string> ReadStream(std::istream& in) {
+    std::string content;
+    std::string buffer(size_t{1} << 16, '\0');
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        content.append(buffer, 0, static_cast<size_t>(in.gcount()));
+        if (content.size() > ReadLimit) {
+            return Error{ErrorNumber::FileTooLarge, FileTooLargeText};
+        }
+    }
+    if (in.bad()) {
+        return Error{EIO, std::strerror(EIO)};
+    }
+    return content;
+}
+
 } // namespace
+
+std::string InputName(const std::string& path) {
+    return path == StandardInputPath ? "standard input" : path;
+}
 
 void LeaveResultsAtExit() {
     leaveResultsAtExit = true;
@@ -16,54 +44,28 @@ bool LeavingResultsAtExit() {
     return leaveResultsAtExit;
 }
 
-std::string CommandLineOf(const Command& command) {
-    return std::string(ProgramName) + " " + std::string(command.Name()) + " " +
-           std::string(command.Synopsis());
-}
-
-std::string UsageLine(const Command& command) {
-    return "usage: " + CommandLineOf(command);
-}
-
-int UsageError(std::ostream& err, std::string_view problem, const Command& command) {
-    err << ProgramName << " " << command.Name() << ": " << problem << '\n'
-        << UsageLine(command) << '\n';
+int UsageError(const Invocation& invocation, std::string_view problem) {
+    invocation.Err << ProgramName << " " << invocation.Command.Name << ": " << problem << '\n'
+                   << UsageLine(invocation.Command) << '\n';
     return ExitUsage;
 }
 
-std::optional<Arguments> ParseOrReport(const Command& command, const std::vector<std::string>& args,
-                                       const OptionSet& options, size_t operands, bool moreAllowed,
-                                       std::ostream& err) {
-    auto parsed = ParseArguments(args, options);
-    if (!parsed) {
-        UsageError(err, parsed.error().Description, command);
-        return std::nullopt;
-    }
-    const size_t given = parsed.value().Positionals.size();
-    if (given < operands) {
-        UsageError(err, "missing argument", command);
-        return std::nullopt;
-    }
-    if (given > operands && !moreAllowed) {
-        UsageError(err, "unexpected argument " + parsed.value().Positionals[operands], command);
-        return std::nullopt;
-    }
-    return std::move(parsed).value();
+void ReportError(std::ostream& err, std::string_view message) {
+    err << ProgramName << ": " << message << '\n';
 }
 
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err) {
-    if (!IsOwnError(error)) {
-        err << "File not found!\n";
-    }
-    err << path << ": " << error.Description << '\n';
+    const std::string where = InputName(path) + ": " + error.Description;
+    ReportError(err, IsOwnError(error) ? where : "File not found!: " + where);
 }
 
-std::optional<std::string> ReadInputBytes(const std::string& path, std::ostream& err) {
-    if (!FileExists(path)) {
-        err << "File not found!\n" << path << '\n';
+std::optional<std::string> ReadInputBytes(const std::string& path, std::istream& in,
+                                          std::ostream& err) {
+    if (path != StandardInputPath && !FileExists(path)) {
+        ReportError(err, "File not found!: " + path);
         return std::nullopt;
     }
-    auto content = ReadWholeFile(path);
+    auto content = path == StandardInputPath ? ReadStream(in) : ReadWholeFile(path);
     if (!content) {
         ReportReadError(path, content.error(), err);
         return std::nullopt;
@@ -71,13 +73,13 @@ std::optional<std::string> ReadInputBytes(const std::string& path, std::ostream&
     return std::move(content).value();
 }
 
-std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptReader& read,
-                                         std::ostream& err) {
-    if (!FileExists(path)) {
-        err << "File not found!\n" << path << '\n';
+std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptParser& parse,
+                                         std::istream& in, std::ostream& err) {
+    const auto content = ReadInputBytes(path, in, err);
+    if (!content) {
         return std::nullopt;
     }
-    auto script = read(path);
+    auto script = parse(*content);
     if (!script) {
         ReportReadError(path, script.error(), err);
         return std::nullopt;
@@ -90,17 +92,27 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
     if (!target || *target == "-") {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush()) {
-            err << "Cannot write to standard output\n";
+            ReportError(err, "Cannot write to standard output");
             return ExitFailure;
         }
         return ExitOk;
     }
     const Status written = WriteFileAtomically(*target, bytes);
     if (!written) {
-        err << "Cannot write " << *target << ": " << written.error().Description << '\n';
+        ReportError(err, "Cannot write " + *target + ": " + written.error().Description);
         return ExitFailure;
     }
     return ExitOk;
+}
+
+bool WantsColors(const Invocation& invocation) {
+    const std::string when = invocation.Args.Value("--color").value_or("auto");
+    if (when != "auto") {
+        return when == "always";
+    }
+    const Environment& surroundings = invocation.Surroundings;
+    return surroundings.OutputIsTerminal &&
+           !(surroundings.NoColor && !surroundings.NoColor->empty());
 }
 
 } // namespace cmq::cli

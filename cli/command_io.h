@@ -1,6 +1,5 @@
 #pragma once
 
-#include "arguments.h"
 #include "command.h"
 #include "result.h"
 #include "script_model.h"
@@ -16,24 +15,39 @@
 
 namespace cmq::cli {
 
-// "chromamarquee-cli NAME SYNOPSIS"
-std::string CommandLineOf(const Command& command);
-std::string UsageLine(const Command& command);
+// The input path that stands for standard input.
+inline constexpr std::string_view StandardInputPath = "-";
+
+// The input as messages name it: its path, or "standard input" for "-".
+std::string InputName(const std::string& path);
 
 // Shows the misuse and the command's usage line on err; returns the usage exit code.
-int UsageError(std::ostream& err, std::string_view problem, const Command& command);
+int UsageError(const Invocation& invocation, std::string_view problem);
 
-// The arguments when they parse and hold the operands the command takes (exactly operands, or
-// at least that many when more are allowed); otherwise err has been shown the misuse.
-std::optional<Arguments> ParseOrReport(const Command& command, const std::vector<std::string>& args,
-                                       const OptionSet& options, size_t operands, bool moreAllowed,
-                                       std::ostream& err);
+// "chromamarquee-cli: " and the message, on one line of err.
+void ReportError(std::ostream& err, std::string_view message);
 
-// Why path could not be read: our own reasons after the path, the system's after "File not found!".
+// Why the input at path could not be read, on one line: our own reasons after the path, the
+// system's after "File not found!" and the path.
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err);
 
-// The bytes of the file at path, or nothing once err has been told why, with ReadInput's messages.
-std::optional<std::string> ReadInputBytes(const std::string& path, std::ostream& err);
+// The bytes of the input at path ("-" reads in), or nothing once err has been told why.
+std::optional<std::string> ReadInputBytes(const std::string& path, std::istream& in,
+                                          std::ostream& err);
+
+using ScriptParser = std::function<Result<AnimationScript>(std::string_view content)>;
+
+// The script parsed from the input at path, or nothing once err has been told why.
+std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptParser& parse,
+                                         std::istream& in, std::ostream& err);
+
+// Without a target, or with "-", the bytes go to out unchanged; otherwise they replace the
+// target file as a whole, so a failure leaves nothing half written.
+int WriteOutput(const std::optional<std::string>& target, std::string_view bytes, std::ostream& out,
+                std::ostream& err);
+
+// Whether the name goes out in color: --color, or by default a terminal without NO_COLOR.
+bool WantsColors(const Invocation& invocation);
 
 // The tool's own process ends right after its command: the large results are left to the
 // system then, as freeing them line by line costs more than making them. Off unless turned on,
@@ -49,16 +63,5 @@ template <class T> void LeaveAtExit(T&& value) {
         kept->push_back(std::make_shared<std::decay_t<T>>(std::forward<T>(value)));
     }
 }
-
-using ScriptReader = std::function<Result<AnimationScript>(const std::string& path)>;
-
-// The script read from path, or nothing once err has been told why.
-std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptReader& read,
-                                         std::ostream& err);
-
-// Without a target, or with "-", the bytes go to out unchanged; otherwise they replace the
-// target file as a whole, so a failure leaves nothing half written.
-int WriteOutput(const std::optional<std::string>& target, std::string_view bytes, std::ostream& out,
-                std::ostream& err);
 
 } // namespace cmq::cli

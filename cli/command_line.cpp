@@ -1,12 +1,11 @@
 #include "command_line.h"
 
 #include "command_io.h"
-#include "commands.h"
-#include "effect_table.h"
-#include "export_command.h"
+#include "help.h"
 #include "result.h"
+#include "text_encoding.h"
 
-#include <memory>
+#include <algorithm>
 #include <new>
 #include <ostream>
 #include <stdexcept>
@@ -18,19 +17,6 @@
 namespace cmq::cli {
 namespace {
 
-std::vector<std::unique_ptr<Command>> MakeCommands(const Environment& environment) {
-    std::vector<std::unique_ptr<Command>> commands;
-    commands.push_back(std::make_unique<ListCommand>());
-    commands.push_back(std::make_unique<GenerateCommand>());
-    commands.push_back(std::make_unique<ImportCommand>());
-    commands.push_back(std::make_unique<CheckCommand>());
-    commands.push_back(std::make_unique<EffectsCommand>(environment.InputIsTerminal));
-    commands.push_back(std::make_unique<ShowCommand>());
-    commands.push_back(std::make_unique<PlayCommand>(environment.WaitFrame));
-    commands.push_back(std::make_unique<ExportCommand>());
-    return commands;
-}
-
 constexpr const char* ShortUsage = "usage: chromamarquee-cli COMMAND [ARGUMENTS] (see --help)";
 
 int ShortUsageError(std::ostream& err, const std::string& problem) {
@@ -38,61 +24,72 @@ int ShortUsageError(std::ostream& err, const std::string& problem) {
     return ExitUsage;
 }
 
-// The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
-std::string EffectForms() {
-    const auto effects = Effects();
-    std::string forms;
-    for (size_t i = 0; i < effects.size(); ++i) {
-        if (i > 0) {
-            forms += i + 1 == effects.size() ? " or " : ", ";
+bool IsHelp(std::string_view arg) {
+    return arg == "-h" || arg == "--help";
+}
+
+// Asked for anywhere among the options, that is before a "--".
+bool AsksForHelp(const std::vector<std::string>& args) {
+    const auto end = std::find(args.begin(), args.end(), "--");
+    return std::any_of(args.begin(), end, IsHelp);
+}
+
+// A form no encoder writes would become other characters than the ones it spells.
+std::optional<size_t> ForbiddenArgument(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (HoldsForbiddenUtf8(args[i])) {
+            return i;
         }
-        forms += '"' + std::string(effects[i].Name);
-        if (!effects[i].Parameter1.Placeholder.empty()) {
-            forms += "=" + std::string(effects[i].Parameter1.Placeholder);
-        }
-        forms += '"';
     }
-    return forms;
+    return std::nullopt;
+}
+
+int RunParsed(const CommandInfo& command, const std::vector<std::string>& args, std::istream& in,
+              std::ostream& out, std::ostream& err, const Environment& environment) {
+    const auto parsed = ParseArguments(args, command.Options);
+    const Arguments none;
+    const Invocation invocation{command, parsed ? parsed.value() : none, in, out, err, environment};
+    if (!parsed) {
+        return UsageError(invocation, parsed.error().Description);
+    }
+    const auto& operands = parsed.value().Positionals;
+    if (operands.size() < command.OperandCount) {
+        return UsageError(invocation, "missing argument");
+    }
+    if (operands.size() > command.OperandCount && !command.MoreOperands) {
+        return UsageError(invocation, "unexpected argument " + operands[command.OperandCount]);
+    }
+    return command.Run(invocation);
 }
 
 } // namespace
 
-int RunCommand(Command& command, const std::vector<std::string>& args, std::istream& in,
-               std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && args[0] == "--help") {
-        out << UsageLine(command) << '\n' << command.Help();
+int RunCommand(const CommandInfo& command, const std::vector<std::string>& args, std::istream& in,
+               std::ostream& out, std::ostream& err, const Environment& environment) {
+    if (AsksForHelp(args)) {
+        out << CommandHelp(command);
         return ExitOk;
     }
     try {
-        return command.Run(args, in, out, err);
+        return RunParsed(command, args, in, out, err, environment);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    err << ProgramName << " " << command.Name() << ": " << OutOfMemoryText << '\n';
-    return ExitFailure;
-}
-
-std::string Usage() {
-    std::string usage = "usage:\n";
-    for (const auto& command : MakeCommands({})) {
-        usage += "  " + CommandLineOf(*command) + "\n";
-    }
-    usage += "  " + std::string(ProgramName) +
-             " --help | --version\n"
-             "\n"
-             "Output goes to standard output without -o, or with -o -.\n";
-    usage += "EFFECT is " + EffectForms() + ".\n";
-    usage += "check reads FILE as a game script when it ends in .cfg, as an animation file\n"
-             "otherwise, and shows what the game will do with it; it exits 1 on any finding.\n";
-    return usage;
+    err << ProgramName << " " << command.Name << ": " << OutOfMemoryText << '\n';
+    return command.TroubleExit;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err, const Environment& environment) {
+    if (const auto forbidden = ForbiddenArgument(args)) {
+        ReportError(err, "argument " + std::to_string(*forbidden + 1) +
+                             " is not valid UTF-8: an overlong form, a surrogate or past U+10FFFF");
+        return ExitUsage;
+    }
     if (args.empty()) {
         return ShortUsageError(err, "missing command");
     }
-    if (args[0] == "--help") {
+    if (IsHelp(args[0])) {
         out << Usage();
         return ExitOk;
     }
@@ -100,13 +97,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
         out << ProgramName << " " << CMQ_VERSION << '\n';
         return ExitOk;
     }
-    for (const auto& command : MakeCommands(environment)) {
-        if (command->Name() != args[0]) {
-            continue;
-        }
-        return RunCommand(*command, {args.begin() + 1, args.end()}, in, out, err);
+    const CommandInfo* command = FindCommand(args[0]);
+    if (!command) {
+        return ShortUsageError(err, "unknown command " + args[0]);
     }
-    return ShortUsageError(err, "unknown command " + args[0]);
+    return RunCommand(*command, {args.begin() + 1, args.end()}, in, out, err, environment);
 }
 
 } // namespace cmq::cli

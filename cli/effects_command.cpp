@@ -42,35 +42,32 @@ bool IsYes(std::string answer) {
 
 } // namespace
 
-int EffectsCommand::Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                        std::ostream& err) {
-    const OptionSet options{.WithValue = {"--name", "--clantag", "-o"},
-                            .Flags = {"--reverse", "--yes"}};
-    const auto parsed = ParseOrReport(*this, args, options, 1, true, err);
-    if (!parsed) {
-        return ExitUsage;
-    }
+int RunEffects(const Invocation& invocation) {
+    const Arguments& parsed = invocation.Args;
+    std::istream& in = invocation.In;
+    std::ostream& out = invocation.Out;
+    std::ostream& err = invocation.Err;
     std::vector<EffectSpec> effects;
-    for (const std::string& arg : parsed->Positionals) {
+    for (const std::string& arg : parsed.Positionals) {
         EffectSpec effect = SplitEffect(arg);
         const EffectInfo* info = FindEffect(effect.EffectName);
         if (!info) {
-            return UsageError(err, "unknown effect " + arg, *this);
+            return UsageError(invocation, "unknown effect " + arg);
         }
         if (!info->Parameter1.Takes(effect.Parameter1)) {
-            return UsageError(err, NeedsParameterText(*info), *this);
+            return UsageError(invocation, NeedsParameterText(*info));
         }
         effects.push_back(std::move(effect));
     }
 
-    const bool yes = parsed->Has("--yes");
+    const bool yes = parsed.Has("--yes");
     bool refused = false;
     EffectHooks hooks;
     hooks.ConfirmRepeat = [&](const std::string& text, const std::string&) {
         if (yes) {
             return true;
         }
-        if (!inputIsTerminal_) {
+        if (!invocation.Surroundings.InputIsTerminal) {
             err << Cp1252ToUtf8(text)
                 << " No: standard input is not a terminal (--yes answers yes).\n";
             return false;
@@ -80,17 +77,17 @@ int EffectsCommand::Run(const std::vector<std::string>& args, std::istream& in, 
         return std::getline(in, answer) && IsYes(answer);
     };
     hooks.Notify = [&](const std::string& text) {
-        err << Cp1252ToUtf8(text) << '\n';
+        ReportError(err, Cp1252ToUtf8(text));
         refused = true;
     };
 
     AnimationScript script;
-    RunEffectList(NameArgument(*parsed, "--name"), NameArgument(*parsed, "--clantag"),
-                  parsed->Has("--reverse"), effects, script, hooks);
-    const auto target = parsed->Value("-o");
+    RunEffectList(NameArgument(parsed, "--name"), NameArgument(parsed, "--clantag"),
+                  parsed.Has("--reverse"), effects, script, hooks);
+    const auto target = parsed.Value("-o");
     // A failed run never replaces what the user already had.
     if (refused && target && *target != "-" && FileExists(*target)) {
-        err << *target << " is left as it was.\n";
+        ReportError(err, *target + " is left as it was.");
         return ExitFailure;
     }
     const int written = WriteOutput(target, FormatAnimationFile(script), out, err);

@@ -1,7 +1,7 @@
 #include "export_command.h"
 
 #include "command_io.h"
-#include "engine_profile.h"
+#include "commands.h"
 #include "export_options.h"
 
 #include <cerrno>
@@ -97,7 +97,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     Pipe fromOut;
     Pipe fromErr;
     if (!fromOut.Open() || !fromErr.Open()) {
-        err << "Cannot run " << program << ": " << std::strerror(errno) << '\n';
+        ReportError(err, "Cannot run " + program + ": " + std::strerror(errno));
         return -1;
     }
     std::vector<char*> argv;
@@ -115,7 +115,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
         ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        err << "Cannot run " << program << ": " << std::strerror(spawned) << '\n';
+        ReportError(err, "Cannot run " + program + ": " + std::strerror(spawned));
         return -1;
     }
     fromOut.CloseWrite();
@@ -123,7 +123,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     Forward(fromOut, fromErr, out, err);
     const int code = WaitFor(child);
     if (code < 0) {
-        err << program << " ended without finishing the export\n";
+        ReportError(err, program + " ended without finishing the export");
     }
     return code;
 }
@@ -139,38 +139,24 @@ std::string ExportProgramBesideTool() {
     return (tool.parent_path() / CMQ_EXPORT_PROGRAM).lexically_normal().string();
 }
 
-int ExportCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
-                       std::ostream& err) {
-    const auto parsed = ParseOrReport(
-        *this, args, {.WithValue = {"-o", "--pace", "--engine", "--scale"}}, 1, false, err);
-    if (!parsed) {
-        return ExitUsage;
-    }
-    const auto output = parsed->Value("-o");
-    if (!output) {
-        return UsageError(err, "missing -o OUT.gif or -o OUT.webp", *this);
-    }
+int RunExport(const Invocation& invocation) {
+    const Arguments& args = invocation.Args;
+    const auto output = args.Value("-o");
     if (!FormatFromPath(*output)) {
-        return UsageError(err, "the output must end in .gif or .webp: " + *output, *this);
+        return UsageError(invocation, "the output must end in .gif or .webp: " + *output);
     }
-    const std::string pace = parsed->Value("--pace").value_or("editor");
-    if (!PaceFromKey(pace)) {
-        return UsageError(err, "unknown pace " + pace, *this);
-    }
-    const std::string engine = parsed->Value("--engine").value_or("retail");
-    if (!EngineFromKey(engine)) {
-        return UsageError(err, "unknown engine " + engine, *this);
-    }
-    const std::string scale = parsed->Value("--scale").value_or("1");
-    if (scale != "1" && scale != "2") {
-        return UsageError(err, "the scale must be 1 or 2, not " + scale, *this);
-    }
-    if (program_.empty()) {
-        err << "Cannot find the export program beside " << ProgramName << '\n';
+    const std::string program =
+        invocation.Surroundings.ExportProgram.value_or(ExportProgramBesideTool());
+    if (program.empty()) {
+        ReportError(invocation.Err,
+                    "Cannot find the export program beside " + std::string(ProgramName));
         return ExitFailure;
     }
     const int code =
-        RunProgram(program_, {parsed->Positionals[0], *output, pace, engine, scale}, out, err);
+        RunProgram(program,
+                   {args.Positionals[0], *output, args.Value("--pace").value_or("editor"),
+                    args.Value("--engine").value_or("retail"), args.Value("--scale").value_or("1")},
+                   invocation.Out, invocation.Err);
     return code < 0 ? ExitFailure : code;
 }
 

@@ -9,27 +9,24 @@
 
 namespace cmq::cli {
 
-int GenerateCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
-                         std::ostream& err) {
-    const auto parsed =
-        ParseOrReport(*this, args, {.WithValue = {"-o", "--stepper"}}, 1, false, err);
-    if (!parsed) {
-        return ExitUsage;
-    }
-    const auto content = ReadInputBytes(parsed->Positionals[0], err);
+int RunGenerate(const Invocation& invocation) {
+    const Arguments& parsed = invocation.Args;
+    std::ostream& out = invocation.Out;
+    std::ostream& err = invocation.Err;
+    const auto content = ReadInputBytes(parsed.Positionals[0], invocation.In, err);
     if (!content) {
         return ExitFailure;
     }
-    if (const auto key = parsed->Value("--stepper")) {
+    if (const auto key = parsed.Value("--stepper")) {
         auto script = ParseAnimationFile(*content);
         if (!script) {
-            ReportReadError(parsed->Positionals[0], script.error(), err);
+            ReportReadError(parsed.Positionals[0], script.error(), err);
             return ExitFailure;
         }
-        return WriteKeyStepper(script.value(), *key, parsed->Value("-o"), out, err);
+        return WriteKeyStepper(script.value(), *key, parsed.Value("-o"), out, err);
     }
     const auto notify = [&err](const std::string& notice) { err << Cp1252ToUtf8(notice) << '\n'; };
-    const auto target = parsed->Value("-o");
+    const auto target = parsed.Value("-o");
     const bool toFile = target && *target != "-";
     // A file is replaced as a whole; standard output takes the script as it is made.
     std::string whole;
@@ -43,7 +40,7 @@ int GenerateCommand::Run(const std::vector<std::string>& args, std::istream&, st
     };
     const Status generated = GenerateGameScriptFromFile(*content, notify, sink);
     if (!generated) {
-        ReportReadError(parsed->Positionals[0], generated.error(), err);
+        ReportReadError(parsed.Positionals[0], generated.error(), err);
         return ExitFailure;
     }
     return toFile ? WriteOutput(target, whole, out, err) : WriteOutput(std::nullopt, {}, out, err);

@@ -5,17 +5,14 @@
 
 namespace cmq::cli {
 
-int ImportCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
-                       std::ostream& err) {
-    const auto parsed = ParseOrReport(*this, args, {.WithValue = {"-o"}}, 1, false, err);
-    if (!parsed) {
-        return ExitUsage;
-    }
-    auto script = ReadInput(parsed->Positionals[0], ReadGameScript, err);
+int RunImport(const Invocation& invocation) {
+    auto script =
+        ReadInput(invocation.Args.Positionals[0], ParseGameScript, invocation.In, invocation.Err);
     if (!script) {
         return ExitFailure;
     }
-    const int written = WriteOutput(parsed->Value("-o"), FormatAnimationFile(*script), out, err);
+    const int written = WriteOutput(invocation.Args.Value("-o"), FormatAnimationFile(*script),
+                                    invocation.Out, invocation.Err);
     LeaveAtExit(std::move(*script));
     return written;
 }

@@ -39,13 +39,11 @@ void AppendField(std::string& out, std::string_view field) {
 
 } // namespace
 
-int ListCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
-                     std::ostream& err) {
-    const auto parsed = ParseOrReport(*this, args, {}, 1, false, err);
-    if (!parsed) {
-        return ExitUsage;
-    }
-    const auto content = ReadInputBytes(parsed->Positionals[0], err);
+int RunList(const Invocation& invocation) {
+    const std::string& path = invocation.Args.Positionals[0];
+    std::ostream& out = invocation.Out;
+    std::ostream& err = invocation.Err;
+    const auto content = ReadInputBytes(path, invocation.In, err);
     if (!content) {
         return ExitFailure;
     }
@@ -68,7 +66,7 @@ int ListCommand::Run(const std::vector<std::string>& args, std::istream&, std::o
             }
         });
     if (!listed) {
-        ReportReadError(parsed->Positionals[0], listed.error(), err);
+        ReportReadError(path, listed.error(), err);
         return ExitFailure;
     }
     return WriteOutput(std::nullopt, piece, out, err);

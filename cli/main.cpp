@@ -2,15 +2,27 @@
 #include "command_line.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 #include <unistd.h>
+
+namespace {
+
+std::optional<std::string> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace std::chrono_literals;
     cmq::cli::LeaveResultsAtExit();
     const cmq::cli::Environment environment{
         .InputIsTerminal = isatty(STDIN_FILENO) == 1,
+        .OutputIsTerminal = isatty(STDOUT_FILENO) == 1,
+        .NoColor = Variable("NO_COLOR"),
         .WaitFrame = [] { std::this_thread::sleep_for(100ms); },
     };
     return cmq::cli::RunCommandLine({argv + 1, argv + argc}, std::cin, std::cout, std::cerr,

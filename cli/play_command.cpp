@@ -5,30 +5,33 @@
 
 namespace cmq::cli {
 
-int PlayCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
-                     std::ostream& err) {
-    const auto parsed = ParseOrReport(*this, args, {}, 1, false, err);
-    if (!parsed) {
-        return ExitUsage;
-    }
-    const auto script = ReadInput(parsed->Positionals[0], ReadAnimationFile, err);
+int RunPlay(const Invocation& invocation) {
+    const std::string& path = invocation.Args.Positionals[0];
+    const auto script = ReadInput(path, ParseAnimationFile, invocation.In, invocation.Err);
     if (!script) {
         return ExitFailure;
     }
     if (script->LineCount() == 0) {
-        err << "There is no animation to play!\n";
+        ReportError(invocation.Err, InputName(path) + ": There is no animation to play!");
         return ExitFailure;
     }
+    const bool colors = WantsColors(invocation);
+    // A pipe gets each frame as a line of its own: no cursor control may reach it.
+    const bool terminal = invocation.Surroundings.OutputIsTerminal;
     // As in the editor's player, line k appears k periods after the start.
     for (const ScriptLine& line : script->Lines()) {
-        waitFrame_();
+        if (invocation.Surroundings.WaitFrame) {
+            invocation.Surroundings.WaitFrame();
+        }
+        const std::string shown =
+            colors ? TerminalColoredText(line.Text) : TerminalPlainText(line.Text);
         // Back to the line's start, draw, then clear what a longer frame left behind.
-        if (WriteOutput(std::nullopt, "\r" + TerminalColoredText(line.Text) + "\x1b[K", out, err) !=
-            ExitOk) {
+        const std::string frame = terminal ? "\r" + shown + "\x1b[K" : shown + "\n";
+        if (WriteOutput(std::nullopt, frame, invocation.Out, invocation.Err) != ExitOk) {
             return ExitFailure;
         }
     }
-    return WriteOutput(std::nullopt, "\n", out, err);
+    return terminal ? WriteOutput(std::nullopt, "\n", invocation.Out, invocation.Err) : ExitOk;
 }
 
 } // namespace cmq::cli

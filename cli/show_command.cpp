@@ -5,14 +5,11 @@
 
 namespace cmq::cli {
 
-int ShowCommand::Run(const std::vector<std::string>& args, std::istream&, std::ostream& out,
-                     std::ostream& err) {
-    const auto parsed = ParseOrReport(*this, args, {}, 1, false, err);
-    if (!parsed) {
-        return ExitUsage;
-    }
-    return WriteOutput(std::nullopt,
-                       TerminalColoredText(Utf8ToCp1252(parsed->Positionals[0])) + '\n', out, err);
+int RunShow(const Invocation& invocation) {
+    const std::string text = Utf8ToCp1252(invocation.Args.Positionals[0]);
+    const std::string shown =
+        WantsColors(invocation) ? TerminalColoredText(text) : TerminalPlainText(text);
+    return WriteOutput(std::nullopt, shown + '\n', invocation.Out, invocation.Err);
 }
 
 } // namespace cmq::cli

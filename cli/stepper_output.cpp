@@ -13,7 +13,7 @@ int WriteKeyStepper(const AnimationScript& script, const std::string& key,
                     std::ostream& err) {
     const auto stepper = BuildKeyStepper(script, key);
     if (!stepper) {
-        err << Cp1252ToUtf8(stepper.error().Description) << '\n';
+        ReportError(err, Cp1252ToUtf8(stepper.error().Description));
         return ExitFailure;
     }
     for (const std::string& notice : stepper.value().Notices) {

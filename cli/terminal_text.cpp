@@ -37,4 +37,12 @@ std::string TerminalColoredText(std::string_view codedText) {
     return out + "\x1b[0m";
 }
 
+std::string TerminalPlainText(std::string_view codedText) {
+    std::string out;
+    for (const ColoredChar& c : RenderCodedText(codedText)) {
+        out += Displayed(c.Char);
+    }
+    return out;
+}
+
 } // namespace cmq::cli

@@ -415,4 +415,21 @@ Result<AnimationScript> ReadGameScript(const std::string& path) {
     return ParseGameScript(content.value());
 }
 
+bool StartsLikeGameScript(std::string_view text) {
+    constexpr std::string_view whiteSpace = " \t\n\v\f\r";
+    text = text.substr(0, GameScriptSniffLimit);
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const size_t first = line.find_first_not_of(whiteSpace);
+        if (first == std::string_view::npos) {
+            continue;
+        }
+        line.remove_prefix(first);
+        return line.starts_with("//") || StartsWithIgnoringCase(line, "set name");
+    }
+    return false;
+}
+
 } // namespace cmq

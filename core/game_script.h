@@ -78,4 +78,12 @@ std::optional<LongCommand> FindLongCommand(std::string_view script);
 Result<AnimationScript> ParseGameScript(std::string_view content);
 Result<AnimationScript> ReadGameScript(const std::string& path);
 
+// How much of a file StartsLikeGameScript looks at.
+inline constexpr size_t GameScriptSniffLimit = 4096;
+
+// True when the first line of text that holds more than white space, within the first
+// GameScriptSniffLimit bytes, is a "//" comment or a set name command; an animation file starts
+// with its version line or a name.
+bool StartsLikeGameScript(std::string_view text);
+
 } // namespace cmq

@@ -35,15 +35,21 @@ bool IsForbidden(char32_t cp, int extra) {
            cp > 0x10FFFF;
 }
 
-// Decodes one UTF-8 character at pos and advances pos; an invalid or forbidden sequence yields
-// U+FFFD and consumes one byte.
-char32_t DecodeUtf8(std::string_view s, size_t& pos) {
+enum class Utf8Form { Valid, Malformed, Forbidden };
+
+struct Utf8Char {
+    char32_t CodePoint = 0xFFFD;
+    size_t Length = 1;
+    Utf8Form Form = Utf8Form::Malformed;
+};
+
+// The UTF-8 character at pos; a malformed or forbidden one covers its first byte only.
+Utf8Char ReadUtf8Char(std::string_view s, size_t pos) {
     const auto lead = static_cast<unsigned char>(s[pos]);
     int extra = 0;
     char32_t cp = 0;
     if (lead < 0x80) {
-        ++pos;
-        return lead;
+        return {lead, 1, Utf8Form::Valid};
     } else if ((lead & 0xE0) == 0xC0) {
         extra = 1;
         cp = lead & 0x1F;
@@ -54,27 +60,22 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
         extra = 3;
         cp = lead & 0x07;
     } else {
-        ++pos;
-        return 0xFFFD;
+        return {};
     }
     if (pos + static_cast<size_t>(extra) >= s.size()) {
-        ++pos;
-        return 0xFFFD;
+        return {};
     }
     for (int i = 1; i <= extra; ++i) {
         const auto next = static_cast<unsigned char>(s[pos + static_cast<size_t>(i)]);
         if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
+            return {};
         }
         cp = (cp << 6) | (next & 0x3F);
     }
     if (IsForbidden(cp, extra)) {
-        ++pos;
-        return 0xFFFD;
+        return {0xFFFD, 1, Utf8Form::Forbidden};
     }
-    pos += static_cast<size_t>(extra) + 1;
-    return cp;
+    return {cp, static_cast<size_t>(extra) + 1, Utf8Form::Valid};
 }
 
 } // namespace
@@ -112,9 +113,22 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     out.reserve(utf8.size());
     size_t pos = 0;
     while (pos < utf8.size()) {
-        out += CodePointToCp1252(DecodeUtf8(utf8, pos));
+        const Utf8Char c = ReadUtf8Char(utf8, pos);
+        out += CodePointToCp1252(c.CodePoint);
+        pos += c.Length;
     }
     return out;
+}
+
+bool HoldsForbiddenUtf8(std::string_view utf8) {
+    for (size_t pos = 0; pos < utf8.size();) {
+        const Utf8Char c = ReadUtf8Char(utf8, pos);
+        if (c.Form == Utf8Form::Forbidden) {
+            return true;
+        }
+        pos += c.Length;
+    }
+    return false;
 }
 
 } // namespace cmq

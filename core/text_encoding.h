@@ -16,5 +16,8 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // A malformed or forbidden sequence (overlong, a surrogate, past U+10FFFF) gives a '?' for each
 // of its bytes.
 std::string Utf8ToCp1252(std::string_view utf8);
+// True when utf8 holds a sequence of the right shape that no valid encoder writes: an overlong
+// form, a surrogate or a code point past U+10FFFF. Other malformed bytes do not count.
+bool HoldsForbiddenUtf8(std::string_view utf8);
 
 } // namespace cmq

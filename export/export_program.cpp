@@ -40,17 +40,16 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
     const std::string output = argv[2];
-    const auto script = cmq::cli::ReadInput(argv[1], cmq::ReadAnimationFile, std::cerr);
+    const auto script = cmq::cli::ReadInput(argv[1], cmq::ParseAnimationFile, std::cin, std::cerr);
     if (!script) {
         return ExitFailure;
     }
     const cmq::Status exported = cmq::ExportAnimation(*script, *options, output);
     if (!exported) {
         const cmq::Error& error = exported.error();
-        if (!cmq::IsOwnError(error)) {
-            std::cerr << "Cannot write " << output << ": ";
-        }
-        std::cerr << error.Description << '\n';
+        cmq::cli::ReportError(std::cerr, cmq::IsOwnError(error)
+                                             ? error.Description
+                                             : "Cannot write " + output + ": " + error.Description);
         return ExitFailure;
     }
     return ExitOk;

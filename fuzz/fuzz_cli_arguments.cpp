@@ -8,10 +8,27 @@
 namespace {
 
 using cmq::cli::Arguments;
-using cmq::cli::OptionSet;
+using cmq::cli::OptionInfo;
 
-bool Contains(const std::vector<std::string_view>& names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+using Options = std::vector<OptionInfo>;
+
+bool IsFlag(const Options& options, std::string_view name) {
+    return std::any_of(options.begin(), options.end(),
+                       [name](const OptionInfo& o) { return o.Name == name && !o.TakesValue(); });
+}
+
+bool TakesValue(const Options& options, std::string_view name) {
+    return std::any_of(options.begin(), options.end(),
+                       [name](const OptionInfo& o) { return o.Name == name && o.TakesValue(); });
+}
+
+bool IsOption(const Options& options, std::string_view name) {
+    return IsFlag(options, name) || TakesValue(options, name);
+}
+
+// "NAME=VALUE" split at its first '=', as the parser splits it.
+std::string_view NameBeforeEquals(std::string_view arg) {
+    return arg.substr(0, arg.find('='));
 }
 
 bool Given(const std::vector<std::string>& args, std::string_view arg) {
@@ -54,15 +71,16 @@ void CheckPositionals(const std::vector<std::string>& args, const Arguments& par
     FUZZ_CHECK(EndsWithArgumentsAfterSomeEnd(args, parsed.Positionals));
 }
 
-// Flags and values are options of the set that were given, a value right after its option.
-void CheckOptions(const std::vector<std::string>& args, const OptionSet& options,
+// Flags and values are options of the set that were given, a value right after its option or
+// after its '='.
+void CheckOptions(const std::vector<std::string>& args, const Options& options,
                   const Arguments& parsed) {
     for (const std::string& flag : parsed.Flags) {
-        FUZZ_CHECK(Contains(options.Flags, flag) && Given(args, flag));
+        FUZZ_CHECK(IsFlag(options, flag) && Given(args, flag));
     }
     for (const auto& [option, value] : parsed.Values) {
-        FUZZ_CHECK(Contains(options.WithValue, option) && !Contains(options.Flags, option));
-        bool found = false;
+        FUZZ_CHECK(TakesValue(options, option));
+        bool found = Given(args, option + "=" + value);
         for (size_t i = 0; i + 1 < args.size() && !found; ++i) {
             found = args[i] == option && args[i + 1] == value;
         }
@@ -71,7 +89,7 @@ void CheckOptions(const std::vector<std::string>& args, const OptionSet& options
 }
 
 // What the parser found, written out plainly, reads back as the same.
-void CheckRewritten(const OptionSet& options, const Arguments& parsed) {
+void CheckRewritten(const Options& options, const Arguments& parsed) {
     std::vector<std::string> rewritten(parsed.Flags.begin(), parsed.Flags.end());
     for (const auto& [option, value] : parsed.Values) {
         rewritten.push_back(option);
@@ -87,7 +105,7 @@ void CheckRewritten(const OptionSet& options, const Arguments& parsed) {
 }
 
 // A misuse names an argument that was given, and is one the parser's rules make a misuse.
-void CheckMisuse(const std::vector<std::string>& args, const OptionSet& options,
+void CheckMisuse(const std::vector<std::string>& args, const Options& options,
                  const std::string& description) {
     const auto named = [&](std::string_view prefix, std::string_view suffix) {
         if (description.size() <= prefix.size() + suffix.size() ||
@@ -97,18 +115,26 @@ void CheckMisuse(const std::vector<std::string>& args, const OptionSet& options,
         return std::string_view(description)
             .substr(prefix.size(), description.size() - prefix.size() - suffix.size());
     };
-    const auto isOption = [&](std::string_view arg) {
-        return Contains(options.Flags, arg) || Contains(options.WithValue, arg);
+    const auto givenWithValue = [&](std::string_view option) {
+        return std::count_if(args.begin(), args.end(), [option](std::string_view arg) {
+            return arg == option || NameBeforeEquals(arg) == option;
+        });
     };
     if (const std::string_view arg = named("option ", " needs a value"); !arg.empty()) {
-        FUZZ_CHECK(Contains(options.WithValue, arg) && !Contains(options.Flags, arg));
+        FUZZ_CHECK(TakesValue(options, arg));
         FUZZ_CHECK(!args.empty() && args.back() == arg);
     } else if (const std::string_view arg = named("option ", " given twice"); !arg.empty()) {
-        FUZZ_CHECK(Contains(options.WithValue, arg) && !Contains(options.Flags, arg));
-        FUZZ_CHECK(std::count(args.begin(), args.end(), arg) >= 2);
+        FUZZ_CHECK(TakesValue(options, arg));
+        FUZZ_CHECK(givenWithValue(arg) >= 2);
+    } else if (const std::string_view arg = named("option ", " takes no value"); !arg.empty()) {
+        FUZZ_CHECK(IsFlag(options, arg) && givenWithValue(arg) >= 1);
     } else if (const std::string_view arg = named("unknown option ", ""); !arg.empty()) {
         FUZZ_CHECK(Given(args, arg) && arg.starts_with("-") && arg != "-" && arg != "--");
-        FUZZ_CHECK(!isOption(arg));
+        FUZZ_CHECK(!IsOption(options, arg));
+        // "-" and "--" are never options, with a value after '=' or without.
+        const std::string_view name = NameBeforeEquals(arg);
+        FUZZ_CHECK(arg.find('=') == std::string_view::npos || name == "-" || name == "--" ||
+                   !IsOption(options, name));
     } else {
         FUZZ_CHECK(!"a misuse of another kind");
     }
@@ -137,10 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> pieces =
         Pieces(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     const size_t optionCount = std::min<size_t>(data[0] & 7, pieces.size());
-    OptionSet options;
+    Options options;
     for (size_t i = 0; i < optionCount; ++i) {
-        auto& names = ((data[0] >> (3 + i % 5)) & 1) ? options.WithValue : options.Flags;
-        names.push_back(pieces[i]);
+        const bool takesValue = (data[0] >> (3 + i % 5)) & 1;
+        options.push_back({.Name = pieces[i], .ValueName = takesValue ? "VALUE" : ""});
     }
     const std::vector<std::string> args(pieces.begin() + static_cast<long>(optionCount),
                                         pieces.end());

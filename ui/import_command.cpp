@@ -70,17 +70,9 @@ bool LooksLikeGameScript(const QString& path) {
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    // The first lines are enough; an animation file starts with its version or a name.
-    constexpr qint64 ReadAtMost = 4096;
-    const QByteArray start = file.read(ReadAtMost);
-    for (const QByteArray& line : start.split('\n')) {
-        const QByteArray text = line.trimmed();
-        if (text.isEmpty()) {
-            continue;
-        }
-        return text.startsWith("//") || text.left(8).toLower() == "set name";
-    }
-    return false;
+    const QByteArray start = file.read(GameScriptSniffLimit);
+    return StartsLikeGameScript(
+        std::string_view(start.constData(), static_cast<size_t>(start.size())));
 }
 
 } // namespace cmq

@@ -1,5 +1,7 @@
 #include "cli_fixture.h"
 
+#include "script_model.h"
+
 namespace cmq::cli::testing {
 namespace {
 
@@ -118,13 +120,23 @@ TEST_F(CliTest, CheckFlagsAScriptTooLargeForTheRetailGame) {
     }
 }
 
-TEST_F(CliTest, CheckOfAMissingFileExitsOneWithFileNotFound) {
+// Like diff: 1 is kept for findings, so a file that cannot be checked is trouble, 2.
+TEST_F(CliTest, CheckOfAMissingOrUnreadableFileExitsTwoWithFileNotFound) {
     for (const std::string& path : {PathOf("missing.cmq"), PathOf("missing.cfg")}) {
         const Outcome outcome = Run({"check", path});
-        EXPECT_EQ(outcome.ExitCode, 1);
-        EXPECT_EQ(outcome.Err, "File not found!\n" + path + "\n");
+        EXPECT_EQ(outcome.ExitCode, 2);
+        EXPECT_EQ(outcome.Err, "chromamarquee-cli: File not found!: " + path + "\n");
         EXPECT_EQ(outcome.Out, "");
     }
+    std::string tooLong = "one-line layout\r\n";
+    for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+        tooLong += "x\r\n";
+    }
+    const std::string broken = WriteFile("broken.cmq", tooLong);
+    const Outcome outcome = Run({"check", broken});
+    EXPECT_EQ(outcome.ExitCode, 2);
+    EXPECT_EQ(outcome.Err,
+              "chromamarquee-cli: " + broken + ": The file holds more than 32767 lines.\n");
 }
 
 TEST_F(CliTest, CheckMisuseExitsTwoAndHelpShowsTheCommand) {
@@ -138,7 +150,10 @@ TEST_F(CliTest, CheckMisuseExitsTwoAndHelpShowsTheCommand) {
         EXPECT_EQ(outcome.Out, "");
         EXPECT_NE(outcome.Err.find("\nusage: " + usage + "\n"), std::string::npos) << outcome.Err;
     }
-    EXPECT_EQ(Run({"check", "--help"}).Out, "usage: " + usage + "\n");
+    EXPECT_EQ(Run({"check", "--help"}).Out,
+              "usage: " + usage + "\n" + Run({"check", "-h"}).Out.substr(usage.size() + 8));
+    EXPECT_NE(Run({"check", "--help"}).Out.find("\n  --engine GAME  The game whose rules"),
+              std::string::npos);
     EXPECT_NE(Run({"--help"}).Out.find("  " + usage + "\n"), std::string::npos);
 }
 
@@ -168,8 +183,8 @@ TEST_F(CliTest, GenerateStepperWritesTheRingAndTellsWhatItLeftOut) {
     const Outcome badKey = Run({"generate", input, "--stepper", "F 9"});
     EXPECT_EQ(badKey.ExitCode, 1);
     EXPECT_EQ(badKey.Out, "");
-    EXPECT_EQ(badKey.Err, "The game cannot bind the key \"F 9\": give one key name without "
-                          "blanks, ';' or '\"'.\n");
+    EXPECT_EQ(badKey.Err, "chromamarquee-cli: The game cannot bind the key \"F 9\": give one key "
+                          "name without blanks, ';' or '\"'.\n");
 }
 
 } // namespace

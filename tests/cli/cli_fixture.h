@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ struct Outcome {
     std::string Err;
 };
 
-// Runs the tool in-process inside a folder of its own, with no terminal and no real waits.
+// Runs the tool in-process inside a folder of its own, with no terminal (unless a test says
+// so), NO_COLOR unset and no real waits.
 class CliTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -57,13 +59,19 @@ class CliTest : public ::testing::Test {
         std::ostringstream err;
         const Environment environment{
             .InputIsTerminal = inputIsTerminal_,
+            .OutputIsTerminal = outputIsTerminal_,
+            .NoColor = noColor_,
             .WaitFrame = [this] { outputAtEachWait_.push_back(out_.str()); },
+            .ExportProgram = exportProgram_,
         };
         const int code = RunCommandLine(args, in, out_, err, environment);
         return {code, out_.str(), err.str()};
     }
 
     bool inputIsTerminal_ = false;
+    bool outputIsTerminal_ = false;
+    std::optional<std::string> noColor_;
+    std::optional<std::string> exportProgram_;
     // What standard output held each time play waited for the next frame.
     std::vector<std::string> outputAtEachWait_;
 

@@ -69,10 +69,15 @@ TEST_F(CliTest, HelpListsEveryCommandOnStandardOutput) {
     }
 }
 
-TEST_F(CliTest, HelpOfOneCommandIsItsUsageLine) {
+TEST_F(CliTest, HelpOfOneCommandIsItsUsageLineDescriptionAndOptions) {
     const Outcome outcome = Run({"import", "--help"});
     EXPECT_EQ(outcome.ExitCode, 0);
-    EXPECT_EQ(outcome.Out, "usage: chromamarquee-cli import FILE.cfg [-o OUT]\n");
+    EXPECT_EQ(outcome.Out,
+              "usage: chromamarquee-cli import FILE.cfg [-o OUT]\n"
+              "Writes the animation file made of the set name commands of a game "
+              "script.\n"
+              "  -o OUT  Write to OUT, replaced as a whole, instead of standard output "
+              "(- for it).\n");
 }
 
 TEST_F(CliTest, VersionIsTheProjectVersion) {
@@ -82,13 +87,14 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
         << outcome.Out;
 }
 
+// One line, as other tools write it: the program, what failed, the path.
 TEST_F(CliTest, MissingOrUnreadableInputExitsOneWithFileNotFound) {
     std::filesystem::create_directory(PathOf("folder.cmq"));
     for (const char* command : {"list", "generate", "import", "play"}) {
         for (const std::string& path : {PathOf("missing.cmq"), PathOf("folder.cmq")}) {
             const Outcome outcome = Run({command, path});
             EXPECT_EQ(outcome.ExitCode, 1) << command << " " << path;
-            EXPECT_EQ(outcome.Err, "File not found!\n" + path + "\n") << command;
+            EXPECT_EQ(outcome.Err, "chromamarquee-cli: File not found!: " + path + "\n") << command;
             EXPECT_EQ(outcome.Out, "") << command;
         }
     }
@@ -103,41 +109,34 @@ TEST_F(CliTest, InputsThatCannotBeScriptsExitOneWithTheReason) {
         {"/dev/zero", "The file is not a regular file."},
         {pipe, "The file is not a regular file."},
         {big, "The file is larger than 64 MiB."}};
-    for (const char* command : {"list", "generate", "import", "check", "play"}) {
+    for (const std::string command : {"list", "generate", "import", "check", "play"}) {
         for (const auto& [path, reason] : inputs) {
             const Outcome outcome = Run({command, path});
-            EXPECT_EQ(outcome.ExitCode, 1) << command << " " << path;
-            EXPECT_EQ(outcome.Err, path + ": " + reason + "\n") << command;
+            EXPECT_EQ(outcome.ExitCode, command == "check" ? 2 : 1) << command << " " << path;
+            EXPECT_EQ(outcome.Err, "chromamarquee-cli: " + path + ": " + reason + "\n") << command;
             EXPECT_EQ(outcome.Out, "") << command;
         }
     }
 }
 
 // Fails the way a command does when memory runs out.
-class ExhaustedCommand : public Command {
-  public:
-    explicit ExhaustedCommand(bool tooLong) : tooLong_(tooLong) {}
-    std::string_view Name() const override { return "exhausted"; }
-    std::string_view Synopsis() const override { return ""; }
-    int Run(const std::vector<std::string>&, std::istream&, std::ostream& out,
-            std::ostream&) override {
-        out << "partial";
-        if (tooLong_) {
-            throw std::length_error("basic_string::_M_create");
-        }
-        throw std::bad_alloc();
-    }
-
-  private:
-    bool tooLong_;
-};
+CommandInfo ExhaustedCommand(bool tooLong) {
+    return {.Name = "exhausted",
+            .OperandCount = 0,
+            .Run = [tooLong](const Invocation& invocation) -> int {
+                invocation.Out << "partial";
+                if (tooLong) {
+                    throw std::length_error("basic_string::_M_create");
+                }
+                throw std::bad_alloc();
+            }};
+}
 
 TEST(RunCommand, RunningOutOfMemoryExitsOneWithAMessage) {
     for (bool tooLong : {false, true}) {
-        ExhaustedCommand command(tooLong);
         std::istringstream in;
         std::ostringstream out, err;
-        EXPECT_EQ(RunCommand(command, {}, in, out, err), 1);
+        EXPECT_EQ(RunCommand(ExhaustedCommand(tooLong), {}, in, out, err, {}), 1);
         EXPECT_EQ(err.str(), "chromamarquee-cli exhausted: Out of memory.\n");
     }
 }
@@ -150,7 +149,8 @@ TEST_F(CliTest, ScriptTooLargeToReadExitsOneWithTheReason) {
     const std::string path = WriteFile("huge.cmq", content);
     const Outcome outcome = Run({"list", path});
     EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_EQ(outcome.Err, path + ": The file holds more than 32767 lines.\n");
+    EXPECT_EQ(outcome.Err,
+              "chromamarquee-cli: " + path + ": The file holds more than 32767 lines.\n");
     EXPECT_EQ(outcome.Out, "");
 }
 
@@ -189,8 +189,10 @@ TEST_F(OutputTest, FailedWriteExitsOneAndLeavesNothingBehind) {
         const Outcome outcome = RunTo(target);
         EXPECT_EQ(outcome.ExitCode, 1) << target;
         EXPECT_EQ(outcome.Out, "");
-        EXPECT_TRUE(outcome.Err.starts_with("Cannot write " + target + ": ")) << outcome.Err;
-        EXPECT_GT(outcome.Err.size(), ("Cannot write " + target + ": \n").size());
+        const std::string failed = "chromamarquee-cli: Cannot write " + target + ": ";
+        EXPECT_TRUE(outcome.Err.starts_with(failed)) << outcome.Err;
+        EXPECT_GT(outcome.Err.size(), failed.size() + 1);
+        EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), 1) << outcome.Err;
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"folder"});
     }
 }

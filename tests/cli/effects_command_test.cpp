@@ -104,8 +104,8 @@ TEST_F(CliTest, RefusedBounceIsReportedAndTheRestIsStillWritten) {
     const Outcome outcome =
         Run({"effects", "--yes", "--name", "ab", "Wave 2", "Bounce=20", "-o", PathOf("out.cmq")});
     EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_EQ(outcome.Err, "The BOUNCE EFFECT cannot be repeated 20 times: the script would pass "
-                           "32767 lines.\n");
+    EXPECT_EQ(outcome.Err, "chromamarquee-cli: The BOUNCE EFFECT cannot be repeated 20 times: the "
+                           "script would pass 32767 lines.\n");
     EXPECT_EQ(ReadFile(PathOf("out.cmq")), "#v050#\r\na\r\n15\r\n[none]\r\nab\r\n15\r\n[none]\r\n");
 }
 

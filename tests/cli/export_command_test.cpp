@@ -1,7 +1,5 @@
 #include "cli_fixture.h"
-
-#include "export_command.h"
-
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -46,14 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"export", "IN", "-o", "OUT", "--loop"}));
 
 TEST_F(CliTest, ExportSaysSoWhenTheExportProgramCannotRun) {
-    ExportCommand command(PathOf("no-such-program"));
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
+    exportProgram_ = PathOf("no-such-program");
     const std::string input = WriteFile("a.cmq", "#v050#\r\nabc\r\n15\r\n[none]\r\n");
-    EXPECT_EQ(RunCommand(command, {input, "-o", PathOf("a.gif")}, in, out, err), ExitFailure);
-    EXPECT_TRUE(err.str().starts_with("Cannot run " + PathOf("no-such-program") + ": "))
-        << err.str();
+    const Outcome outcome = Run({"export", input, "-o", PathOf("a.gif")});
+    EXPECT_EQ(outcome.ExitCode, ExitFailure);
+    EXPECT_TRUE(outcome.Err.starts_with("chromamarquee-cli: Cannot run " +
+                                        PathOf("no-such-program") + ": "))
+        << outcome.Err;
+    EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), 1) << outcome.Err;
 }
 
 #ifdef CMQ_TOOL_PATH
@@ -146,13 +144,14 @@ TEST_F(ExportToolTest, FailuresExitOneWithTheReasonAndWriteNothing) {
     };
     const std::vector<Case> cases = {
         {{"export", input, "-o", PathOf("missing/a.gif")},
-         "Cannot write " + PathOf("missing/a.gif") + ": No such file or directory\n"},
+         "chromamarquee-cli: Cannot write " + PathOf("missing/a.gif") +
+             ": No such file or directory\n"},
         {{"export", input, "-o", PathOf("plain/a.webp")},
-         "Cannot write " + PathOf("plain/a.webp") + ": Not a directory\n"},
+         "chromamarquee-cli: Cannot write " + PathOf("plain/a.webp") + ": Not a directory\n"},
         {{"export", PathOf("none.cmq"), "-o", PathOf("a.gif")},
-         "File not found!\n" + PathOf("none.cmq") + "\n"},
+         "chromamarquee-cli: File not found!: " + PathOf("none.cmq") + "\n"},
         {{"export", PathOf("empty.cmq"), "-o", PathOf("a.gif")},
-         "There is no animation to export!\n"},
+         "chromamarquee-cli: There is no animation to export!\n"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunTool(c.Args);

@@ -20,6 +20,7 @@ struct ShowCase {
 class ShowTest : public CliTest, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(ShowTest, PrintsTheNameInItsColorsOnGray) {
+    outputIsTerminal_ = true;
     std::vector<std::string> args{"show"};
     args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
     const Outcome outcome = Run(args);
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(CliTest, PlayDrawsEachLineOnOneTerminalLineAfterEachWait) {
+    outputIsTerminal_ = true;
     const std::string path =
         WriteFile("in.cmq", "#v050#\r\n^1abc\r\n15\r\n\r\nx\r\n99\r\n\r\n^2y\r\n30\r\n\r\n");
     const Outcome outcome = Run({"play", path});
@@ -61,9 +63,10 @@ TEST_F(CliTest, PlayDrawsEachLineOnOneTerminalLineAfterEachWait) {
 }
 
 TEST_F(CliTest, PlayOfAnEmptyScriptSaysThereIsNothingToPlay) {
-    const Outcome outcome = Run({"play", WriteFile("empty.cmq", "#v050#\r\n")});
+    const std::string path = WriteFile("empty.cmq", "#v050#\r\n");
+    const Outcome outcome = Run({"play", path});
     EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_EQ(outcome.Err, "There is no animation to play!\n");
+    EXPECT_EQ(outcome.Err, "chromamarquee-cli: " + path + ": There is no animation to play!\n");
     EXPECT_EQ(outcome.Out, "");
     EXPECT_TRUE(outputAtEachWait_.empty());
 }

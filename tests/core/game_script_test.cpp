@@ -376,5 +376,27 @@ TEST(ReadGameScript, ReadsAFileOrReportsWhyNot) {
     EXPECT_FALSE(ReadGameScript(dir.File("missing.cfg")).ok());
 }
 
+// Only the first line with more than white space decides, and only within the first 4 KiB.
+TEST(StartsLikeGameScript, TakesACommentOrSetNameOnTheFirstLineThatIsNotBlank) {
+    const struct {
+        std::string Text;
+        bool GameScript;
+    } cases[] = {
+        {"// banner\r\n", true},
+        {"\r\n \t\r\n  SET NAME \"x\"\r\n", true},
+        {"set namex", true},
+        {"#v050#\r\n// later\r\n", false},
+        {"^1abc\r\n15\r\n", false},
+        {"set nam", false},
+        {"/ / x", false},
+        {"", false},
+        {std::string(GameScriptSniffLimit, '\n') + "// too far", false},
+        {std::string(GameScriptSniffLimit - 2, '\n') + "// cut", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartsLikeGameScript(c.Text), c.GameScript) << c.Text.substr(0, 40);
+    }
+}
+
 } // namespace
 } // namespace cmq

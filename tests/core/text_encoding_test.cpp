@@ -44,6 +44,7 @@ TEST(TextEncoding, RejectsOverlongSurrogateAndTooLargeForms) {
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToCp1252("<" + c.Bytes + ">"), "<" + std::string(c.Bytes.size(), '?') + ">")
             << c.Name;
+        EXPECT_TRUE(HoldsForbiddenUtf8("<" + c.Bytes + ">")) << c.Name;
     }
 }
 
@@ -55,6 +56,18 @@ TEST(TextEncoding, AcceptsTheLimitsOfTheValidRanges) {
     EXPECT_EQ(Utf8ToCp1252("\xEE\x80\x80x"), "?x");     // U+E000, just above them
     EXPECT_EQ(Utf8ToCp1252("\xF0\x90\x80\x80x"), "?x"); // U+10000
     EXPECT_EQ(Utf8ToCp1252("\xF4\x8F\xBF\xBFx"), "?x"); // U+10FFFF
+    EXPECT_FALSE(HoldsForbiddenUtf8("\xC2\x80\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80"
+                                    "\xF4\x8F\xBF\xBF"));
+}
+
+// Bytes of no shape at all are not a forbidden form: they are shown as '?' as before.
+TEST(TextEncoding, MalformedBytesAreNotForbiddenForms) {
+    for (const char* bytes : {"\xC3", "\xAF", "\xFF",
+                              "a\xE9"
+                              "b",
+                              "\xE0\x80", "\xC0x"}) {
+        EXPECT_FALSE(HoldsForbiddenUtf8(bytes)) << bytes;
+    }
 }
 
 } // namespace

@@ -1,0 +1,167 @@
+#include "command.h"
+#include "commands.h"
+#include "effect_table.h"
+
+#include <algorithm>
+
+namespace cmq::cli {
+namespace {
+
+const OptionInfo OutputOption{
+    .Name = "-o",
+    .ValueName = "OUT",
+    .Description = "Write to OUT, replaced as a whole, instead of standard output (- for it)"};
+
+const OptionInfo ColorOption{.Name = "--color",
+                             .ValueName = "WHEN",
+                             .Allowed = {"auto", "always", "never"},
+                             .Default = "auto",
+                             .Description = "Color the name; auto does on a terminal while "
+                                            "NO_COLOR is unset or empty"};
+
+// The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
+std::string EffectForms() {
+    const auto effects = Effects();
+    std::string forms;
+    for (size_t i = 0; i < effects.size(); ++i) {
+        if (i > 0) {
+            forms += i + 1 == effects.size() ? " or " : ", ";
+        }
+        forms += '"' + std::string(effects[i].Name);
+        if (!effects[i].Parameter1.Placeholder.empty()) {
+            forms += "=" + std::string(effects[i].Parameter1.Placeholder);
+        }
+        forms += '"';
+    }
+    return forms;
+}
+
+std::vector<CommandInfo> MakeTable() {
+    std::vector<CommandInfo> table;
+    table.push_back({
+        .Name = "list",
+        .Operands = "FILE.cmq",
+        .Description = "Prints one line per script line: position, Text, Time and Action, "
+                       "separated by tabs.\n"
+                       "In the fields a tab is written \\t, a backslash \\\\ and any other "
+                       "control byte\n"
+                       "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n",
+        .Run = RunList,
+    });
+    table.push_back({
+        .Name = "generate",
+        .Operands = "FILE.cmq",
+        .Description = "Writes the game script of the animation: a comment banner, then a set "
+                       "name and a wait\ncommand for each line.\n",
+        .Options = {OutputOption,
+                    {.Name = "--stepper",
+                     .ValueName = "KEY",
+                     .Description = "Write a script without waits that shows the next frame at "
+                                    "each press of KEY"}},
+        .Run = RunGenerate,
+    });
+    table.push_back({
+        .Name = "import",
+        .Operands = "FILE.cfg",
+        .Description = "Writes the animation file made of the set name commands of a game "
+                       "script.\n",
+        .Options = {OutputOption},
+        .Run = RunImport,
+    });
+    table.push_back({
+        .Name = "check",
+        .Operands = "FILE",
+        .Description =
+            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too\n"
+            "short to be seen, and scripts too large to run. FILE is read as a game script when "
+            "it\nends in .cfg, or, read from standard input, when its first line is a // comment "
+            "or a\nset name command; as an animation file otherwise. Exits 1 on any finding and "
+            "2 when\nFILE cannot be checked.\n",
+        .Options = {{.Name = "--engine",
+                     .ValueName = "GAME",
+                     .Allowed = {"retail", "iortcw", "rtcwpro"},
+                     .Default = "retail",
+                     .Description = "The game whose rules the script is checked against"}},
+        .Run = RunCheck,
+        .TroubleExit = ExitUsage,
+    });
+    table.push_back({
+        .Name = "effects",
+        .Operands = "EFFECT...",
+        .MoreOperands = true,
+        .OptionsBeforeOperands = 4,
+        .Description = "Builds an animation from the effects, applied in the order given, and "
+                       "writes its\nanimation file.\nEFFECT is " +
+                       EffectForms() + ".\n",
+        .Options = {{.Name = "--name", .ValueName = "TEXT", .Description = "The name to animate"},
+                    {.Name = "--clantag",
+                     .ValueName = "TEXT",
+                     .Description = "The clan tag, shown before the name"},
+                    {.Name = "--reverse", .Description = "Put the clan tag after the name"},
+                    {.Name = "--yes",
+                     .Description = "Answer yes to the effects' questions; without a terminal "
+                                    "the answer is no"},
+                    OutputOption},
+        .Run = RunEffects,
+    });
+    table.push_back({
+        .Name = "show",
+        .Operands = "TEXT",
+        .Description = "Prints TEXT with its color codes shown as colors.\n",
+        .Options = {ColorOption},
+        .Run = RunShow,
+    });
+    table.push_back({
+        .Name = "play",
+        .Operands = "FILE.cmq",
+        .Description = "Plays the animation, a frame every 100 milliseconds, each drawn over the "
+                       "last on a\nterminal and on a line of its own otherwise.\n",
+        .Options = {ColorOption},
+        .Run = RunPlay,
+    });
+    table.push_back({
+        .Name = "export",
+        .Operands = "FILE.cmq",
+        .Description = "Writes the animation as an animated GIF or WebP that loops forever, one "
+                       "frame a\nline as the editor's preview shows it.\n",
+        .Options = {{.Name = "-o",
+                     .ValueName = "OUT.gif|OUT.webp",
+                     .Description = "Write to OUT, whose extension .gif or .webp chooses the "
+                                    "format",
+                     .Required = true},
+                    {.Name = "--pace",
+                     .ValueName = "PACE",
+                     .Allowed = {"editor", "game"},
+                     .Default = "editor",
+                     .Description = "editor shows each frame 100 ms; game waits each line's "
+                                    "Time at the engine's frame rate"},
+                    {.Name = "--engine",
+                     .ValueName = "GAME",
+                     .Allowed = {"retail", "iortcw", "rtcwpro"},
+                     .Default = "retail",
+                     .Description = "The game whose frame rate the game's pace follows"},
+                    {.Name = "--scale",
+                     .ValueName = "N",
+                     .Allowed = {"1", "2"},
+                     .Default = "1",
+                     .Description = "Draw the frames at N times the preview's size"}},
+        .Run = RunExport,
+    });
+    return table;
+}
+
+} // namespace
+
+const std::vector<CommandInfo>& CommandTable() {
+    static const std::vector<CommandInfo> table = MakeTable();
+    return table;
+}
+
+const CommandInfo* FindCommand(std::string_view name) {
+    const auto& table = CommandTable();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [name](const CommandInfo& c) { return c.Name == name; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+} // namespace cmq::cli
