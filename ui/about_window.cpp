@@ -7,9 +7,12 @@
 #include "twips.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace cmq {
 
@@ -26,12 +29,11 @@ std::string AboutText(const ProgramVersion& version) {
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + QStringLiteral(CMQ_PROGRAM_TITLE));
-    setFixedSize(TwipsSize(this, 5730, 3045));
 
     auto* txtPreview = new GuardedTextEdit(this);
     txtPreview->setObjectName(QStringLiteral("txtPreview"));
     txtPreview->setAccessibleName(QStringLiteral("Program name and version"));
-    txtPreview->setGeometry(TwipsRect(this, 120, 120, 5415, 2175));
+    txtPreview->setFixedSize(TwipsSize(this, 5415, 2175));
     txtPreview->setReadOnly(true);
     txtPreview->setFocusPolicy(Qt::NoFocus);
     txtPreview->setLineWrapMode(QTextEdit::NoWrap);
@@ -48,20 +50,36 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(0, TwipsToPixelsY(2400, this), width(), 2);
 
     auto* label1 = new QLabel(this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setText(QStringLiteral("Site: %1\nClan: %2")
                         .arg(QString::fromUtf8(SiteAddress), QString::fromUtf8(ClanSiteAddress)));
     label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label1->setGeometry(TwipsRect(this, 120, 2520, 4065, 495));
+    label1->setMinimumSize(TwipsSize(this, 4065, 495));
 
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(TwipsRect(this, 4245, 2625, 1260, 345));
+    cmdOK->setMinimumSize(TwipsSize(this, 1260, 345));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The etched line runs across the whole window; the rest keeps the usual margins.
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this);
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(margin, margin, margin, 0);
+    top->addWidget(txtPreview);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(margin, 0, margin, margin);
+    bottom->addWidget(label1, 1);
+    bottom->addWidget(cmdOK, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(separator);
+    layout->addLayout(bottom);
+    // The design's size, or larger where the addresses or the font need more; not resizable.
+    setFixedSize(TwipsSize(this, 5730, 3045).expandedTo(layout->totalSizeHint()));
 
     ShowCodedText(txtPreview, AboutText(BuildVersion()));
     cmdOK->setFocus();

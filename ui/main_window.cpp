@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <utility>
 
 namespace cmq {
@@ -36,6 +37,8 @@ constexpr int ListGap = 20;
 constexpr int LeastWidth = 7500;
 constexpr int DesignWidth = 7965;
 constexpr int DesignHeight = 5655;
+// The rows the list shows at the window's least height.
+constexpr int LeastListRows = 3;
 
 QFont CourierNew(double pointSize, bool bold) {
     QFont font(QStringLiteral("Courier New"));
@@ -84,6 +87,35 @@ QString DraggedAnimation(const QMimeData* data) {
 }
 
 } // namespace
+
+// The status bar would measure a wrapped label at a width it never gives it; the label sets
+// its height from the width it has.
+class StatusMessage : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+    bool hasHeightForWidth() const override { return false; }
+
+    // The label's own measure would not go below the minimum set before.
+    void FitHeight() {
+        const int height =
+            text().isEmpty() || !isVisible()
+                ? 0
+                : fontMetrics()
+                      .boundingRect(QRect(0, 0, contentsRect().width(), QWIDGETSIZE_MAX),
+                                    Qt::TextWordWrap, text())
+                      .height();
+        if (height != minimumHeight()) {
+            setMinimumHeight(height);
+        }
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        FitHeight();
+    }
+};
 
 MainWindow::MainWindow(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
@@ -187,8 +219,20 @@ void MainWindow::BuildControls() {
     ChainTabOrder(toolbar);
     AddMenuKey();
 
-    setMinimumWidth(TwipsToPixelsX(LeastWidth, this));
-    resize(TwipsToPixelsX(DesignWidth, this), TwipsToPixelsY(DesignHeight, this));
+    ApplyLeastSize(toolbar);
+}
+
+// Never narrower than 7500 twips nor than the toolbar's buttons, whose font may be larger
+// than the design's; never so low that the list loses its header and first rows.
+void MainWindow::ApplyLeastSize(const QToolBar* toolbar) {
+    setMinimumWidth(std::max(TwipsToPixelsX(LeastWidth, this), toolbar->sizeHint().width()));
+    const int frame = 2 * lvwMain_->frameWidth();
+    const int list = lvwMain_->horizontalHeader()->sizeHint().height() +
+                     LeastListRows * lvwMain_->verticalHeader()->defaultSectionSize() + frame;
+    centralWidget()->setMinimumHeight(TwipsToPixelsY(PreviewHeight + ListGap, this) + list);
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    resize(std::max(TwipsToPixelsX(DesignWidth, this), least.width()),
+           std::max(TwipsToPixelsY(DesignHeight, this), least.height()));
 }
 
 // Tab runs along the toolbar from left to right, then the preview, the palette and the list.
@@ -275,6 +319,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
         ApplyLayout();
     }
+
     if (watched == lvwMain_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
         pressOnCurrentRow_ = lvwMain_->indexAt(point).row() == lvwMain_->currentIndex().row();
@@ -452,10 +497,11 @@ void MainWindow::BuildStatusBar() {
     // Room for three digits, so that the message does not move with the count.
     lblNameSize_->setMinimumWidth(
         lblNameSize_->fontMetrics().horizontalAdvance(QStringLiteral("000/35 bytes")));
-    lblFinding_ = new QLabel(bar);
+    lblFinding_ = new StatusMessage(bar);
     lblFinding_->setObjectName(QStringLiteral("lblFinding"));
     lblFinding_->setTextFormat(Qt::PlainText);
-    // A long message is cut at the window's edge rather than widening the window.
+    // A long message takes more lines rather than widening the window or being cut.
+    lblFinding_->setWordWrap(true);
     lblFinding_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // Labels rather than a message: a menu's status tip would wipe a message away.
     bar->addWidget(lblNameSize_);
@@ -490,6 +536,7 @@ void MainWindow::ShowLineStatus() {
         lblNameSize_->clear();
         lblFinding_->clear();
         lblFinding_->setToolTip({});
+        lblFinding_->FitHeight();
         return;
     }
     // As the engine chosen in the script window keeps the name.
@@ -499,6 +546,7 @@ void MainWindow::ShowLineStatus() {
     lblNameSize_->setText(ToDisplayText(NameSizeText(CheckName(line.Text, engine).KeptBytes)));
     lblFinding_->setText(findings.empty() ? QString() : ToDisplayText(findings.front().Message));
     lblFinding_->setToolTip(FindingsToolTip(findings));
+    lblFinding_->FitHeight();
 }
 
 void MainWindow::ShowPlayTime() {

@@ -26,6 +26,7 @@ class PalettePanel;
 class PreviewEdit;
 class ScriptListView;
 class ScriptTableModel;
+class StatusMessage;
 
 inline constexpr const char* MainWindowTitle = "Chromamarquee - by [QRX]Quillon";
 inline constexpr int UnsavedKeepDelayMilliseconds = 3000;
@@ -92,6 +93,7 @@ class MainWindow : public QMainWindow {
     void OpenHelp();
     void OpenAbout();
     void BuildControls();
+    void ApplyLeastSize(const QToolBar* toolbar);
     void ChainTabOrder(QToolBar* toolbar);
     void AddMenuKey();
     void ConnectControls();
@@ -130,7 +132,7 @@ class MainWindow : public QMainWindow {
     PalettePanel* picColors_ = nullptr;
     ScriptListView* lvwMain_ = nullptr;
     QLabel* lblNameSize_ = nullptr;
-    QLabel* lblFinding_ = nullptr;
+    StatusMessage* lblFinding_ = nullptr;
     QLabel* lblFile_ = nullptr;
     QLabel* lblPlayTime_ = nullptr;
     std::unique_ptr<AnimationPlayer> player_;

@@ -7,31 +7,37 @@
 #include "twips.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace cmq {
 namespace {
 
-template <class Control> Control* Place(Control* control, const char* name, QRect twipsRect) {
+// A control with its design name, as wide and high as the design's size in twips or as its
+// content needs.
+template <class Control> Control* Named(Control* control, const char* name, QSize twipsSize) {
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(twipsRect);
+    control->setMinimumSize(TwipsSize(control, twipsSize.width(), twipsSize.height()));
     return control;
 }
 
-QLineEdit* AddField(QWidget* frame, const char* name, QRect twipsRect) {
-    return Place(new QLineEdit(frame), name, twipsRect);
+QLineEdit* AddField(QWidget* frame, const char* name, int twipsWidth) {
+    return Named(new QLineEdit(frame), name, {twipsWidth, 350});
 }
 
-QLabel* AddLabel(QWidget* frame, const char* name, const char* caption, QRect twipsRect) {
-    return Place(new QLabel(QString::fromLatin1(caption), frame), name, twipsRect);
+QLabel* AddLabel(QWidget* frame, const char* name, const char* caption) {
+    return Named(new QLabel(QString::fromLatin1(caption), frame), name, {0, 0});
 }
 
-QPushButton* AddBrowseButton(QWidget* frame, const char* name, QRect twipsRect) {
-    auto* button = Place(new QPushButton(frame), name, twipsRect);
+QPushButton* AddBrowseButton(QWidget* frame, const char* name) {
+    auto* button = Named(new QPushButton(frame), name, {375, 350});
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setIcon(frame->style()->standardIcon(QStyle::SP_DirIcon));
     button->setToolTip(QStringLiteral("Browse"));
     button->setAutoDefault(false);
@@ -59,47 +65,66 @@ OptionsDialog::OptionsDialog(Services& services, std::function<void()> reloadSet
     : QDialog(parent), services_(services), reloadSettings_(std::move(reloadSettings)) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    setFixedSize(TwipsSize(this, 6855, 4095));
-
-    auto* fraMain = Place(new QGroupBox(QStringLiteral("Editor"), this), "fraMain",
-                          TwipsRect(this, 120, 120, 4935, 2055));
-    chkEditItem_ = Place(new QCheckBox(QStringLiteral("Selected item edit"), fraMain),
-                         "chkEditItem", TwipsRect(this, 120, 360, 3855, 255));
+    auto* fraMain = Named(new QGroupBox(QStringLiteral("Editor"), this), "fraMain", {4935, 0});
+    chkEditItem_ =
+        Named(new QCheckBox(QStringLiteral("Selected item edit"), fraMain), "chkEditItem", {0, 0});
     chkEditItem_->setToolTip(QStringLiteral("Edit item by clicking on the selected item"));
-    QLabel* lblOpenDir = AddLabel(fraMain, "lblOpenDir", "Default Open directory",
-                                  TwipsRect(this, 120, 720, 2055, 255));
-    txtOpen_ = AddField(fraMain, "txtOpen", TwipsRect(this, 120, 960, 4215, 350));
+    QLabel* lblOpenDir = AddLabel(fraMain, "lblOpenDir", "Default Open directory");
+    txtOpen_ = AddField(fraMain, "txtOpen", 4215);
     lblOpenDir->setBuddy(txtOpen_);
-    QPushButton* cmdBrowse1 =
-        AddBrowseButton(fraMain, "cmdBrowse1", TwipsRect(this, 4440, 960, 375, 350));
+    QPushButton* cmdBrowse1 = AddBrowseButton(fraMain, "cmdBrowse1");
     cmdBrowse1->setAccessibleName(QStringLiteral("Browse for the default Open directory"));
-    QLabel* lblSave = AddLabel(fraMain, "lblSave", "Default Save directory",
-                               TwipsRect(this, 120, 1320, 2055, 255));
-    txtSave_ = AddField(fraMain, "txtSave", TwipsRect(this, 120, 1560, 4215, 350));
+    QLabel* lblSave = AddLabel(fraMain, "lblSave", "Default Save directory");
+    txtSave_ = AddField(fraMain, "txtSave", 4215);
     lblSave->setBuddy(txtSave_);
-    QPushButton* cmdBrowse2 =
-        AddBrowseButton(fraMain, "cmdBrowse2", TwipsRect(this, 4440, 1560, 375, 350));
+    QPushButton* cmdBrowse2 = AddBrowseButton(fraMain, "cmdBrowse2");
     cmdBrowse2->setAccessibleName(QStringLiteral("Browse for the default Save directory"));
+    auto* editor = new QGridLayout(fraMain);
+    editor->addWidget(chkEditItem_, 0, 0, 1, 2);
+    editor->addWidget(lblOpenDir, 1, 0, 1, 2);
+    editor->addWidget(txtOpen_, 2, 0);
+    editor->addWidget(cmdBrowse1, 2, 1);
+    editor->addWidget(lblSave, 3, 0, 1, 2);
+    editor->addWidget(txtSave_, 4, 0);
+    editor->addWidget(cmdBrowse2, 4, 1);
 
-    auto* fraWizardDefaults = Place(new QGroupBox(QStringLiteral("Wizard Defaults"), this),
-                                    "fraWizardDefaults", TwipsRect(this, 120, 2280, 4935, 1695));
-    QLabel* lblClanTag =
-        AddLabel(fraWizardDefaults, "lblClanTag", "Clantag", TwipsRect(this, 120, 360, 1335, 255));
-    txtClan_ = AddField(fraWizardDefaults, "txtClan", TwipsRect(this, 120, 600, 1335, 350));
+    auto* fraWizardDefaults = Named(new QGroupBox(QStringLiteral("Wizard Defaults"), this),
+                                    "fraWizardDefaults", {4935, 0});
+    QLabel* lblClanTag = AddLabel(fraWizardDefaults, "lblClanTag", "Clantag");
+    txtClan_ = AddField(fraWizardDefaults, "txtClan", 1335);
     lblClanTag->setBuddy(txtClan_);
-    QLabel* lblName =
-        AddLabel(fraWizardDefaults, "lblName", "Name", TwipsRect(this, 1680, 360, 975, 255));
-    txtName_ = AddField(fraWizardDefaults, "txtName", TwipsRect(this, 1680, 600, 3015, 350));
+    QLabel* lblName = AddLabel(fraWizardDefaults, "lblName", "Name");
+    txtName_ = AddField(fraWizardDefaults, "txtName", 3015);
     lblName->setBuddy(txtName_);
-    chkReverse_ = Place(new QCheckBox(QStringLiteral("Reverse clantag"), fraWizardDefaults),
-                        "chkReverse", TwipsRect(this, 120, 1080, 4575, 255));
+    chkReverse_ = Named(new QCheckBox(QStringLiteral("Reverse clantag"), fraWizardDefaults),
+                        "chkReverse", {0, 0});
+    auto* wizard = new QGridLayout(fraWizardDefaults);
+    wizard->addWidget(lblClanTag, 0, 0);
+    wizard->addWidget(lblName, 0, 1);
+    wizard->addWidget(txtClan_, 1, 0);
+    wizard->addWidget(txtName_, 1, 1);
+    wizard->addWidget(chkReverse_, 2, 0, 1, 2);
+    wizard->setColumnStretch(1, 1);
 
-    auto* cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), "cmdOK",
-                        TwipsRect(this, 5280, 120, 1455, 350));
-    auto* command2 = Place(new QPushButton(QStringLiteral("Cancel"), this), "Command2",
-                           TwipsRect(this, 5280, 600, 1455, 350));
+    auto* cmdOK = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK", {1455, 350});
+    auto* command2 =
+        Named(new QPushButton(QStringLiteral("Cancel"), this), "Command2", {1455, 350});
     cmdOK->setDefault(true);
     command2->setAutoDefault(false);
+
+    auto* frames = new QVBoxLayout;
+    frames->addWidget(fraMain);
+    frames->addWidget(fraWizardDefaults);
+    frames->addStretch(1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(command2);
+    buttons->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(frames, 1);
+    layout->addLayout(buttons);
+    // The design's size, or larger where the captions or the font need more; not resizable.
+    setFixedSize(TwipsSize(this, 6855, 4095).expandedTo(layout->totalSizeHint()));
 
     connect(cmdBrowse1, &QPushButton::clicked, this,
             [this] { Browse(txtOpen_, QStringLiteral("Select default 'Open script' directory")); });

@@ -63,8 +63,9 @@ PalettePanel::PalettePanel(int buttonCount, QWidget* parent)
     resize(DesignSize());
 }
 
+// The last button keeps its gap on the right, so that it never touches the window's edge.
 QSize PalettePanel::DesignSize() const {
-    const int width = ButtonSpacing * (buttonCount_ - 1) + ButtonSide;
+    const int width = ButtonSpacing * buttonCount_;
     return {TwipsToPixelsX(width, this), TwipsToPixelsY(PanelHeight, this)};
 }
 

@@ -13,7 +13,7 @@ class PalettePanel : public QWidget {
     // Button k sits at 480 * k twips from the left and 50 twips from the top.
     PalettePanel(int buttonCount, QWidget* parent = nullptr);
 
-    // The panel's design size, 480 twips a button less the last gap, 495 twips high.
+    // The panel's design size, 480 twips a button with its gap, 495 twips high.
     QSize DesignSize() const;
 
   signals:

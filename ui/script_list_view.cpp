@@ -38,6 +38,11 @@ QModelIndex ScriptListView::moveCursor(CursorAction action, Qt::KeyboardModifier
     return QTableView::moveCursor(action, modifiers);
 }
 
+void ScriptListView::initViewItemOption(QStyleOptionViewItem* option) const {
+    QTableView::initViewItemOption(option);
+    option->decorationPosition = QStyleOptionViewItem::Right;
+}
+
 void ScriptListView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
     emit keyPressed(event->key());

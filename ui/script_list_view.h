@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QModelIndex>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 namespace cmq {
@@ -25,6 +26,8 @@ class ScriptListView : public QTableView {
     // Home and End go to the first and the last line, as in a list.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A line's mark sits at the right of its Text, which starts under the column's caption.
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -3,7 +3,6 @@
 #include "game_text.h"
 
 #include <QApplication>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
@@ -170,20 +169,19 @@ QVariant ScriptTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-// A line without findings has a blank mark of the same size, so that every Text starts in
-// the same place.
+// Only a line the game changes has a mark; the others keep their Text's full width.
 QVariant ScriptTableModel::FindingMark(int p, int role) const {
     const std::vector<GameFinding> findings = LineFindings(p);
+    if (findings.empty()) {
+        return {};
+    }
     if (role == Qt::ToolTipRole) {
-        return findings.empty() ? QVariant() : QVariant(FindingsToolTip(findings));
+        return FindingsToolTip(findings);
     }
     if (warningMark_.isNull()) {
         warningMark_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-        QPixmap blank(MarkSize, MarkSize);
-        blank.fill(Qt::transparent);
-        blankMark_ = QIcon(blank);
     }
-    return findings.empty() ? blankMark_ : warningMark_;
+    return warningMark_;
 }
 
 QVariant ScriptTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -80,7 +80,6 @@ class ScriptTableModel : public QAbstractTableModel {
 
     ScriptDocument& document_;
     mutable QIcon warningMark_;
-    mutable QIcon blankMark_;
 };
 
 } // namespace cmq

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPromise>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QThreadPool>
@@ -147,6 +148,39 @@ class FindingsModel : public QAbstractListModel {
     std::vector<GameFinding> findings_;
 };
 
+// The pane below the text: the splitter never makes it lower than its wrapped lines need at
+// the width it has.
+class FindingsPane : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+    QSize minimumSizeHint() const override {
+        QSize least = QWidget::minimumSizeHint();
+        // Before it is laid out its width says nothing yet.
+        if (!isVisible()) {
+            return least;
+        }
+        for (const QLabel* label : findChildren<QLabel*>()) {
+            if (label->wordWrap() && label->isVisible()) {
+                least.rheight() +=
+                    label->heightForWidth(label->width()) - label->minimumSizeHint().height();
+            }
+        }
+        return least;
+    }
+
+    // It opens as low as it can be; the text takes the rest.
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (event->oldSize().width() != event->size().width()) {
+            updateGeometry();
+        }
+    }
+};
+
 Engine& RunEngine() {
     static Engine engine = Engine::Retail;
     return engine;
@@ -236,7 +270,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     script_ = copy.get();
     StartCheck(ScriptCheckEngine());
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({3, 1});
+    splitter->setStretchFactor(1, 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -246,7 +280,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
 }
 
 QWidget* ScriptWindow::MakeFindingsPane() {
-    auto* pane = new QWidget(this);
+    auto* pane = new FindingsPane(this);
     pane->setObjectName(QStringLiteral("fraFindings"));
 
     lblPlayer_ = new QLabel(pane);
@@ -283,8 +317,9 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     // Uniform rows: the view never measures thousands of findings one by one.
     lstFindings_->setUniformItemSizes(true);
     lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Empty until the check has run, which for a long text is after it shows.
+    // Empty and hidden until the check has run, which for a long text is after it shows.
     lstFindings_->setModel(new FindingsModel({}, lstFindings_));
+    lstFindings_->hide();
     if (selectLine_) {
         lstFindings_->setToolTip(
             QStringLiteral("Double-click a finding to select its line in the main window"));

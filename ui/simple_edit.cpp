@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <string_view>
 
 namespace cmq {
@@ -26,10 +27,23 @@ bool IsBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-QPushButton* AddPanelButton(QWidget* panel, const char* name, const char* caption, int left) {
+constexpr int ButtonGap = 105;
+// The display shows at least this many lines at the window's least height.
+constexpr int LeastLines = 2;
+
+// At its design place, or right of the button before it where that one had to grow.
+QPushButton* AddPanelButton(QWidget* panel, const char* name, const char* caption, int left,
+                            const QWidget* before = nullptr) {
     auto* button = new QPushButton(QString::fromLatin1(caption), panel);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(TwipsRect(panel, left, 50, 975, 375));
+    QRect place = TwipsRect(panel, left, 50, 975, 375);
+    if (before != nullptr) {
+        place.moveLeft(std::max(place.left(),
+                                before->geometry().right() + 1 + TwipsToPixelsX(ButtonGap, panel)));
+    }
+    button->setGeometry(place.adjusted(0, 0,
+                                       std::max(0, button->sizeHint().width() - place.width()),
+                                       std::max(0, button->sizeHint().height() - place.height())));
     button->setAutoDefault(false);
     return button;
 }
@@ -93,10 +107,17 @@ SimpleEdit::SimpleEdit(Services& services, std::function<void(AnimationScript)> 
     ConnectPaletteToDisplay(palette, txtPreview_);
     QPushButton* cmdSave = AddPanelButton(picColors_, "cmdSave", "Save", 3840);
     connect(cmdSave, &QPushButton::clicked, this, &SimpleEdit::Save);
-    QPushButton* cmdClose = AddPanelButton(picColors_, "cmdClose", "Close", 4920);
+    QPushButton* cmdClose = AddPanelButton(picColors_, "cmdClose", "Close", 4920, cmdSave);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(TwipsSize(this, 6345, 4590));
+    // Never so small that the buttons or the first lines of the display are cut.
+    const int gap = TwipsToPixelsX(ButtonGap, this);
+    const QRect buttons = picColors_->childrenRect();
+    setMinimumSize(buttons.right() + 1 + gap,
+                   PanelPixels() + txtPreview_->fontMetrics().lineSpacing() * LeastLines +
+                       2 * txtPreview_->frameWidth() +
+                       2 * static_cast<int>(txtPreview_->document()->documentMargin()));
+    resize(TwipsSize(this, 6345, 4590).expandedTo(minimumSize()));
     txtPreview_->installEventFilter(this);
     txtPreview_->setFocus();
 }
@@ -137,10 +158,16 @@ void SimpleEdit::resizeEvent(QResizeEvent* event) {
         return;
     }
     const int width = event->size().width();
-    const int panelHeight = TwipsToPixelsY(PanelHeight, this);
+    const int panelHeight = PanelPixels();
     picColors_->setGeometry(0, 0, width, panelHeight);
-    txtPreview_->setGeometry(0, TwipsToPixelsY(480, this), width,
+    txtPreview_->setGeometry(0, panelHeight - TwipsToPixelsY(PanelHeight - 480, this), width,
                              event->size().height() - panelHeight);
+}
+
+// The design's height, or the buttons' with their margins where a larger font needs more.
+int SimpleEdit::PanelPixels() const {
+    return std::max(TwipsToPixelsY(PanelHeight, this),
+                    picColors_->childrenRect().bottom() + 1 + TwipsToPixelsY(50, this));
 }
 
 void OpenSimpleEdit(QWidget* parent, Services& services,

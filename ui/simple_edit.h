@@ -36,6 +36,9 @@ class SimpleEdit : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The palette's height in pixels.
+    int PanelPixels() const;
+
     Services& services_;
     std::function<void(AnimationScript)> replaceScript_;
     QWidget* picColors_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -62,9 +63,18 @@ Wizard::Wizard(const AppSettings& settings, Services& services,
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(QStringLiteral("Animation Script Wizard"));
     setModal(false);
-    setFixedSize(TwipsSize(this, 7530, 5790));
 
     BuildControls();
+    // The design's size, or larger where a page or the font needs more; the pages are
+    // hidden, so the layout alone would leave them out.
+    QSize pages;
+    for (const QWidget* page : pages_) {
+        pages = pages.expandedTo(page->sizeHint());
+    }
+    const QSize rest = layout()->totalSizeHint();
+    setFixedSize(
+        TwipsSize(this, 7530, 5790)
+            .expandedTo({std::max(pages.width(), rest.width()), pages.height() + rest.height()}));
 
     // Defaults: a stored clan tag means the clan tag row is the one in use.
     txtClanTag_->setText(ToDisplayText(settings.Clantag));
