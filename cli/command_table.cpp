@@ -133,7 +133,7 @@ std::vector<CommandInfo> MakeTable() {
                      .ValueName = "PACE",
                      .Allowed = {"editor", "game"},
                      .Default = "editor",
-                     .Description = "editor shows each frame 100 ms; game waits each line's "
+                     .Description = "How long a frame shows: editor 100 ms; game each line's "
                                     "Time at the engine's frame rate"},
                     {.Name = "--engine",
                      .ValueName = "GAME",
