@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "palette.h"
 #include "palette_panel.h"
 #include "preview_edit.h"
 #include "script_list_view.h"
@@ -517,6 +518,41 @@ class MainWindowTest : public QObject {
             QCOMPARE(button->text(), QStringLiteral(" "));
         }
         QVERIFY(f->Child<QPushButton>("cmdColor8") == nullptr);
+    }
+
+    // Each button is its color in a dark frame, whatever the window's palette; the one the
+    // keyboard reached carries the style's focus mark inside the frame, and only while focused.
+    void paletteButtonsPaintTheirColorsAndTheFocusMark() {
+        f->Open();
+        f->Trigger("mnuEditShowColors");
+        const QColor frame(0x40, 0x40, 0x40);
+        QList<QImage> unfocused;
+        for (int k = 0; k < MainPaletteSize; ++k) {
+            auto* button = f->Child<QPushButton>(QStringLiteral("cmdColor%1").arg(k));
+            const QImage image = button->grab().toImage();
+            const QColor fill = ToQColor(PaletteButtons[static_cast<size_t>(k)].Fill);
+            const int w = image.width(), h = image.height();
+            for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1),
+                                        QPoint(w - 1, h - 1), QPoint(w / 2, 0)}) {
+                QCOMPARE(image.pixelColor(corner), frame);
+            }
+            for (const QPoint inside : {QPoint(1, 1), QPoint(w / 2, h / 2), QPoint(w - 2, h - 2)}) {
+                QCOMPARE(image.pixelColor(inside), fill);
+            }
+            unfocused.append(image);
+        }
+        f->Preview()->setFocus();
+        auto* blue = f->Child<QPushButton>("cmdColor3");
+        for (int step = 0; step < 4; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), blue);
+        const QImage focused = blue->grab().toImage();
+        QCOMPARE(focused.pixelColor(0, 0), frame);
+        QVERIFY(focused.pixelColor(1, 1) != unfocused[3].pixelColor(1, 1));
+        QCOMPARE(f->Child<QPushButton>("cmdColor2")->grab().toImage(), unfocused[2]);
+        QTest::keyClick(blue, Qt::Key_Tab);
+        QCOMPARE(blue->grab().toImage(), unfocused[3]);
     }
 
     void resizingFollowsTheLayoutRule() {
