@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace cmq {
@@ -76,6 +78,41 @@ class MainWindowTest : public QObject {
         QCOMPARE(list.family(), QStringLiteral("Courier New"));
         QCOMPARE(list.pointSizeF(), 9.75);
         QVERIFY(!list.bold());
+    }
+
+    // The first rows of a list that started empty, whether they come by a reset or an insert,
+    // and rows already there when the font changes, are one line of the list's font high (or
+    // the least a row may be).
+    void rowsAreOneLineOfTheListsFontHigh_data() {
+        QTest::addColumn<bool>("byReset");
+        QTest::addRow("replaced script") << true;
+        QTest::addRow("appended line") << false;
+    }
+
+    void rowsAreOneLineOfTheListsFontHigh() {
+        QFETCH(bool, byReset);
+        f->Open();
+        auto* list = f->Child<ScriptListView>("lvwMain");
+        if (byReset) {
+            f->LoadLines({"^1a", "b", "c"});
+        } else {
+            QVERIFY(f->window->Model().AppendLine(NewLine("a")));
+            QVERIFY(f->window->Model().AppendLine(NewLine("b")));
+        }
+        QVERIFY(list->model()->rowCount() > 1);
+        const auto lineOf = [list](const QFont& font) {
+            return std::max(QFontMetrics(font).height() + 2,
+                            list->verticalHeader()->minimumSectionSize());
+        };
+        const int line = lineOf(list->font());
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            QCOMPARE(list->rowHeight(row), line);
+        }
+        QFont larger = list->font();
+        larger.setPointSizeF(20);
+        list->setFont(larger);
+        QCOMPARE(list->rowHeight(0), lineOf(larger));
+        QVERIFY(list->rowHeight(0) > line);
     }
 
     void menusHoldTheirEntriesInOrder() {
