@@ -4,7 +4,9 @@
 #include "coded_text_view.h"
 #include "palette.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
 
 #include <cmath>
 
@@ -28,10 +30,33 @@ QString ButtonCodeText(int k) {
         QString::fromLatin1(ColorNames[k]));
 }
 
-QString ButtonStyle(RgbColor fill) {
-    return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }")
-        .arg(ToQColor(fill).name());
-}
+// A flat square of its color in a dark frame, in every state. It paints itself: a style sheet
+// per button costs a style of its own for each and slows the window's start.
+class ColorButton : public QPushButton {
+  public:
+    ColorButton(RgbColor fill, QWidget* parent)
+        : QPushButton(QStringLiteral(" "), parent), fill_(ToQColor(fill)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), fill_);
+        painter.setPen(QColor(0x40, 0x40, 0x40));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (hasFocus()) {
+            // The style's own focus mark, inside the frame.
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(1, 1, -1, -1);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+
+  private:
+    QColor fill_;
+};
 
 } // namespace
 
@@ -47,14 +72,13 @@ PalettePanel::PalettePanel(int buttonCount, QWidget* parent)
     : QWidget(parent), buttonCount_(buttonCount) {
     setObjectName(QStringLiteral("picColors"));
     for (int k = 0; k < buttonCount; ++k) {
-        auto* button = new QPushButton(QStringLiteral(" "), this);
+        auto* button = new ColorButton(PaletteButtons[static_cast<size_t>(k)].Fill, this);
         button->setObjectName(QStringLiteral("cmdColor%1").arg(k));
         // Tab reaches the buttons; a click leaves the focus with the text being colored.
         button->setFocusPolicy(Qt::TabFocus);
         PressOnEnter(button);
         button->setAccessibleName(QStringLiteral("Color ") + ButtonCodeText(k));
         button->setToolTip(ButtonCodeText(k));
-        button->setStyleSheet(ButtonStyle(PaletteButtons[static_cast<size_t>(k)].Fill));
         button->setGeometry(TwipsToPixelsX(ButtonSpacing * k, this),
                             TwipsToPixelsY(ButtonTop, this), TwipsToPixelsX(ButtonSide, this),
                             TwipsToPixelsY(ButtonSide, this));

@@ -23,10 +23,33 @@ ScriptListView::ScriptListView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
 }
 
+void ScriptListView::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+    if (model == nullptr) {
+        return;
+    }
+    // Before the rows arrive, so that each gets its height as it is made.
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, &ScriptListView::FitRowHeight);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &ScriptListView::FitRowHeight);
+    if (model->rowCount() > 0) {
+        FitRowHeight();
+    }
+}
+
+void ScriptListView::FitRowHeight() {
+    if (!rowHeightFitted_) {
+        rowHeightFitted_ = true;
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    }
+}
+
 void ScriptListView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+        rowHeightFitted_ = false;
+        if (model() != nullptr && model()->rowCount() > 0) {
+            FitRowHeight();
+        }
     }
 }
 

@@ -17,6 +17,7 @@ class ScriptListView : public QTableView {
 
     void SetInPlaceEditing(bool on) { inPlaceEditing_ = on; }
     bool InPlaceEditing() const { return inPlaceEditing_; }
+    void setModel(QAbstractItemModel* model) override;
 
   signals:
     // After the list has handled a key itself (moving the selection, for instance).
@@ -33,7 +34,12 @@ class ScriptListView : public QTableView {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // Rows are as high as the font's lines; measured once rows come, so that an empty list
+    // loads no face for them.
+    void FitRowHeight();
+
     bool inPlaceEditing_ = false;
+    bool rowHeightFitted_ = false;
     QPersistentModelIndex editOnRelease_;
 };
 

@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "palette.h"
 #include "palette_panel.h"
 #include "preview_edit.h"
 #include "script_list_view.h"
@@ -21,6 +22,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +78,41 @@ class MainWindowTest : public QObject {
         QCOMPARE(list.family(), QStringLiteral("Courier New"));
         QCOMPARE(list.pointSizeF(), 9.75);
         QVERIFY(!list.bold());
+    }
+
+    // The first rows of a list that started empty, whether they come by a reset or an insert,
+    // and rows already there when the font changes, are one line of the list's font high (or
+    // the least a row may be).
+    void rowsAreOneLineOfTheListsFontHigh_data() {
+        QTest::addColumn<bool>("byReset");
+        QTest::addRow("replaced script") << true;
+        QTest::addRow("appended line") << false;
+    }
+
+    void rowsAreOneLineOfTheListsFontHigh() {
+        QFETCH(bool, byReset);
+        f->Open();
+        auto* list = f->Child<ScriptListView>("lvwMain");
+        if (byReset) {
+            f->LoadLines({"^1a", "b", "c"});
+        } else {
+            QVERIFY(f->window->Model().AppendLine(NewLine("a")));
+            QVERIFY(f->window->Model().AppendLine(NewLine("b")));
+        }
+        QVERIFY(list->model()->rowCount() > 1);
+        const auto lineOf = [list](const QFont& font) {
+            return std::max(QFontMetrics(font).height() + 2,
+                            list->verticalHeader()->minimumSectionSize());
+        };
+        const int line = lineOf(list->font());
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            QCOMPARE(list->rowHeight(row), line);
+        }
+        QFont larger = list->font();
+        larger.setPointSizeF(20);
+        list->setFont(larger);
+        QCOMPARE(list->rowHeight(0), lineOf(larger));
+        QVERIFY(list->rowHeight(0) > line);
     }
 
     void menusHoldTheirEntriesInOrder() {
@@ -519,6 +557,41 @@ class MainWindowTest : public QObject {
             QCOMPARE(button->text(), QStringLiteral(" "));
         }
         QVERIFY(f->Child<QPushButton>("cmdColor8") == nullptr);
+    }
+
+    // Each button is its color in a dark frame, whatever the window's palette; the one the
+    // keyboard reached carries the style's focus mark inside the frame, and only while focused.
+    void paletteButtonsPaintTheirColorsAndTheFocusMark() {
+        f->Open();
+        f->Trigger("mnuEditShowColors");
+        const QColor frame(0x40, 0x40, 0x40);
+        QList<QImage> unfocused;
+        for (int k = 0; k < MainPaletteSize; ++k) {
+            auto* button = f->Child<QPushButton>(QStringLiteral("cmdColor%1").arg(k));
+            const QImage image = button->grab().toImage();
+            const QColor fill = ToQColor(PaletteButtons[static_cast<size_t>(k)].Fill);
+            const int w = image.width(), h = image.height();
+            for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1),
+                                        QPoint(w - 1, h - 1), QPoint(w / 2, 0)}) {
+                QCOMPARE(image.pixelColor(corner), frame);
+            }
+            for (const QPoint inside : {QPoint(1, 1), QPoint(w / 2, h / 2), QPoint(w - 2, h - 2)}) {
+                QCOMPARE(image.pixelColor(inside), fill);
+            }
+            unfocused.append(image);
+        }
+        f->Preview()->setFocus();
+        auto* blue = f->Child<QPushButton>("cmdColor3");
+        for (int step = 0; step < 4; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), blue);
+        const QImage focused = blue->grab().toImage();
+        QCOMPARE(focused.pixelColor(0, 0), frame);
+        QVERIFY(focused.pixelColor(1, 1) != unfocused[3].pixelColor(1, 1));
+        QCOMPARE(f->Child<QPushButton>("cmdColor2")->grab().toImage(), unfocused[2]);
+        QTest::keyClick(blue, Qt::Key_Tab);
+        QCOMPARE(blue->grab().toImage(), unfocused[3]);
     }
 
     void resizingFollowsTheLayoutRule() {
