@@ -2,11 +2,16 @@
 
 #include "palette.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cmq {
+
+// Far wider than any screen, yet few enough that showing a huge name stays quick: the preview
+// lays out and shapes all it holds whenever its content is replaced. Its pictures show as much.
+inline constexpr std::size_t PreviewCharacterLimit = 4096;
 
 struct ColoredChar {
     char Char = ' ';

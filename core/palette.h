@@ -18,6 +18,8 @@ struct RgbColor {
 
 inline constexpr RgbColor White{255, 255, 255};
 inline constexpr RgbColor Black{0, 0, 0};
+// The gray behind every colored name, where the eight colors all stand out.
+inline constexpr RgbColor PreviewBackground{128, 128, 128};
 
 RgbColor CodeToColor(std::string_view code);
 std::string ColorToCode(RgbColor color);

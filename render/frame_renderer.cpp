@@ -17,8 +17,6 @@ namespace {
 constexpr int PreviewPixelSize = 19;
 // The preview's document margin and the frame around it.
 constexpr int PreviewMargin = 4;
-// The preview shows no more of a name than this.
-constexpr size_t ShownCharacterLimit = 4096;
 
 QFont PreviewFont(int scale) {
     QFont font(QStringLiteral("Courier New"));
@@ -42,7 +40,7 @@ QString ShownText(const ColoredText& colored, size_t from, size_t to) {
 
 ColoredText ShownCharacters(std::string_view codedText) {
     ColoredText colored = RenderCodedText(codedText);
-    colored.resize(std::min(colored.size(), ShownCharacterLimit));
+    colored.resize(std::min(colored.size(), PreviewCharacterLimit));
     return colored;
 }
 

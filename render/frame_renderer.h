@@ -10,20 +10,15 @@
 
 namespace cmq {
 
-inline constexpr RgbColor PreviewBackground{128, 128, 128};
-
-// Every color a frame's pixel can take: the background first, then the colors codes show.
-inline constexpr std::array<RgbColor, 9> FramePalette{{
-    PreviewBackground,
-    {255, 0, 0},
-    {0, 255, 0},
-    {255, 255, 0},
-    {0, 0, 255},
-    {0, 255, 255},
-    {255, 0, 255},
-    {255, 255, 255},
-    {0, 0, 0},
-}};
+// Every color a frame's pixel can take: the background first, then the main palette's, which
+// are all the colors a code can show.
+inline constexpr std::array<RgbColor, 1 + MainPaletteSize> FramePalette = [] {
+    std::array<RgbColor, 1 + MainPaletteSize> colors{PreviewBackground};
+    for (int k = 0; k < MainPaletteSize; ++k) {
+        colors[1 + k] = PaletteButtons[k].Fill;
+    }
+    return colors;
+}();
 
 // Draws a Text as the preview shows it (its font, colors and gray), glyphs without
 // antialiasing so that every pixel is one of FramePalette. Needs a QGuiApplication for its

@@ -43,7 +43,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     font.setStyleHint(QFont::TypeWriter);
     txtPreview->setFont(font);
     QPalette palette = txtPreview->palette();
-    palette.setColor(QPalette::Base, QColor(128, 128, 128));
+    palette.setColor(QPalette::Base, ToQColor(PreviewBackground));
     txtPreview->setPalette(palette);
 
     // An etched line: gray over white.

@@ -19,7 +19,7 @@ void PrepareColoringDisplay(QTextEdit* display, const QFont& font) {
     display->setAcceptRichText(false);
     display->setFont(font);
     QPalette palette = display->palette();
-    palette.setColor(QPalette::Base, QColor(128, 128, 128));
+    palette.setColor(QPalette::Base, ToQColor(PreviewBackground));
     palette.setColor(QPalette::Text, Qt::black);
     display->setPalette(palette);
     display->setTextColor(Qt::black);

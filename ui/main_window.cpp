@@ -57,7 +57,7 @@ void StylePreview(PreviewEdit* preview) {
     preview->setUndoRedoEnabled(false);
     preview->document()->setDocumentMargin(2);
     QPalette colors = preview->palette();
-    colors.setColor(QPalette::Base, QColor(128, 128, 128));
+    colors.setColor(QPalette::Base, ToQColor(PreviewBackground));
     // Text typed where no color is set yet is white, the color a rendering starts with.
     colors.setColor(QPalette::Text, QColor(255, 255, 255));
     preview->setPalette(colors);

@@ -10,10 +10,6 @@ class QMenu;
 
 namespace cmq {
 
-// Far wider than any screen, yet few enough that showing a huge name stays quick: the text
-// box lays out and shapes all it holds whenever its content is replaced.
-inline constexpr std::size_t PreviewCharacterLimit = 4096;
-
 // The text with every character Windows-1252 cannot hold as one '?', as the line stores it.
 QString AsCodePageText(const QString& text);
 
