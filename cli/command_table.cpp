@@ -1,6 +1,7 @@
 #include "command.h"
 #include "commands.h"
 #include "effect_table.h"
+#include "engine_profile.h"
 
 #include <algorithm>
 
@@ -18,6 +19,18 @@ const OptionInfo ColorOption{.Name = "--color",
                              .Default = "auto",
                              .Description = "Color the name; auto does on a terminal while "
                                             "NO_COLOR is unset or empty"};
+
+// "--engine GAME", its values the engines' keys, the retail game unless another is named.
+OptionInfo EngineOption(std::string_view description) {
+    OptionInfo option{.Name = "--engine",
+                      .ValueName = "GAME",
+                      .Default = ProfileOf(Engine::Retail).Key,
+                      .Description = description};
+    for (const Engine engine : AllEngines()) {
+        option.Allowed.push_back(ProfileOf(engine).Key);
+    }
+    return option;
+}
 
 // The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
 std::string EffectForms() {
@@ -77,11 +90,7 @@ std::vector<CommandInfo> MakeTable() {
             "it\nends in .cfg, or, read from standard input, when its first line is a // comment "
             "or a\nset name command; as an animation file otherwise. Exits 1 on any finding and "
             "2 when\nFILE cannot be checked.\n",
-        .Options = {{.Name = "--engine",
-                     .ValueName = "GAME",
-                     .Allowed = {"retail", "iortcw", "rtcwpro"},
-                     .Default = "retail",
-                     .Description = "The game whose rules the script is checked against"}},
+        .Options = {EngineOption("The game whose rules the script is checked against")},
         .Run = RunCheck,
         .TroubleExit = ExitUsage,
     });
@@ -135,11 +144,7 @@ std::vector<CommandInfo> MakeTable() {
                      .Default = "editor",
                      .Description = "How long a frame shows: editor 100 ms; game each line's "
                                     "Time at the engine's frame rate"},
-                    {.Name = "--engine",
-                     .ValueName = "GAME",
-                     .Allowed = {"retail", "iortcw", "rtcwpro"},
-                     .Default = "retail",
-                     .Description = "The game whose frame rate the game's pace follows"},
+                    EngineOption("The game whose frame rate the game's pace follows"),
                     {.Name = "--scale",
                      .ValueName = "N",
                      .Allowed = {"1", "2"},
