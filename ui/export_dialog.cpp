@@ -177,7 +177,6 @@ void ExportDialog::BuildControls() {
     cmdOK_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdOK_->setDefault(true);
     cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-    cmdCancel_->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
     AddRow(grid, "lblFormat", QStringLiteral("&Format"), cmbFormat_);
