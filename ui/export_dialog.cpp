@@ -23,8 +23,9 @@
 
 namespace cmq {
 
-// One export on a thread of its own, with copies of what it needs. Each frame waits until the
-// window has shown it, so a cancel stops the export at the next frame and never after the end.
+// One export on a thread of its own, with copies of what it needs. Each percent's first frame
+// and the last wait until the window has shown them, so a cancel seen there stops the export
+// at that frame; the frames between only look for a cancel, so a long script is not slowed.
 class ExportJob {
   public:
     using ProgressHandler = std::function<void(int done, int total)>;
@@ -68,6 +69,11 @@ class ExportJob {
   private:
     // On the export's thread.
     bool Report(int done, int total) {
+        const long long percent = done * 100LL / total;
+        if (done < total && percent == shownPercent_) {
+            return !cancelled_;
+        }
+        shownPercent_ = percent;
         QMetaObject::invokeMethod(
             &receiver_,
             [this, done, total] {
@@ -85,6 +91,7 @@ class ExportJob {
     QObject receiver_;
     std::atomic<bool> cancelled_{false};
     QSemaphore shown_;
+    long long shownPercent_ = 0; // on the export's thread
     std::unique_ptr<QThread> thread_;
     Status outcome_;
 };
@@ -168,7 +175,6 @@ void ExportDialog::BuildControls() {
 
     prgExport_ = Named(new QProgressBar(this), "prgExport");
     prgExport_->setAccessibleName(QStringLiteral("Frames exported"));
-    prgExport_->setFormat(QStringLiteral("Frame %v of %m"));
     // The bar appears only while an export runs, in room kept for it.
     QSizePolicy keepRoom = prgExport_->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
@@ -185,12 +191,12 @@ void ExportDialog::BuildControls() {
     AddRow(grid, "lblScale", QStringLiteral("&Scale"), cmbScale_);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(prgExport_, 1);
+    buttons->addStretch(1);
     buttons->addWidget(cmdOK_);
     buttons->addWidget(cmdCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addSpacing(fontMetrics().height() / 2);
+    layout->addWidget(prgExport_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -274,8 +280,12 @@ Status ExportDialog::WriteFile(const std::string& path) {
 }
 
 void ExportDialog::ShowProgress(int done, int total) {
-    prgExport_->setMaximum(total);
     prgExport_->setValue(done);
+    if (done == total) {
+        // The file is put together and written now, past stopping.
+        prgExport_->setFormat(QStringLiteral("Writing the file..."));
+        cmdCancel_->setEnabled(false);
+    }
 }
 
 void ExportDialog::SetRunning(bool running) {
@@ -286,7 +296,9 @@ void ExportDialog::SetRunning(bool running) {
     cmbEngine_->setEnabled(!running && Options().Pace == ExportPace::Game);
     prgExport_->setRange(0, script_.LineCount());
     prgExport_->setValue(0);
+    prgExport_->setFormat(QStringLiteral("Frame %v of %m"));
     prgExport_->setVisible(running);
+    cmdCancel_->setEnabled(true);
     if (running) {
         // Enter and Space now stop the export.
         cmdCancel_->setFocus();
