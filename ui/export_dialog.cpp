@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -126,6 +127,17 @@ QLabel* AddRow(QGridLayout* grid, const char* name, const QString& caption, QWid
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
     return label;
+}
+
+// The name offered in the save dialog carries the chosen format's extension.
+QString OfferedName(QString name, ExportFormat format) {
+    if (name.isEmpty()) {
+        return name;
+    }
+    if (const auto named = FormatFromPath(NativePath(name))) {
+        name.chop(qsizetype(std::strlen(ChoiceOf(*named).Extension)));
+    }
+    return name + QString::fromLatin1(ChoiceOf(format).Extension);
 }
 
 template <class T> T ChosenData(const QComboBox* box) {
@@ -249,9 +261,8 @@ void ExportDialog::ExportToChosenFile() {
                               return written;
                           }};
     };
-    if (lastFileName_.isEmpty() && !setup_.BaseName.isEmpty()) {
-        lastFileName_ = setup_.BaseName + QString::fromLatin1(choice.Extension);
-    }
+    lastFileName_ =
+        OfferedName(lastFileName_.isEmpty() ? setup_.BaseName : lastFileName_, Format());
     if (!AskAndSave(flow, lastFileName_)) {
         return; // cancelled, or the failure told: the choices stay for another try
     }
@@ -280,12 +291,12 @@ Status ExportDialog::WriteFile(const std::string& path) {
 }
 
 void ExportDialog::ShowProgress(int done, int total) {
-    prgExport_->setValue(done);
     if (done == total) {
         // The file is put together and written now, past stopping.
         prgExport_->setFormat(QStringLiteral("Writing the file..."));
         cmdCancel_->setEnabled(false);
     }
+    prgExport_->setValue(done);
 }
 
 void ExportDialog::SetRunning(bool running) {

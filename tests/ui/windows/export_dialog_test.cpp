@@ -19,6 +19,7 @@
 
 using namespace cmq;
 using namespace cmq::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -170,6 +171,15 @@ class ExportDialogTest : public QObject {
         QCOMPARE(dialog_->result(), 0);
         QVERIFY(Control<QPushButton>("cmdOK")->isEnabled());
         QVERIFY(dialog_->OutcomeText().isEmpty());
+        // Another format offers the same name with its own extension.
+        Choose(Control<QComboBox>("cmbFormat"), int(ExportFormat::Gif));
+        scripted_->Files->QueueCancel();
+        PressOK();
+        QCOMPARE(scripted_->Files->Calls().size(), size_t(2));
+        QCOMPARE(scripted_->Files->Calls().back().Request.FileName,
+                 QStringLiteral("/anims/wave.gif"));
+        QCOMPARE(scripted_->Files->Calls().back().Request.Filter,
+                 QStringLiteral("GIF image (*.gif)|*.gif"));
     }
 
     void anExistingFileIsReplacedOnlyOnYes_data() {
@@ -249,6 +259,26 @@ class ExportDialogTest : public QObject {
         QVERIFY(!dialog_->isVisible());
         QCOMPARE(dialog_->OutcomeText(), QStringLiteral("The export was cancelled."));
         QCOMPARE(scripted_->Messages->Requests().size(), size_t(1)); // the overwrite question
+    }
+
+    void theBarShowsEachFrameAndTheLastIsPastStopping() {
+        scripted_->Files->QueueFileName(InFolder(QStringLiteral("wave.gif")));
+        auto* bar = Control<QProgressBar>("prgExport");
+        auto* cmdCancel = Control<QPushButton>("cmdCancel");
+        QStringList shown;
+        connect(bar, &QProgressBar::valueChanged, this, [&](int done) {
+            if (done > 0) {
+                shown << bar->text() + (cmdCancel->isEnabled() ? QString() : u" (no cancel)"_s);
+            }
+        });
+
+        PressOK();
+
+        QCOMPARE(shown, (QStringList{"Frame 1 of 5", "Frame 2 of 5", "Frame 3 of 5", "Frame 4 of 5",
+                                     "Writing the file... (no cancel)"}));
+        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+        QVERIFY(cmdCancel->isEnabled());
+        QVERIFY(bar->isHidden());
     }
 
     void aFolderThatCannotBeWrittenShowsTheError() {
