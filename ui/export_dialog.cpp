@@ -144,14 +144,15 @@ template <class T> T ChosenData(const QComboBox* box) {
     return static_cast<T>(box->currentData().toInt());
 }
 
-} // namespace
-
+// The path as chosen when it names a format; with the chosen format's extension otherwise.
 QString WithExportExtension(const QString& path, ExportFormat format) {
     if (FormatFromPath(NativePath(path))) {
         return path;
     }
     return path + QString::fromLatin1(ChoiceOf(format).Extension);
 }
+
+} // namespace
 
 ExportDialog::ExportDialog(AnimationScript script, Services& services, const ExportSetup& setup,
                            QWidget* parent)

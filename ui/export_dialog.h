@@ -78,8 +78,4 @@ class ExportDialog : public QDialog {
     bool cancelled_ = false;
 };
 
-// The file name the format gives: the path as chosen when it names a format, with the format's
-// extension added otherwise.
-QString WithExportExtension(const QString& path, ExportFormat format);
-
 } // namespace cmq
