@@ -1,7 +1,10 @@
 #include "about_window.h"
+#include "animation_export.h"
 #include "color_editor.h"
 #include "edit_line_dialog.h"
+#include "export_dialog.h"
 #include "file_commands.h"
+#include "game_text.h"
 #include "help_window.h"
 #include "import_command.h"
 #include "line_commands.h"
@@ -10,6 +13,9 @@
 #include "script_window.h"
 #include "simple_edit.h"
 #include "wizard.h"
+
+#include <QFileInfo>
+#include <QStatusBar>
 
 // The main window's commands: one switch routes each, and opens the windows they need.
 
@@ -25,6 +31,8 @@ void AddBeforeSelection(const CommandContext& context) {
 template <CopyMode Mode> void Copy(const CommandContext& context) {
     CopyLines(context, Mode);
 }
+
+constexpr int ExportStatusMilliseconds = 8000;
 
 // The undo step a command's changes make, as the Undo entry names it.
 QString StepName(MainCommand command) {
@@ -65,6 +73,7 @@ QString StepName(MainCommand command) {
     case NoCommand:
     case SaveAnimation:
     case SaveAnimationAs:
+    case ExportAnimatedImage:
     case Exit:
     case CopySelectedText:
     case ShowColors:
@@ -99,6 +108,8 @@ void MainWindow::RunCommand(MainCommand command) {
         return cmq::SaveAnimation(Context());
     case SaveAnimationAs:
         return cmq::SaveAnimationAs(Context());
+    case ExportAnimatedImage:
+        return OpenExport();
     case RestoreUnsavedScript:
         return RunAndRefresh(cmq::RestoreUnsavedAnimation);
     case Exit:
@@ -166,6 +177,24 @@ void MainWindow::OpenScriptWindow() {
     ScriptWindow window(Script(), settings_, services_, this,
                         [this](int position) { SelectLine(position); });
     RunModal(window);
+}
+
+// Beside the script's own file by default, in the folder for saves when it has none.
+void MainWindow::OpenExport() {
+    if (Script().LineCount() == 0) {
+        return ShowMessage(Context(), QString::fromLatin1(NothingToExportText),
+                           QString::fromLatin1(ExportTitle), MessageIcon::Warning);
+    }
+    ExportSetup setup{ScriptCheckEngine(), ToDisplayText(settings_.SaveDir), {}};
+    if (const QString path = document_.FilePath(); !path.isEmpty()) {
+        const QFileInfo file(path);
+        setup.BaseName = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+    }
+    ExportDialog dialog(Script(), services_, setup, this);
+    RunModal(dialog);
+    if (const QString outcome = dialog.OutcomeText(); !outcome.isEmpty()) {
+        statusBar()->showMessage(outcome, ExportStatusMilliseconds);
+    }
 }
 
 void MainWindow::OpenWizard() {

@@ -26,6 +26,7 @@ constexpr MenuEntry FileEntries[] = {
     {"mnuFileSave", "&Save", "Ctrl+S", SaveAnimation},
     {"mnuFileSaveAs", "Save &As", "Ctrl+Shift+S", SaveAnimationAs},
     {"mnuFileRestore", "&Restore Unsaved Script", "", RestoreUnsavedScript},
+    {"mnuFileExport", "&Export Animation...", "", ExportAnimatedImage},
     {"mnuFileLine2", "", "", NoCommand, Separator},
     {"mnuFileExit", "E&xit", "Ctrl+Q", Exit},
 };

@@ -20,6 +20,7 @@ enum class MainCommand {
     ImportGameScript,
     SaveAnimation,
     SaveAnimationAs,
+    ExportAnimatedImage,
     Exit,
     CutSelectedLine,
     CopySelectedText,

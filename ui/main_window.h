@@ -86,6 +86,7 @@ class MainWindow : public QMainWindow {
     std::function<void(AnimationScript)> ReplacingAs(const QString& stepName);
     void OpenImport();
     void OpenScriptWindow();
+    void OpenExport();
     void OpenWizard();
     void OpenOptions();
     void OpenSimpleEdit();

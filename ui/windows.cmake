@@ -2,6 +2,7 @@
 list(APPEND CMQ_UI_SOURCES
   about_window.cpp
   color_editor.cpp
+  export_dialog.cpp
   help_window.cpp
   import_command.cpp
   options_dialog.cpp

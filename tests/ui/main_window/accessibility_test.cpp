@@ -95,6 +95,7 @@ class AccessibilityTest : public QObject {
         QTest::newRow("help") << QStringLiteral("mnuHelpHelp") << QStringLiteral("frmHelp");
         QTest::newRow("about") << QStringLiteral("mnuHelpAbout") << QStringLiteral("frmAbout");
         QTest::newRow("script") << QStringLiteral("btngenerate") << QStringLiteral("frmScript");
+        QTest::newRow("export") << QStringLiteral("mnuFileExport") << QStringLiteral("frmExport");
         QTest::newRow("edit line") << QStringLiteral("btnedit") << QStringLiteral("frmEdit");
         QTest::newRow("wizard") << QStringLiteral("btnwizard") << QStringLiteral("frmWizard");
     }

@@ -118,9 +118,9 @@ class MainWindowTest : public QObject {
     void menusHoldTheirEntriesInOrder() {
         f->Open();
         const QStringList expected[] = {
-            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileImport:Import",
-             "mnuFileLine:", "mnuFileSave:Save", "mnuFileSaveAs:Save As",
-             "mnuFileRestore:Restore Unsaved Script", "mnuFileLine2:", "mnuFileExit:Exit"},
+            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileImport:Import", "mnuFileLine:",
+             "mnuFileSave:Save", "mnuFileSaveAs:Save As", "mnuFileRestore:Restore Unsaved Script",
+             "mnuFileExport:Export Animation...", "mnuFileLine2:", "mnuFileExit:Exit"},
             {"mnuEditCut:Cut", "mnuEditCopy:Copy", "mnuEditPaste:Paste",
              "mnuEditLine:", "mnuEditShowColors:Show colors", "mnuEditGameSpeed:Play at game speed",
              "mnuHelpColor:Color name editor", "mnuEditSimple:Simple Edit", "mnuEditLine3:",
@@ -743,8 +743,9 @@ class MainWindowTest : public QObject {
     static QStringList Entries(const QMenu* menu) {
         QStringList entries;
         for (const QAction* action : menu->actions()) {
-            // The caption as shown, without the mnemonic's marker.
-            entries << action->objectName() + ':' + action->iconText();
+            // The caption as shown, without the mnemonic's marker; iconText would also drop
+            // a trailing "...".
+            entries << action->objectName() + ':' + QString(action->text()).remove(u'&');
         }
         return entries;
     }
