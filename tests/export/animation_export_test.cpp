@@ -76,6 +76,12 @@ struct FormatCase {
     std::vector<int> Delays;
 };
 
+// Names the case in the test's name, which stays the same from build to build.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.Name
+        << (c.Pace == ExportPace::Editor ? " at the editor's pace" : " at the game's pace");
+}
+
 class FiveLineExport : public ExportTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FiveLineExport, GivesFiveFramesAtThePaceLoopingForeverEachAsRendered) {

@@ -31,6 +31,11 @@ struct DelayCase {
     int WebP; // milliseconds
 };
 
+// Names the case in the test's name, which stays the same from build to build.
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.Time) << " on " << ProfileOf(c.GameEngine).Key;
+}
+
 class GameDelay : public ::testing::TestWithParam<DelayCase> {};
 
 // A wait step is half a frame: 11 ms frames in retail and RtcwPro, 13 ms in iortcw.

@@ -60,6 +60,11 @@ struct SamePair {
     std::string B;
 };
 
+// Names the case in the test's name, which stays the same from build to build.
+void PrintTo(const SamePair& pair, std::ostream* os) {
+    *os << ::testing::PrintToString(pair.A) << " and " << ::testing::PrintToString(pair.B);
+}
+
 class ShownAlike : public ::testing::TestWithParam<SamePair> {};
 
 TEST_P(ShownAlike, TextsShowingTheSameGiveTheSameImage) {
