@@ -71,7 +71,7 @@ Result<AnimationScript> ParseAnimationFile(std::string_view content) {
     bool tooMany = false;
     ForEachRecord(content, [&](std::string_view text, std::string_view time) {
         // Every line read from a file gets the one action the program knows.
-        tooMany = !script.AppendLine({std::string(text), std::string(time), DefaultAction});
+        tooMany = !script.AppendLine(text, time, DefaultAction);
         return !tooMany;
     });
     if (tooMany) {
