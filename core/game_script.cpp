@@ -7,6 +7,7 @@
 #include "palette.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace cmq {
@@ -32,17 +33,69 @@ bool IsUnsafeInName(char c) {
     return UnsafeInName[static_cast<unsigned char>(c)];
 }
 
+// Whether a word may hold an unsafe byte: a byte below 14 (NUL, LF and CR among them) or a
+// double quote. Five operations fewer than a test for each of the four.
+bool MayHoldUnsafeByte(const char* at) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = ones << 7;
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const std::uint64_t quotes = word ^ (ones * '"');
+    return (((word - ones * 14) & ~word) | ((quotes - ones) & ~quotes)) & highs;
+}
+
+// Eight bytes at a time, the last eight overlapping, as nearly every name is safe whole; a
+// word that may hold one is looked at byte by byte.
+bool HasUnsafeByte(std::string_view text) {
+    const auto any = [](const char* from, const char* to) {
+        return std::any_of(from, to, IsUnsafeInName);
+    };
+    if (text.size() < 8) {
+        return any(text.begin(), text.end());
+    }
+    const char* const last = text.data() + text.size() - 8;
+    for (const char* at = text.data(); at < last; at += 8) {
+        if (MayHoldUnsafeByte(at) && any(at, at + 8)) {
+            return true;
+        }
+    }
+    return MayHoldUnsafeByte(last) && any(last, last + 8);
+}
+
 // Puts bytes into a string that already has room for them, without a string's checks.
 class BufferWriter {
   public:
     explicit BufferWriter(char* at) : at_(at) {}
     void Put(std::string_view bytes) {
-        std::memcpy(at_, bytes.data(), bytes.size());
-        at_ += bytes.size();
+        const size_t n = bytes.size();
+        // Most pieces are a few bytes: two overlapping words copy them without a library call.
+        if (n >= 16 && n <= 32) {
+            Copy16(at_, bytes.data());
+            Copy16(at_ + n - 16, bytes.data() + n - 16);
+        } else if (n >= 8 && n < 16) {
+            std::memcpy(at_, bytes.data(), 8);
+            std::memcpy(at_ + n - 8, bytes.data() + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(at_, bytes.data(), 4);
+            std::memcpy(at_ + n - 4, bytes.data() + n - 4, 4);
+        } else if (n > 0 && n < 4) {
+            at_[0] = bytes[0];
+            at_[n / 2] = bytes[n / 2];
+            at_[n - 1] = bytes[n - 1];
+        } else if (n > 0) {
+            std::memcpy(at_, bytes.data(), n);
+        }
+        at_ += n;
     }
     char* At() const { return at_; }
 
   private:
+    static void Copy16(char* to, const char* from) {
+        std::uint64_t words[2];
+        std::memcpy(words, from, sizeof words);
+        std::memcpy(to, words, sizeof words);
+    }
+
     char* at_;
 };
 
@@ -120,7 +173,7 @@ std::string_view WholeWaitText(long value) {
     return texts.at(static_cast<size_t>(value));
 }
 
-std::string_view WaitValueOf(std::string_view time, const NotifyFunction& notify) {
+std::string_view ReadWaitValue(std::string_view time, const NotifyFunction& notify) {
     const auto value = FloorOfNumericText(time);
     if (!value) {
         if (notify) {
@@ -138,18 +191,23 @@ std::string_view WaitValueOf(std::string_view time, const NotifyFunction& notify
     return time.size() > WaitRoom ? WholeWaitText(*value) : time;
 }
 
+std::string_view WaitValueOf(std::string_view time, const NotifyFunction& notify) {
+    // Nearly every Time is a whole number of one or two digits: the wait as written, 0 aside.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if ((time.size() == 1 || time.size() == 2) && digit(time.front()) && digit(time.back())) {
+        return time.front() == '0' && time.back() == '0' ? "5" : time;
+    }
+    return ReadWaitValue(time, notify);
+}
+
 std::string LineNotice(int position, std::string_view text) {
     return "line " + std::to_string(position) + ": " + std::string(text);
 }
 
-// Enough room for the generated text, so it is built without moving.
-size_t GeneratedSizeBound(const AnimationScript& script) {
+// The most bytes WriteScriptLine puts for a line: a wait value can be longer than its Time.
+size_t LineRoom(std::string_view text, std::string_view time) {
     constexpr size_t perLine = sizeof("\r\nset name \"^7\"\r\nwait ") + 2;
-    size_t size = 7 * 32;
-    for (const auto& line : script.Lines()) {
-        size += perLine + line.Text.size() + line.Time.size();
-    }
-    return size;
+    return perLine + text.size() + time.size();
 }
 
 // Counts the bytes a writer would put, to size a text without building it.
@@ -201,17 +259,28 @@ template <class Writer> void WriteBanner(Writer& out) {
     }
 }
 
+// Nearly every name goes between the quotes as it stands, and is written in fewer pieces.
+bool GoesInWhole(std::string_view text) {
+    return !text.empty() && FitsWhole(text) && text.front() != ' ' && !HasUnsafeByte(text);
+}
+
 // One script line's name and wait lines, with its notices in the order a reader meets them.
 template <class Writer>
 void WriteScriptLine(Writer& out, int position, std::string_view text, std::string_view time,
                      const NotifyFunction& notify) {
-    if (const auto kept = notify ? NameCut(text) : std::nullopt) {
-        notify(LineNotice(position, NameCutText(*kept)));
+    if (GoesInWhole(text)) {
+        out.Put("\r\nset name \"");
+        out.Put(text);
+        out.Put("\"\r\nwait ");
+    } else {
+        if (const auto kept = notify ? NameCut(text) : std::nullopt) {
+            notify(LineNotice(position, NameCutText(*kept)));
+        }
+        out.Put(LineEnd);
+        WriteNameLine(out, text);
+        out.Put(LineEnd);
+        out.Put("wait ");
     }
-    out.Put(LineEnd);
-    WriteNameLine(out, text);
-    out.Put(LineEnd);
-    out.Put("wait ");
     out.Put(WaitValueOf(time, notify));
     if (const auto cut = notify ? WaitCut(time) : std::nullopt) {
         notify(LineNotice(position, WaitCutText(*cut)));
@@ -346,11 +415,18 @@ size_t GameScriptSize(const AnimationScript& script) {
 }
 
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify) {
-    std::string out(GeneratedSizeBound(script), '\0');
+    // Sized from a typical line, not from a pass over every line; a long script grows it.
+    constexpr size_t typicalLine = 48;
+    std::string out(7 * 32 + typicalLine * static_cast<size_t>(script.LineCount()), '\0');
     BufferWriter writer(out.data());
     WriteBanner(writer);
     int position = 0;
     for (const auto& line : script.Lines()) {
+        const size_t used = static_cast<size_t>(writer.At() - out.data());
+        if (const size_t room = LineRoom(line.Text, line.Time); out.size() - used < room) {
+            out.resize(std::max(2 * out.size(), used + room));
+            writer = BufferWriter(out.data() + used);
+        }
         WriteScriptLine(writer, ++position, line.Text, line.Time, notify);
     }
     out.resize(static_cast<size_t>(writer.At() - out.data()));
