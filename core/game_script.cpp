@@ -255,7 +255,11 @@ void WriteScriptLine(Writer& out, int position, std::string_view text, std::stri
 class ImportState {
   public:
     bool TooMany() const { return tooMany_; }
-    AnimationScript& Script() { return script_; }
+    // The script once every line has been handled.
+    AnimationScript& Finish() {
+        AddPendingName();
+        return script_;
+    }
 
     void HandleLine(std::string_view line) {
         line = TrimLeadingBlanks(line);
@@ -280,23 +284,34 @@ class ImportState {
     void HandleCommand(std::string_view command) {
         if (StartsWithIgnoringCase(command, "set name")) {
             if (command.size() > 9) {
-                AddName(WithoutQuotes(command.substr(9)));
+                AddPendingName();
+                // Kept in a string that keeps its room from name to name.
+                UseWithoutQuotes(command.substr(9),
+                                 [this](std::string_view name) { pendingName_.assign(name); });
+                pendingTime_.clear();
+                pending_ = true;
             }
         } else if (command.starts_with("wait") && command.size() >= 6) {
-            const std::string value = WithoutQuotes(TrimBlanks(command.substr(5)));
-            const int last = script_.LineCount();
-            if (IsNumericText(TrimBlanks(value)) && last > 0 && script_.LineAt(last).Time.empty()) {
-                script_.SetLineTime(last, std::string(TrimBlanks(value)));
-            }
+            UseWithoutQuotes(TrimBlanks(command.substr(5)), [this](std::string_view value) {
+                value = TrimBlanks(value);
+                if (pending_ && pendingTime_.empty() && IsNumericText(value)) {
+                    pendingTime_ = value;
+                }
+            });
         }
     }
 
-    void AddName(std::string name) {
-        if (!script_.AppendLine({std::move(name), "", ""})) {
-            tooMany_ = true;
+    // The last name is held until the next, so that its line is made once, with its Time.
+    void AddPendingName() {
+        if (pending_) {
+            tooMany_ = tooMany_ || !script_.AppendLine(pendingName_, pendingTime_, "");
+            pending_ = false;
         }
     }
 
+    bool pending_ = false;
+    std::string pendingName_;
+    std::string pendingTime_;
     AnimationScript script_;
     bool tooMany_ = false;
 };
@@ -441,10 +456,11 @@ Result<AnimationScript> ParseGameScript(std::string_view content) {
     while (reader.Next(line) && !state.TooMany()) {
         state.HandleLine(line);
     }
+    AnimationScript& script = state.Finish();
     if (state.TooMany()) {
         return Error{ErrorNumber::TooManyLines, TooManyNamesInFile};
     }
-    return std::move(state.Script());
+    return std::move(script);
 }
 
 Result<AnimationScript> ReadGameScript(const std::string& path) {

@@ -380,6 +380,10 @@ TEST(ParseGameScript, TakesTheSetNameCommands) {
         {"wait value must be a number", "set name a;wait x", {{"a", "", ""}}},
         {"wait value loses blanks and quotes", "set name a;wait  \"12\" ", {{"a", "12", ""}}},
         {"wait word is case sensitive", "set name a;WAIT 5", {{"a", "", ""}}},
+        {"each wait goes to the name before it",
+         "set name a\r\nwait 5\r\nset name \"b\"\r\nset name c;wait 7",
+         {{"a", "5", ""}, {"b", "", ""}, {"c", "7", ""}}},
+        {"quotes inside a wait value", "set name a;wait \"1\"2\"", {{"a", "12", ""}}},
     };
     for (const auto& c : cases) {
         auto script = ParseGameScript(c.content);
