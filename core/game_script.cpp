@@ -346,7 +346,14 @@ std::string NameLine(std::string_view text) {
     return out;
 }
 
+bool LeavesOutOfName(std::string_view text) {
+    return HasUnsafeByte(text);
+}
+
 std::string QuotedName(std::string_view text) {
+    if (GoesInWhole(text)) {
+        return std::string(text);
+    }
     constexpr std::string_view open = "set name \"";
     const std::string line = NameLine(text);
     return line.substr(open.size(), line.size() - open.size() - 1);

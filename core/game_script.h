@@ -25,6 +25,8 @@ const std::array<std::string, 7>& GameScriptBanner();
 // The Text as it goes between the quotes of a set name command: nothing in it may end the
 // quoted name, the command or the file, so a name can never add a command of its own.
 std::string SafeNameText(std::string_view text);
+// Whether SafeNameText leaves anything of text out.
+bool LeavesOutOfName(std::string_view text);
 
 // The set name line of a Text, its name cut so that the line fits CommandLineLimit.
 std::string NameLine(std::string_view text);

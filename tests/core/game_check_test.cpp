@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace cmq {
 namespace {
 
@@ -289,6 +292,43 @@ TEST(CheckScript, LineFindingsInScriptOrderThenTheScriptFinding) {
                                                      {last, K::BlanksOnly},
                                                      {0, K::ScriptTooLarge},
                                                      {0, K::InputOverflow}}));
+}
+
+std::vector<std::pair<int, K>> PositionsAndKinds(const std::vector<GameFinding>& findings) {
+    std::vector<std::pair<int, K>> found;
+    for (const auto& finding : findings) {
+        found.emplace_back(finding.Position, finding.Kind);
+    }
+    return found;
+}
+
+TEST(CheckScript, FindingsOfALineStayTogetherWhateverFoundThem) {
+    const AnimationScript script = ScriptOf({{"a", "1", ""}, {"a", "3", ""}, {"b;", "15", ""}});
+    EXPECT_EQ(PositionsAndKinds(CheckScript(script).Findings),
+              (std::vector<std::pair<int, K>>{
+                  {1, K::ShortWait}, {1, K::LooksTheSame}, {2, K::Unseen}, {3, K::Refused}}));
+}
+
+TEST(CheckScript, RandomScriptsGiveFindingsInLineOrder) {
+    std::mt19937 random(3);
+    const std::vector<std::string> names{"a", "a ", "^0a", "b;", "", "   ", "x^", "%", "\xE9"};
+    const std::vector<std::string> times{"1", "3", "15", "-2", "x", "0.5", "9"};
+    for (int round = 0; round < 100; ++round) {
+        AnimationScript script;
+        for (int n = static_cast<int>(random() % 30); n > 0; --n) {
+            script.AppendLine({names[random() % names.size()], times[random() % times.size()], ""});
+        }
+        const std::string saved = GenerateGameScript(script, nullptr) + "\r\n";
+        for (const auto& verdict : {CheckScript(script), CheckGameScriptText(saved)}) {
+            const auto key = [](const GameFinding& f) {
+                return f.Position == 0 ? 1 << 30 : f.Position;
+            };
+            ASSERT_TRUE(
+                std::is_sorted(verdict.Findings.begin(), verdict.Findings.end(),
+                               [&key](const auto& a, const auto& b) { return key(a) < key(b); }))
+                << "round " << round;
+        }
+    }
 }
 
 TEST(CheckScript, DurationInWaitStepsAndWholeMillisecondFrames) {
