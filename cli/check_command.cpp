@@ -29,13 +29,18 @@ std::optional<ScriptVerdict> CheckFile(const std::string& path, Engine engine, s
         LeaveAtExit(std::move(*text));
         return verdict;
     }
-    auto script = ReadInput(path, ReadAnimationFile, err);
-    if (!script) {
+    // Checked as it is read, without making a script of it.
+    auto bytes = ReadInputBytes(path, err);
+    if (!bytes) {
         return std::nullopt;
     }
-    auto verdict = CheckScript(*script, engine);
-    LeaveAtExit(std::move(*script));
-    return verdict;
+    auto verdict = CheckAnimationFile(*bytes, engine);
+    LeaveAtExit(std::move(*bytes));
+    if (!verdict) {
+        ReportReadError(path, verdict.error(), err);
+        return std::nullopt;
+    }
+    return std::move(verdict).value();
 }
 
 // What the player lives through first, then what is wrong, then the sizes.

@@ -1,5 +1,6 @@
 #include "game_check.h"
 
+#include "animation_file.h"
 #include "blanks.h"
 #include "console_text.h"
 #include "file_io.h"
@@ -352,26 +353,47 @@ struct LineOutcome {
 };
 
 // Appends the findings of one line to findings.
-void AddLineFindings(const ScriptLine& line, int position, Engine engine, LineOutcome& outcome,
-                     std::vector<GameFinding>& findings) {
-    outcome.Sent = QuotedName(line.Text);
-    outcome.Name = CheckQuotedName(line.Text, outcome.Sent, engine);
+void AddLineFindings(std::string_view text, std::string_view time, int position, Engine engine,
+                     LineOutcome& outcome, std::vector<GameFinding>& findings) {
+    outcome.Sent = QuotedName(text);
+    outcome.Name = CheckQuotedName(text, outcome.Sent, engine);
     for (GameFinding& finding : outcome.Name.Findings) {
         finding.Position = position;
         findings.push_back(std::move(finding));
     }
     outcome.Name.Findings.clear();
     // The generator cuts what would not fit the game's command line.
-    if (const auto kept = NameCut(line.Text)) {
+    if (const auto kept = NameCut(text)) {
         findings.push_back({position, K::LongLine, Sentence(NameCutText(*kept))});
     }
-    if (const auto cut = WaitCut(line.Time)) {
+    if (const auto cut = WaitCut(time)) {
         findings.push_back({position, K::LongLine, Sentence(WaitCutText(*cut))});
     }
-    outcome.Steps = StepsOf(WaitValue(line.Time, nullptr));
+    outcome.Steps = StepsOf(WaitValue(time, nullptr));
     if (outcome.Steps < 2) {
         findings.push_back(ShortWaitFinding(position));
     }
+}
+
+// The verdict on the lines that forEach hands to its visitor, as text and time, in order.
+template <class ForEachLine> ScriptVerdict CheckLines(Engine engine, ForEachLine forEach) {
+    ScriptVerdict verdict;
+    verdict.CheckedFor = engine;
+    FrameList frames;
+    size_t bytes = GameScriptSize(AnimationScript{});
+    int position = 0;
+    forEach([&](std::string_view text, std::string_view time) {
+        LineOutcome line;
+        AddLineFindings(text, time, ++position, engine, line, verdict.Findings);
+        verdict.WaitSteps += line.Steps;
+        frames.Add(position, std::move(line.Sent), std::move(line.Name.ServerName), line.Steps,
+                   line.Steps < 2);
+        bytes += GameScriptLineSize(text, time);
+    });
+    verdict.Frames = position;
+    verdict.ScriptBytes = bytes + std::string_view(LineEnd).size();
+    Conclude(verdict, frames);
+    return verdict;
 }
 
 // The commands of one file line as the game's console splits them: at a ';' outside double
@@ -526,25 +548,25 @@ std::string NameSizeText(int byteCount) {
 std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine engine) {
     LineOutcome outcome;
     std::vector<GameFinding> findings;
-    AddLineFindings(line, position, engine, outcome, findings);
+    AddLineFindings(line.Text, line.Time, position, engine, outcome, findings);
     return findings;
 }
 
 ScriptVerdict CheckScript(const AnimationScript& script, Engine engine) {
-    ScriptVerdict verdict;
-    verdict.CheckedFor = engine;
-    FrameList frames;
-    frames.Reserve(static_cast<size_t>(script.LineCount()));
-    for (int p = 1; p <= script.LineCount(); ++p) {
-        LineOutcome line;
-        AddLineFindings(script.LineAt(p), p, engine, line, verdict.Findings);
-        verdict.WaitSteps += line.Steps;
-        frames.Add(p, std::move(line.Sent), std::move(line.Name.ServerName), line.Steps,
-                   line.Steps < 2);
+    return CheckLines(engine, [&script](const auto& visit) {
+        for (const ScriptLine& line : script.Lines()) {
+            visit(line.Text, line.Time);
+        }
+    });
+}
+
+Result<ScriptVerdict> CheckAnimationFile(std::string_view content, Engine engine) {
+    Status read;
+    ScriptVerdict verdict =
+        CheckLines(engine, [&](const auto& visit) { read = VisitAnimationFile(content, visit); });
+    if (!read) {
+        return read.error();
     }
-    verdict.Frames = script.LineCount();
-    verdict.ScriptBytes = GameScriptSize(script) + std::string_view(LineEnd).size();
-    Conclude(verdict, frames);
     return verdict;
 }
 

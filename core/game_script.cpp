@@ -387,8 +387,14 @@ std::string NoNumberNotice(std::string_view time) {
     return "no number _" + std::string(time) + "_";
 }
 
-std::string WaitValue(const std::string& time, const NotifyFunction& notify) {
+std::string WaitValue(std::string_view time, const NotifyFunction& notify) {
     return std::string(WaitValueOf(time, notify));
+}
+
+size_t GameScriptLineSize(std::string_view text, std::string_view time) {
+    CountingWriter counter;
+    WriteScriptLine(counter, 0, text, time, nullptr);
+    return counter.Bytes;
 }
 
 size_t GameScriptSize(const AnimationScript& script) {

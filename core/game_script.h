@@ -38,7 +38,7 @@ std::optional<size_t> NameCut(std::string_view text);
 std::string NameCutText(size_t kept);
 
 // The wait value for a Time; notify hears of a Time that is not a number.
-std::string WaitValue(const std::string& time, const NotifyFunction& notify);
+std::string WaitValue(std::string_view time, const NotifyFunction& notify);
 // The whole number written instead of a numeric Time too long for the wait line.
 std::optional<std::string> WaitCut(std::string_view time);
 // "the wait is written as V to fit the game's command line"
@@ -51,6 +51,8 @@ std::string NoNumberNotice(std::string_view time);
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify);
 // The length of GenerateGameScript's text, without making it.
 size_t GameScriptSize(const AnimationScript& script);
+// What one line adds to that length.
+size_t GameScriptLineSize(std::string_view text, std::string_view time);
 
 // Takes the next piece of a game script; false stops the writing.
 using GameScriptSink = std::function<bool(std::string_view bytes)>;
