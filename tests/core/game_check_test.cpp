@@ -1,5 +1,6 @@
 #include "game_check.h"
 
+#include "animation_file.h"
 #include "game_script.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,46 @@ TEST(CheckScript, RandomScriptsGiveFindingsInLineOrder) {
                 << "round " << round;
         }
     }
+}
+
+void ExpectSameVerdict(const ScriptVerdict& a, const ScriptVerdict& b, int round) {
+    EXPECT_EQ(a.Findings, b.Findings) << "round " << round;
+    EXPECT_EQ(a.Notes, b.Notes) << "round " << round;
+    EXPECT_EQ(a.ScriptBytes, b.ScriptBytes) << "round " << round;
+    EXPECT_EQ(a.WaitSteps, b.WaitSteps) << "round " << round;
+    EXPECT_EQ(a.Frames, b.Frames) << "round " << round;
+    EXPECT_EQ(a.Renames, b.Renames) << "round " << round;
+    EXPECT_EQ(a.RunsInEngine, b.RunsInEngine) << "round " << round;
+}
+
+// Checking a file's bytes as they are read gives the verdict on the script read from them.
+TEST(CheckAnimationFile, GivesTheVerdictOnTheScriptReadFromTheFile) {
+    std::mt19937 random(9);
+    const std::vector<std::string> pieces{"#v050#", "\r\n", "\n", "\r", "a", "a ", "^0",
+                                          "b;",     "   ",  "%",  "1",  "3", "15", "x"};
+    for (int round = 0; round < 300; ++round) {
+        std::string file = random() % 4 == 0 ? "" : "#v050#\r\n";
+        for (int n = static_cast<int>(random() % 60); n > 0; --n) {
+            file += pieces[random() % pieces.size()];
+        }
+        const auto script = ParseAnimationFile(file);
+        ASSERT_TRUE(script.ok());
+        for (Engine engine : AllEngines()) {
+            const auto checked = CheckAnimationFile(file, engine);
+            ASSERT_TRUE(checked.ok());
+            ExpectSameVerdict(checked.value(), CheckScript(script.value(), engine), round);
+        }
+    }
+}
+
+TEST(CheckAnimationFile, FailsWhereTheReaderFails) {
+    std::string file = "x\r\n";
+    for (int i = 0; i < AnimationScript::MaxLines + 1; ++i) {
+        file += "a\r\n";
+    }
+    const auto checked = CheckAnimationFile(file);
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error().Description, ParseAnimationFile(file).error().Description);
 }
 
 TEST(CheckScript, DurationInWaitStepsAndWholeMillisecondFrames) {
