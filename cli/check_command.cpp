@@ -45,7 +45,16 @@ std::optional<ScriptVerdict> CheckFile(const std::string& path, Engine engine, s
 
 // What the player lives through first, then what is wrong, then the sizes.
 std::string Report(const ScriptVerdict& verdict) {
+    // Sized first: a long script has a finding on most lines.
+    constexpr size_t positionAndEnd = 16;
+    size_t size = 256;
+    for (const auto* list : {&verdict.Notes, &verdict.Findings}) {
+        for (const GameFinding& finding : *list) {
+            size += finding.Message.size() + positionAndEnd;
+        }
+    }
     std::string report;
+    report.reserve(size);
     for (const GameFinding& note : verdict.Notes) {
         report += Cp1252ToUtf8(note.Message) + '\n';
     }

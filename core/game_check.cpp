@@ -349,8 +349,15 @@ NameVerdict CheckQuotedName(std::string_view text, std::string_view sent, Engine
 struct LineOutcome {
     NameVerdict Name;
     std::string Sent;
+    std::string Wait; // the wait value as generated
     long Steps = 0;
 };
+
+// What a line adds to the generated script: its set name and wait lines, each after a line end.
+size_t GeneratedBytes(const LineOutcome& line) {
+    constexpr std::string_view around = "\r\nset name \"\"\r\nwait ";
+    return around.size() + line.Sent.size() + line.Wait.size();
+}
 
 // Appends the findings of one line to findings.
 void AddLineFindings(std::string_view text, std::string_view time, int position, Engine engine,
@@ -369,7 +376,8 @@ void AddLineFindings(std::string_view text, std::string_view time, int position,
     if (const auto cut = WaitCut(time)) {
         findings.push_back({position, K::LongLine, Sentence(WaitCutText(*cut))});
     }
-    outcome.Steps = StepsOf(WaitValue(time, nullptr));
+    outcome.Wait = WaitValue(time, nullptr);
+    outcome.Steps = StepsOf(outcome.Wait);
     if (outcome.Steps < 2) {
         findings.push_back(ShortWaitFinding(position));
     }
@@ -385,10 +393,10 @@ template <class ForEachLine> ScriptVerdict CheckLines(Engine engine, ForEachLine
     forEach([&](std::string_view text, std::string_view time) {
         LineOutcome line;
         AddLineFindings(text, time, ++position, engine, line, verdict.Findings);
+        bytes += GeneratedBytes(line);
         verdict.WaitSteps += line.Steps;
         frames.Add(position, std::move(line.Sent), std::move(line.Name.ServerName), line.Steps,
                    line.Steps < 2);
-        bytes += GameScriptLineSize(text, time);
     });
     verdict.Frames = position;
     verdict.ScriptBytes = bytes + std::string_view(LineEnd).size();

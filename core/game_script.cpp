@@ -391,12 +391,6 @@ std::string WaitValue(std::string_view time, const NotifyFunction& notify) {
     return std::string(WaitValueOf(time, notify));
 }
 
-size_t GameScriptLineSize(std::string_view text, std::string_view time) {
-    CountingWriter counter;
-    WriteScriptLine(counter, 0, text, time, nullptr);
-    return counter.Bytes;
-}
-
 size_t GameScriptSize(const AnimationScript& script) {
     CountingWriter counter;
     WriteBanner(counter);

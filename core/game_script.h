@@ -51,8 +51,6 @@ std::string NoNumberNotice(std::string_view time);
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify);
 // The length of GenerateGameScript's text, without making it.
 size_t GameScriptSize(const AnimationScript& script);
-// What one line adds to that length.
-size_t GameScriptLineSize(std::string_view text, std::string_view time);
 
 // Takes the next piece of a game script; false stops the writing.
 using GameScriptSink = std::function<bool(std::string_view bytes)>;

@@ -345,8 +345,22 @@ void ExpectSameVerdict(const ScriptVerdict& a, const ScriptVerdict& b, int round
 // Checking a file's bytes as they are read gives the verdict on the script read from them.
 TEST(CheckAnimationFile, GivesTheVerdictOnTheScriptReadFromTheFile) {
     std::mt19937 random(9);
-    const std::vector<std::string> pieces{"#v050#", "\r\n", "\n", "\r", "a", "a ", "^0",
-                                          "b;",     "   ",  "%",  "1",  "3", "15", "x"};
+    const std::vector<std::string> pieces{"#v050#",
+                                          "\r\n",
+                                          "\n",
+                                          "\r",
+                                          "a",
+                                          "a ",
+                                          "^0",
+                                          "b;",
+                                          "   ",
+                                          "%",
+                                          "1",
+                                          "3",
+                                          "15",
+                                          "x",
+                                          std::string(1100, 'n'),
+                                          std::string(1030, '7')};
     for (int round = 0; round < 300; ++round) {
         std::string file = random() % 4 == 0 ? "" : "#v050#\r\n";
         for (int n = static_cast<int>(random() % 60); n > 0; --n) {
@@ -358,6 +372,7 @@ TEST(CheckAnimationFile, GivesTheVerdictOnTheScriptReadFromTheFile) {
             const auto checked = CheckAnimationFile(file, engine);
             ASSERT_TRUE(checked.ok());
             ExpectSameVerdict(checked.value(), CheckScript(script.value(), engine), round);
+            EXPECT_EQ(checked.value().ScriptBytes, GameScriptSize(script.value()) + 2);
         }
     }
 }
