@@ -144,6 +144,11 @@ GameFinding ShortWaitFinding(int position) {
 
 // The steps a wait value holds: the game reads its whole part, and a negative one waits not.
 long StepsOf(std::string_view value) {
+    // A generated wait is nearly always one or two digits.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.size() == 2 && digit(value[0]) && digit(value[1])) {
+        return (value[0] - '0') * 10 + (value[1] - '0');
+    }
     return std::max(0L, FloorOfNumericText(value).value_or(0));
 }
 

@@ -372,8 +372,11 @@ std::string NameCutText(size_t kept) {
 }
 
 std::optional<std::string> WaitCut(std::string_view time) {
+    if (time.size() <= WaitRoom) {
+        return std::nullopt;
+    }
     const auto value = FloorOfNumericText(time);
-    if (time.size() <= WaitRoom || !value || *value <= 0 || *value >= 100) {
+    if (!value || *value <= 0 || *value >= 100) {
         return std::nullopt;
     }
     return std::string(WholeWaitText(*value));
