@@ -56,7 +56,8 @@ std::string Report(const ScriptVerdict& verdict) {
     std::string report;
     report.reserve(size);
     for (const GameFinding& note : verdict.Notes) {
-        report += Cp1252ToUtf8(note.Message) + '\n';
+        AppendCp1252AsUtf8(report, note.Message);
+        report += '\n';
     }
     for (const GameFinding& finding : verdict.Findings) {
         if (finding.Position > 0) {
@@ -64,7 +65,9 @@ std::string Report(const ScriptVerdict& verdict) {
         } else {
             report.append("script");
         }
-        report.append(": ").append(Cp1252ToUtf8(finding.Message)).append(1, '\n');
+        report.append(": ");
+        AppendCp1252AsUtf8(report, finding.Message);
+        report += '\n';
     }
     return report.append(SummaryText(verdict)).append(1, '\n');
 }

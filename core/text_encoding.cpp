@@ -99,15 +99,20 @@ char CodePointToCp1252(char32_t cp) {
     return '?';
 }
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
     // ASCII is the same in both, and most texts are nothing else up to their end.
     const auto high = std::find_if(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    std::string out(bytes.begin(), high);
-    out.reserve(bytes.size() + 2 * static_cast<size_t>(bytes.end() - high));
+    out.append(bytes.begin(), high);
     for (auto c = high; c != bytes.end(); ++c) {
         AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(*c)));
     }
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    AppendCp1252AsUtf8(out, bytes);
     return out;
 }
 
