@@ -165,10 +165,10 @@ struct Frame {
 class FrameList {
   public:
     void Reserve(size_t count) { frames_.reserve(count); }
-    void Add(int position, std::string sent, std::string seen, long steps, bool shortWait) {
+    void Add(int position, std::string_view sent, std::string seen, long steps, bool shortWait) {
         const bool same = !frames_.empty() && seen == lastSeen_;
         frames_.push_back({position, steps, shortWait, same});
-        lastSent_ = std::move(sent);
+        lastSent_.assign(sent);
         lastSeen_ = std::move(seen);
     }
     std::vector<Frame>& Items() { return frames_; }
@@ -353,8 +353,9 @@ NameVerdict CheckQuotedName(std::string_view text, std::string_view sent, Engine
 // What the check of one line finds out besides its findings.
 struct LineOutcome {
     NameVerdict Name;
-    std::string Sent;
-    std::string Wait; // the wait value as generated
+    std::string_view Sent; // the text itself, or Quoted
+    std::string Quoted;    // the name as sent, when it differs from the text
+    std::string Wait;      // the wait value as generated
     long Steps = 0;
 };
 
@@ -367,7 +368,12 @@ size_t GeneratedBytes(const LineOutcome& line) {
 // Appends the findings of one line to findings.
 void AddLineFindings(std::string_view text, std::string_view time, int position, Engine engine,
                      LineOutcome& outcome, std::vector<GameFinding>& findings) {
-    outcome.Sent = QuotedName(text);
+    if (IsQuotedAsItStands(text)) {
+        outcome.Sent = text;
+    } else {
+        outcome.Quoted = QuotedName(text);
+        outcome.Sent = outcome.Quoted;
+    }
     outcome.Name = CheckQuotedName(text, outcome.Sent, engine);
     for (GameFinding& finding : outcome.Name.Findings) {
         finding.Position = position;
@@ -400,7 +406,7 @@ template <class ForEachLine> ScriptVerdict CheckLines(Engine engine, ForEachLine
         AddLineFindings(text, time, ++position, engine, line, verdict.Findings);
         bytes += GeneratedBytes(line);
         verdict.WaitSteps += line.Steps;
-        frames.Add(position, std::move(line.Sent), std::move(line.Name.ServerName), line.Steps,
+        frames.Add(position, line.Sent, std::move(line.Name.ServerName), line.Steps,
                    line.Steps < 2);
     });
     verdict.Frames = position;

@@ -350,6 +350,10 @@ bool LeavesOutOfName(std::string_view text) {
     return HasUnsafeByte(text);
 }
 
+bool IsQuotedAsItStands(std::string_view text) {
+    return GoesInWhole(text);
+}
+
 std::string QuotedName(std::string_view text) {
     if (GoesInWhole(text)) {
         return std::string(text);

@@ -32,6 +32,8 @@ bool LeavesOutOfName(std::string_view text);
 std::string NameLine(std::string_view text);
 // The name exactly as NameLine puts it between the quotes.
 std::string QuotedName(std::string_view text);
+// Whether QuotedName(text) is text as it stands, as it is for nearly every name.
+bool IsQuotedAsItStands(std::string_view text);
 // The bytes of SafeNameText that NameLine keeps, when it has to cut them.
 std::optional<size_t> NameCut(std::string_view text);
 // "the name is cut to K bytes to fit the game's command line"
