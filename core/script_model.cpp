@@ -132,10 +132,6 @@ bool AnimationScript::RemoveLine(int p) {
     return true;
 }
 
-void AnimationScript::Reserve(int count) {
-    pool_.Reserve(static_cast<size_t>(std::clamp(count, 0, MaxLines - LineCount())));
-}
-
 void AnimationScript::ClearLines() {
     lines_.clear();
     pool_.Clear();

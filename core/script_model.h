@@ -140,8 +140,6 @@ class AnimationScript {
     bool AppendLine(ScriptLine line) { return InsertLine(LineCount() + 1, std::move(line)); }
     // A line made in its place from its fields, for readers that hold them as views.
     bool AppendLine(std::string_view text, std::string_view time, std::string_view action);
-    // Room made ahead for count more lines, for a reader that knows how many it will add.
-    void Reserve(int count);
     bool InsertLine(int p, ScriptLine line);
     bool RemoveLine(int p);
     void ClearLines();

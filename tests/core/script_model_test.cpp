@@ -186,7 +186,6 @@ TEST(AnimationScript, EditsMatchAPlainListOfLines) {
         case 6: {
             AnimationScript copy = script;
             script.ClearLines();
-            script.Reserve(some(50));
             script = std::move(copy);
             break;
         }
