@@ -116,16 +116,20 @@ void Write_Core(benchmark::State& state) {
     }
 }
 
-// The least a durable replacement takes: a temporary file, written, synced, renamed.
+// The least a durable replacement takes: a temporary file, written, synced, renamed, and the
+// folder synced, without which the rename may not survive a crash and the save is lost.
 void Write_Baseline(benchmark::State& state) {
     const std::string path = TempFile("write-baseline.cmq");
     const std::string temporary = path + ".tmp";
+    const std::string folder = fs::path(path).parent_path().string();
     const std::string bytes = FormatAnimationFile(LargeScript());
     for (auto _ : state) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        const bool done =
-            fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
-            ::fsync(fd) == 0 && ::close(fd) == 0 && ::rename(temporary.c_str(), path.c_str()) == 0;
+        bool done = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) &&
+                    ::fsync(fd) == 0 && ::close(fd) == 0 &&
+                    ::rename(temporary.c_str(), path.c_str()) == 0;
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        done = done && dir >= 0 && ::fsync(dir) == 0 && ::close(dir) == 0;
         if (!done) {
             state.SkipWithError("write failed");
         }

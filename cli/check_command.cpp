@@ -36,22 +36,31 @@ std::optional<ScriptVerdict> CheckFile(const std::string& path, Engine engine, s
         LeaveAtExit(std::move(*text));
         return verdict;
     }
-    auto script = ParseAnimationFile(*text);
+    // Checked as it is read, without making a script of it.
+    auto verdict = CheckAnimationFile(*text, engine);
     LeaveAtExit(std::move(*text));
-    if (!script) {
-        ReportReadError(path, script.error(), err);
+    if (!verdict) {
+        ReportReadError(path, verdict.error(), err);
         return std::nullopt;
     }
-    auto verdict = CheckScript(script.value(), engine);
-    LeaveAtExit(std::move(script).value());
-    return verdict;
+    return std::move(verdict).value();
 }
 
 // What the player lives through first, then what is wrong, then the sizes.
 std::string Report(const ScriptVerdict& verdict) {
+    // Sized first: a long script has a finding on most lines.
+    constexpr size_t positionAndEnd = 16;
+    size_t size = 256;
+    for (const auto* list : {&verdict.Notes, &verdict.Findings}) {
+        for (const GameFinding& finding : *list) {
+            size += finding.Message.size() + positionAndEnd;
+        }
+    }
     std::string report;
+    report.reserve(size);
     for (const GameFinding& note : verdict.Notes) {
-        report += Cp1252ToUtf8(note.Message) + '\n';
+        AppendCp1252AsUtf8(report, note.Message);
+        report += '\n';
     }
     for (const GameFinding& finding : verdict.Findings) {
         if (finding.Position > 0) {
@@ -59,7 +68,9 @@ std::string Report(const ScriptVerdict& verdict) {
         } else {
             report.append("script");
         }
-        report.append(": ").append(Cp1252ToUtf8(finding.Message)).append(1, '\n');
+        report.append(": ");
+        AppendCp1252AsUtf8(report, finding.Message);
+        report += '\n';
     }
     return report.append(SummaryText(verdict)).append(1, '\n');
 }

@@ -1,5 +1,6 @@
 #include "animation_file.h"
 
+#include "buffer_writer.h"
 #include "file_io.h"
 
 #include <algorithm>
@@ -15,12 +16,14 @@ bool IsLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
-// The last guard: whatever let a line break into a field, the file keeps its records.
-void AppendField(std::string& out, std::string_view field) {
-    const size_t start = out.size();
-    out.append(field);
-    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), IsLineBreak, ' ');
-    out.append(LineEnd);
+// The bytes of a file of the script's lines, each field followed by a line end.
+template <class Put> void PutFields(const AnimationScript& script, Put put) {
+    put(AnimationFileHeader);
+    for (const auto& line : script.Lines()) {
+        put(line.Text);
+        put(line.Time);
+        put(line.Action);
+    }
 }
 
 } // namespace
@@ -71,7 +74,7 @@ Result<AnimationScript> ParseAnimationFile(std::string_view content) {
     bool tooMany = false;
     ForEachRecord(content, [&](std::string_view text, std::string_view time) {
         // Every line read from a file gets the one action the program knows.
-        tooMany = !script.AppendLine({std::string(text), std::string(time), DefaultAction});
+        tooMany = !script.AppendLine(text, time, DefaultAction);
         return !tooMany;
     });
     if (tooMany) {
@@ -92,13 +95,24 @@ Status VisitAnimationFile(std::string_view content, const RecordVisitor& visit) 
 }
 
 std::string FormatAnimationFile(const AnimationScript& script) {
-    std::string out;
-    out.reserve(16 + static_cast<size_t>(script.LineCount()) * 40);
-    out.append(AnimationFileHeader).append(LineEnd);
-    for (const auto& line : script.Lines()) {
-        AppendField(out, line.Text);
-        AppendField(out, line.Time);
-        AppendField(out, line.Action);
+    constexpr size_t lineEnd = std::string_view(LineEnd).size();
+    size_t size = 0;
+    PutFields(script, [&size](std::string_view field) { size += field.size() + lineEnd; });
+    std::string out(size, '\0');
+    BufferWriter writer(out.data());
+    PutFields(script, [&writer](std::string_view field) {
+        writer.Put(field);
+        writer.Put(LineEnd);
+    });
+    // The last guard: whatever let a line break into a field, the file keeps its records. One
+    // count over the whole text finds it, as every line end has two of these bytes.
+    const size_t fields = 1 + 3 * static_cast<size_t>(script.LineCount());
+    if (CountLineBreakBytes(out) != lineEnd * fields) {
+        char* at = out.data();
+        PutFields(script, [&at](std::string_view field) {
+            std::replace_if(at, at + field.size(), IsLineBreak, ' ');
+            at += field.size() + lineEnd;
+        });
     }
     return out;
 }

@@ -21,4 +21,16 @@ inline std::string WithoutQuotes(std::string_view s) {
     return out;
 }
 
+// Hands use the argument WithoutQuotes gives, as a view: nearly every argument has its quotes
+// at its two ends only, and then it is the bytes between them.
+template <class Use> void UseWithoutQuotes(std::string_view s, Use use) {
+    const bool ends = s.size() >= 2 && s.front() == '"' && s.back() == '"';
+    const std::string_view inner = ends ? s.substr(1, s.size() - 2) : s;
+    if (inner.find('"') == std::string_view::npos) {
+        use(inner);
+    } else {
+        use(std::string_view(WithoutQuotes(s)));
+    }
+}
+
 } // namespace cmq

@@ -1,5 +1,6 @@
 #include "engine_profile.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace cmq {
@@ -38,30 +39,42 @@ struct RetailCleaning {
     int Visible = 0;
     int NonBlank = 0;
 
+    // Kept is written in place, as it never outgrows the name.
     void Run(std::string_view in, bool keepBlack, size_t limit) {
+        Out.Kept.resize(std::min(in.size(), limit));
+        Out.Kept.resize(Keep(in, keepBlack, limit, Out.Kept.data()));
+    }
+
+  private:
+    // The bytes put at kept. The counts are kept apart from the members until the end: a store
+    // through kept could be one into them, which would cost a reload at every byte.
+    size_t Keep(std::string_view in, bool keepBlack, size_t limit, char* kept) {
+        size_t n = 0;
         int spaces = 0;
+        int visible = 0;
+        int nonBlank = 0;
         for (size_t i = 0; i < in.size(); ++i) {
             const char ch = in[i];
-            if (Out.Kept.empty() && ch == ' ') {
+            if (n == 0 && ch == ' ') {
                 Out.DroppedLeadingBlanks = true;
                 continue;
             }
             if (ch == '^') {
                 if (i + 1 == in.size()) {
                     Out.DroppedTrailingCaret = true;
-                    return;
+                    break;
                 }
                 const char code = in[++i];
                 if (!keepBlack && IsBlackCode(code)) {
                     NoteBlackCode(Out, code);
                     continue;
                 }
-                if (Out.Kept.size() + 2 > limit) {
+                if (n + 2 > limit) {
                     Out.Cut = true;
-                    return;
+                    break;
                 }
-                Out.Kept += ch;
-                Out.Kept += code;
+                kept[n++] = ch;
+                kept[n++] = code;
                 continue;
             }
             spaces = ch == ' ' ? spaces + 1 : 0;
@@ -69,14 +82,17 @@ struct RetailCleaning {
                 Out.CutBlankRun = true;
                 continue;
             }
-            if (Out.Kept.size() + 1 > limit) {
+            if (n + 1 > limit) {
                 Out.Cut = true;
-                return;
+                break;
             }
-            Out.Kept += ch;
-            ++Visible;
-            NonBlank += ch != ' ' ? 1 : 0;
+            kept[n++] = ch;
+            ++visible;
+            nonBlank += ch != ' ' ? 1 : 0;
         }
+        Visible = visible;
+        NonBlank = nonBlank;
+        return n;
     }
 };
 
@@ -157,9 +173,12 @@ CleanedName CleanName(Engine engine, std::string_view name) {
     int visible = 0;
     int nonBlank = 0;
     CleanedName out = CleanOnce(engine, name, NameByteLimit, visible, nonBlank);
+    // Without a cut the limit never came into it, and a run without one keeps the same.
     int ignored = 0;
-    out.Uncut =
-        CleanOnce(engine, name, std::numeric_limits<size_t>::max(), ignored, ignored).Kept.size();
+    out.Uncut = !out.Cut
+                    ? out.Kept.size()
+                    : CleanOnce(engine, name, std::numeric_limits<size_t>::max(), ignored, ignored)
+                          .Kept.size();
     out.Unnamed = out.Kept.empty() || visible <= 0;
     out.BlanksOnly = !out.Unnamed && nonBlank == 0;
     return out;

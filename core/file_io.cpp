@@ -321,12 +321,32 @@ std::uint64_t BytesEqual(std::uint64_t word, char byte) {
     return ~(((x & lows) + lows) | x | lows);
 }
 
+bool IsLineBreakByte(char c) {
+    return c == '\r' || c == '\n';
+}
+
 // How many bytes of a BytesEqual mask are set, without a library call for popcount.
 size_t CountMarked(std::uint64_t mask) {
     return static_cast<size_t>(((mask >> 7) * 0x0101010101010101) >> 56);
 }
 
 } // namespace
+
+size_t CountLineBreakBytes(std::string_view text) {
+    size_t breaks = 0;
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; text.size() - i >= 8; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            breaks += CountMarked(BytesEqual(word, '\r') | BytesEqual(word, '\n'));
+        }
+    }
+    for (; i < text.size(); ++i) {
+        breaks += IsLineBreakByte(text[i]) ? 1 : 0;
+    }
+    return breaks;
+}
 
 size_t CountLines(std::string_view text) {
     size_t breaks = 0;

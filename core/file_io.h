@@ -116,6 +116,8 @@ inline bool LineReader::Next(std::string_view& line) {
 
 // The number of lines a LineReader gives for text.
 size_t CountLines(std::string_view text);
+// The number of CR and LF bytes in text.
+size_t CountLineBreakBytes(std::string_view text);
 
 inline constexpr const char* LineEnd = "\r\n";
 

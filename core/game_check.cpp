@@ -1,5 +1,6 @@
 #include "game_check.h"
 
+#include "animation_file.h"
 #include "blanks.h"
 #include "console_text.h"
 #include "file_io.h"
@@ -101,14 +102,21 @@ void AppendPercentFinding(NameVerdict& verdict, Engine engine) {
     }
 }
 
+bool IsAscii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engine) {
     std::string deleted;
-    const std::string sendable = Sendable(sent, deleted);
+    // Nearly every name is plain ASCII, and the game sends it as it is.
+    const std::string kept = IsAscii(sent) ? std::string() : Sendable(sent, deleted);
+    const std::string_view sendable = deleted.empty() ? sent : std::string_view(kept);
     if (!deleted.empty()) {
         verdict.Findings.push_back(Finding(
             K::Deleted, "The game deletes every character above 127 (" + Quoted(deleted) + ")"));
     }
-    const CleanedName cleaned = CleanName(engine, sendable);
+    CleanedName cleaned = CleanName(engine, sendable);
     AppendCleaningFindings(verdict, cleaned);
     verdict.KeptBytes = static_cast<int>(cleaned.Uncut);
     if (cleaned.Unnamed) {
@@ -116,7 +124,7 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engi
         verdict.Findings.push_back(Finding(K::Unnamed, UnnamedMessage));
         return;
     }
-    verdict.ServerName = cleaned.Kept;
+    verdict.ServerName = std::move(cleaned.Kept);
     if (cleaned.BlanksOnly) {
         verdict.Findings.push_back(Finding(K::BlanksOnly, BlanksOnlyMessage));
     }
@@ -136,16 +144,41 @@ GameFinding ShortWaitFinding(int position) {
 
 // The steps a wait value holds: the game reads its whole part, and a negative one waits not.
 long StepsOf(std::string_view value) {
+    // A generated wait is nearly always one or two digits.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.size() == 2 && digit(value[0]) && digit(value[1])) {
+        return (value[0] - '0') * 10 + (value[1] - '0');
+    }
     return std::max(0L, FloorOfNumericText(value).value_or(0));
 }
 
 // One set name command as the game runs it, with the waits that follow it.
 struct Frame {
     int Position = 0;
-    std::string Sent;
-    std::string Seen;
     long Steps = 0;
     bool ShortWaitFound = false;
+    bool LooksAsBefore = false; // the other players see the same name as in the frame before
+};
+
+// The frames in order, with only what the verdict needs of each; the names are compared as
+// they come, and only the last one, which the player keeps, is held.
+class FrameList {
+  public:
+    void Reserve(size_t count) { frames_.reserve(count); }
+    void Add(int position, std::string_view sent, std::string seen, long steps, bool shortWait) {
+        const bool same = !frames_.empty() && seen == lastSeen_;
+        frames_.push_back({position, steps, shortWait, same});
+        lastSent_.assign(sent);
+        lastSeen_ = std::move(seen);
+    }
+    std::vector<Frame>& Items() { return frames_; }
+    const std::vector<Frame>& Items() const { return frames_; }
+    const std::string& LastSent() const { return lastSent_; }
+
+  private:
+    std::vector<Frame> frames_;
+    std::string lastSent_;
+    std::string lastSeen_;
 };
 
 long HalfMilliseconds(long steps, int frameMilliseconds) {
@@ -175,7 +208,7 @@ void AddUnseenFindings(const std::vector<Frame>& frames, int frameMilliseconds,
 void AddLooksTheSameFindings(const std::vector<Frame>& frames, std::vector<GameFinding>& findings) {
     for (size_t first = 0; first < frames.size();) {
         size_t last = first;
-        while (last + 1 < frames.size() && frames[last + 1].Seen == frames[first].Seen) {
+        while (last + 1 < frames.size() && frames[last + 1].LooksAsBefore) {
             ++last;
         }
         if (last > first) {
@@ -193,7 +226,7 @@ std::vector<long> RenameTimes(const std::vector<Frame>& frames, int frameMillise
     std::vector<long> times;
     long at = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (i == 0 || frames[i].Seen != frames[i - 1].Seen) {
+        if (i == 0 || !frames[i].LooksAsBefore) {
             times.push_back(at);
         }
         at += HalfMilliseconds(frames[i].Steps, frameMilliseconds);
@@ -231,9 +264,8 @@ std::string HeadlineText(const ScriptVerdict& verdict) {
     return "While it runs (" + duration + "), your keys and console commands wait.";
 }
 
-void AddNotes(ScriptVerdict& verdict, const std::vector<Frame>& frames,
-              const std::vector<long>& renames) {
-    if (frames.empty()) {
+void AddNotes(ScriptVerdict& verdict, const FrameList& list, const std::vector<long>& renames) {
+    if (list.Items().empty()) {
         return;
     }
     auto& notes = verdict.Notes;
@@ -249,7 +281,7 @@ void AddNotes(ScriptVerdict& verdict, const std::vector<Frame>& frames,
                          "apart, and for 800 ms after the last change"});
     }
     notes.push_back({0, K::KeptName,
-                     "The name you keep is the last frame's, " + Quoted(frames.back().Sent) +
+                     "The name you keep is the last frame's, " + Quoted(list.LastSent()) +
                          ": the game also writes it to your config on every frame"});
     notes.push_back({0, K::Intermission, IntermissionMessage});
 }
@@ -278,15 +310,21 @@ void AddScriptFindings(ScriptVerdict& verdict, const std::vector<long>& renames)
     }
 }
 
-// Line findings in order of their lines, the whole script's last.
-void SortByPosition(std::vector<GameFinding>& findings) {
-    std::stable_sort(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
+// Line findings in order of their lines, the whole script's last: the findings are runs
+// already in that order, ending at the given sizes, and merging them keeps each line's in
+// the order they were found.
+void SortByPosition(std::vector<GameFinding>& findings, std::array<size_t, 2> runEnds) {
+    const auto before = [](const GameFinding& a, const GameFinding& b) {
         const auto key = [](int p) { return p == 0 ? INT_MAX : p; };
         return key(a.Position) < key(b.Position);
-    });
+    };
+    const auto at = [&findings](size_t n) { return findings.begin() + static_cast<long>(n); };
+    std::inplace_merge(findings.begin(), at(runEnds[0]), at(runEnds[1]), before);
+    std::inplace_merge(findings.begin(), at(runEnds[1]), findings.end(), before);
 }
 
-void Conclude(ScriptVerdict& verdict, const std::vector<Frame>& frames) {
+void Conclude(ScriptVerdict& verdict, const FrameList& list) {
+    const std::vector<Frame>& frames = list.Items();
     const EngineProfile& profile = ProfileOf(verdict.CheckedFor);
     verdict.RunsInRetail = verdict.ScriptBytes <= RetailScriptLimit;
     verdict.RunsInOpenSource = verdict.ScriptBytes <= OpenSourceScriptLimit;
@@ -294,31 +332,87 @@ void Conclude(ScriptVerdict& verdict, const std::vector<Frame>& frames) {
     verdict.Seconds = WaitSeconds(verdict.WaitSteps, profile.FrameMilliseconds);
     const std::vector<long> renames = RenameTimes(frames, profile.FrameMilliseconds);
     verdict.Renames = static_cast<int>(renames.size());
+    const size_t lineFindings = verdict.Findings.size();
     AddUnseenFindings(frames, profile.FrameMilliseconds, verdict.Findings);
+    const size_t unseenFindings = verdict.Findings.size();
     AddLooksTheSameFindings(frames, verdict.Findings);
-    SortByPosition(verdict.Findings);
+    SortByPosition(verdict.Findings, {lineFindings, unseenFindings});
     AddScriptFindings(verdict, renames);
-    AddNotes(verdict, frames, renames);
+    AddNotes(verdict, list, renames);
 }
 
-std::vector<GameFinding> LineFindings(const ScriptLine& line, int position, Engine engine,
-                                      NameVerdict& name) {
-    name = CheckName(line.Text, engine);
-    std::vector<GameFinding> findings = name.Findings;
-    for (GameFinding& finding : findings) {
-        finding.Position = position;
+// CheckName of text, whose QuotedName is sent.
+NameVerdict CheckQuotedName(std::string_view text, std::string_view sent, Engine engine) {
+    NameVerdict verdict = CheckSentName(sent, engine);
+    if (LeavesOutOfName(text)) {
+        verdict.Findings.insert(verdict.Findings.begin(), Finding(K::LeftOut, LeftOutMessage));
     }
+    return verdict;
+}
+
+// What the check of one line finds out besides its findings.
+struct LineOutcome {
+    NameVerdict Name;
+    std::string_view Sent; // the text itself, or Quoted
+    std::string Quoted;    // the name as sent, when it differs from the text
+    std::string Wait;      // the wait value as generated
+    long Steps = 0;
+};
+
+// What a line adds to the generated script: its set name and wait lines, each after a line end.
+size_t GeneratedBytes(const LineOutcome& line) {
+    constexpr std::string_view around = "\r\nset name \"\"\r\nwait ";
+    return around.size() + line.Sent.size() + line.Wait.size();
+}
+
+// Appends the findings of one line to findings.
+void AddLineFindings(std::string_view text, std::string_view time, int position, Engine engine,
+                     LineOutcome& outcome, std::vector<GameFinding>& findings) {
+    if (IsQuotedAsItStands(text)) {
+        outcome.Sent = text;
+    } else {
+        outcome.Quoted = QuotedName(text);
+        outcome.Sent = outcome.Quoted;
+    }
+    outcome.Name = CheckQuotedName(text, outcome.Sent, engine);
+    for (GameFinding& finding : outcome.Name.Findings) {
+        finding.Position = position;
+        findings.push_back(std::move(finding));
+    }
+    outcome.Name.Findings.clear();
     // The generator cuts what would not fit the game's command line.
-    if (const auto kept = NameCut(line.Text)) {
+    if (const auto kept = NameCut(text)) {
         findings.push_back({position, K::LongLine, Sentence(NameCutText(*kept))});
     }
-    if (const auto cut = WaitCut(line.Time)) {
+    if (const auto cut = WaitCut(time)) {
         findings.push_back({position, K::LongLine, Sentence(WaitCutText(*cut))});
     }
-    if (StepsOf(WaitValue(line.Time, nullptr)) < 2) {
+    outcome.Wait = WaitValue(time, nullptr);
+    outcome.Steps = StepsOf(outcome.Wait);
+    if (outcome.Steps < 2) {
         findings.push_back(ShortWaitFinding(position));
     }
-    return findings;
+}
+
+// The verdict on the lines that forEach hands to its visitor, as text and time, in order.
+template <class ForEachLine> ScriptVerdict CheckLines(Engine engine, ForEachLine forEach) {
+    ScriptVerdict verdict;
+    verdict.CheckedFor = engine;
+    FrameList frames;
+    size_t bytes = GameScriptSize(AnimationScript{});
+    int position = 0;
+    forEach([&](std::string_view text, std::string_view time) {
+        LineOutcome line;
+        AddLineFindings(text, time, ++position, engine, line, verdict.Findings);
+        bytes += GeneratedBytes(line);
+        verdict.WaitSteps += line.Steps;
+        frames.Add(position, line.Sent, std::move(line.Name.ServerName), line.Steps,
+                   line.Steps < 2);
+    });
+    verdict.Frames = position;
+    verdict.ScriptBytes = bytes + std::string_view(LineEnd).size();
+    Conclude(verdict, frames);
+    return verdict;
 }
 
 // The commands of one file line as the game's console splits them: at a ';' outside double
@@ -383,7 +477,7 @@ class TextCheck {
         }
     }
 
-    std::vector<Frame>& Frames() { return frames_; }
+    const FrameList& Frames() const { return frames_; }
 
   private:
     void LongCommand(std::string_view command, int position) {
@@ -412,7 +506,7 @@ class TextCheck {
             verdict_.Findings.push_back(std::move(finding));
         }
         if (!verdict_.Endless) {
-            frames_.push_back({position, std::move(sent), name.ServerName, 0, false});
+            frames_.Add(position, std::move(sent), std::move(name.ServerName), 0, false);
         }
     }
 
@@ -431,15 +525,15 @@ class TextCheck {
             return;
         }
         verdict_.WaitSteps += steps;
-        if (!frames_.empty()) {
-            frames_.back().Steps += steps;
-            frames_.back().ShortWaitFound |= steps < 2;
+        if (!frames_.Items().empty()) {
+            frames_.Items().back().Steps += steps;
+            frames_.Items().back().ShortWaitFound |= steps < 2;
         }
     }
 
     ScriptVerdict& verdict_;
     Engine engine_;
-    std::vector<Frame> frames_;
+    FrameList frames_;
 };
 
 } // namespace
@@ -463,11 +557,7 @@ NameVerdict CheckSentName(std::string_view sent, Engine engine) {
 }
 
 NameVerdict CheckName(std::string_view text, Engine engine) {
-    NameVerdict verdict = CheckSentName(QuotedName(text), engine);
-    if (SafeNameText(text).size() != text.size()) {
-        verdict.Findings.insert(verdict.Findings.begin(), Finding(K::LeftOut, LeftOutMessage));
-    }
-    return verdict;
+    return CheckQuotedName(text, QuotedName(text), engine);
 }
 
 std::string NameSizeText(int byteCount) {
@@ -475,28 +565,27 @@ std::string NameSizeText(int byteCount) {
 }
 
 std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine engine) {
-    NameVerdict name;
-    return LineFindings(line, position, engine, name);
+    LineOutcome outcome;
+    std::vector<GameFinding> findings;
+    AddLineFindings(line.Text, line.Time, position, engine, outcome, findings);
+    return findings;
 }
 
 ScriptVerdict CheckScript(const AnimationScript& script, Engine engine) {
-    ScriptVerdict verdict;
-    verdict.CheckedFor = engine;
-    std::vector<Frame> frames;
-    frames.reserve(static_cast<size_t>(script.LineCount()));
-    for (int p = 1; p <= script.LineCount(); ++p) {
-        const ScriptLine& line = script.LineAt(p);
-        NameVerdict name;
-        for (GameFinding& finding : LineFindings(line, p, engine, name)) {
-            verdict.Findings.push_back(std::move(finding));
+    return CheckLines(engine, [&script](const auto& visit) {
+        for (const ScriptLine& line : script.Lines()) {
+            visit(line.Text, line.Time);
         }
-        const long steps = StepsOf(WaitValue(line.Time, nullptr));
-        verdict.WaitSteps += steps;
-        frames.push_back({p, QuotedName(line.Text), name.ServerName, steps, steps < 2});
+    });
+}
+
+Result<ScriptVerdict> CheckAnimationFile(std::string_view content, Engine engine) {
+    Status read;
+    ScriptVerdict verdict =
+        CheckLines(engine, [&](const auto& visit) { read = VisitAnimationFile(content, visit); });
+    if (!read) {
+        return read.error();
     }
-    verdict.Frames = script.LineCount();
-    verdict.ScriptBytes = GameScriptSize(script) + std::string_view(LineEnd).size();
-    Conclude(verdict, frames);
     return verdict;
 }
 

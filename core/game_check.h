@@ -2,6 +2,7 @@
 
 #include "engine_profile.h"
 #include "game_script.h"
+#include "result.h"
 #include "script_model.h"
 
 #include <cstddef>
@@ -88,6 +89,9 @@ struct ScriptVerdict {
 };
 
 ScriptVerdict CheckScript(const AnimationScript& script, Engine engine = Engine::Retail);
+// CheckScript of the script ParseAnimationFile makes of an animation file's bytes, without
+// making it; fails where ParseAnimationFile fails.
+Result<ScriptVerdict> CheckAnimationFile(std::string_view content, Engine engine = Engine::Retail);
 // A .cfg as read: positions are lines of the file.
 ScriptVerdict CheckGameScriptText(std::string_view text, Engine engine = Engine::Retail);
 

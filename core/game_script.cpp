@@ -2,11 +2,13 @@
 
 #include "animation_file.h"
 #include "blanks.h"
+#include "buffer_writer.h"
 #include "console_text.h"
 #include "file_io.h"
 #include "palette.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace cmq {
@@ -32,19 +34,34 @@ bool IsUnsafeInName(char c) {
     return UnsafeInName[static_cast<unsigned char>(c)];
 }
 
-// Puts bytes into a string that already has room for them, without a string's checks.
-class BufferWriter {
-  public:
-    explicit BufferWriter(char* at) : at_(at) {}
-    void Put(std::string_view bytes) {
-        std::memcpy(at_, bytes.data(), bytes.size());
-        at_ += bytes.size();
-    }
-    char* At() const { return at_; }
+// Whether a word may hold an unsafe byte: a byte below 14 (NUL, LF and CR among them) or a
+// double quote. Five operations fewer than a test for each of the four.
+bool MayHoldUnsafeByte(const char* at) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = ones << 7;
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const std::uint64_t quotes = word ^ (ones * '"');
+    return (((word - ones * 14) & ~word) | ((quotes - ones) & ~quotes)) & highs;
+}
 
-  private:
-    char* at_;
-};
+// Eight bytes at a time, the last eight overlapping, as nearly every name is safe whole; a
+// word that may hold one is looked at byte by byte.
+bool HasUnsafeByte(std::string_view text) {
+    const auto any = [](const char* from, const char* to) {
+        return std::any_of(from, to, IsUnsafeInName);
+    };
+    if (text.size() < 8) {
+        return any(text.begin(), text.end());
+    }
+    const char* const last = text.data() + text.size() - 8;
+    for (const char* at = text.data(); at < last; at += 8) {
+        if (MayHoldUnsafeByte(at) && any(at, at + 8)) {
+            return true;
+        }
+    }
+    return MayHoldUnsafeByte(last) && any(last, last + 8);
+}
 
 struct StringWriter {
     std::string& Out;
@@ -120,7 +137,7 @@ std::string_view WholeWaitText(long value) {
     return texts.at(static_cast<size_t>(value));
 }
 
-std::string_view WaitValueOf(std::string_view time, const NotifyFunction& notify) {
+std::string_view ReadWaitValue(std::string_view time, const NotifyFunction& notify) {
     const auto value = FloorOfNumericText(time);
     if (!value) {
         if (notify) {
@@ -138,18 +155,23 @@ std::string_view WaitValueOf(std::string_view time, const NotifyFunction& notify
     return time.size() > WaitRoom ? WholeWaitText(*value) : time;
 }
 
+std::string_view WaitValueOf(std::string_view time, const NotifyFunction& notify) {
+    // Nearly every Time is a whole number of one or two digits: the wait as written, 0 aside.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if ((time.size() == 1 || time.size() == 2) && digit(time.front()) && digit(time.back())) {
+        return time.front() == '0' && time.back() == '0' ? "5" : time;
+    }
+    return ReadWaitValue(time, notify);
+}
+
 std::string LineNotice(int position, std::string_view text) {
     return "line " + std::to_string(position) + ": " + std::string(text);
 }
 
-// Enough room for the generated text, so it is built without moving.
-size_t GeneratedSizeBound(const AnimationScript& script) {
+// The most bytes WriteScriptLine puts for a line: a wait value can be longer than its Time.
+size_t LineRoom(std::string_view text, std::string_view time) {
     constexpr size_t perLine = sizeof("\r\nset name \"^7\"\r\nwait ") + 2;
-    size_t size = 7 * 32;
-    for (const auto& line : script.Lines()) {
-        size += perLine + line.Text.size() + line.Time.size();
-    }
-    return size;
+    return perLine + text.size() + time.size();
 }
 
 // Counts the bytes a writer would put, to size a text without building it.
@@ -201,17 +223,28 @@ template <class Writer> void WriteBanner(Writer& out) {
     }
 }
 
+// Nearly every name goes between the quotes as it stands, and is written in fewer pieces.
+bool GoesInWhole(std::string_view text) {
+    return !text.empty() && FitsWhole(text) && text.front() != ' ' && !HasUnsafeByte(text);
+}
+
 // One script line's name and wait lines, with its notices in the order a reader meets them.
 template <class Writer>
 void WriteScriptLine(Writer& out, int position, std::string_view text, std::string_view time,
                      const NotifyFunction& notify) {
-    if (const auto kept = notify ? NameCut(text) : std::nullopt) {
-        notify(LineNotice(position, NameCutText(*kept)));
+    if (GoesInWhole(text)) {
+        out.Put("\r\nset name \"");
+        out.Put(text);
+        out.Put("\"\r\nwait ");
+    } else {
+        if (const auto kept = notify ? NameCut(text) : std::nullopt) {
+            notify(LineNotice(position, NameCutText(*kept)));
+        }
+        out.Put(LineEnd);
+        WriteNameLine(out, text);
+        out.Put(LineEnd);
+        out.Put("wait ");
     }
-    out.Put(LineEnd);
-    WriteNameLine(out, text);
-    out.Put(LineEnd);
-    out.Put("wait ");
     out.Put(WaitValueOf(time, notify));
     if (const auto cut = notify ? WaitCut(time) : std::nullopt) {
         notify(LineNotice(position, WaitCutText(*cut)));
@@ -222,7 +255,11 @@ void WriteScriptLine(Writer& out, int position, std::string_view text, std::stri
 class ImportState {
   public:
     bool TooMany() const { return tooMany_; }
-    AnimationScript& Script() { return script_; }
+    // The script once every line has been handled.
+    AnimationScript& Finish() {
+        AddPendingName();
+        return script_;
+    }
 
     void HandleLine(std::string_view line) {
         line = TrimLeadingBlanks(line);
@@ -247,23 +284,34 @@ class ImportState {
     void HandleCommand(std::string_view command) {
         if (StartsWithIgnoringCase(command, "set name")) {
             if (command.size() > 9) {
-                AddName(WithoutQuotes(command.substr(9)));
+                AddPendingName();
+                // Kept in a string that keeps its room from name to name.
+                UseWithoutQuotes(command.substr(9),
+                                 [this](std::string_view name) { pendingName_.assign(name); });
+                pendingTime_.clear();
+                pending_ = true;
             }
         } else if (command.starts_with("wait") && command.size() >= 6) {
-            const std::string value = WithoutQuotes(TrimBlanks(command.substr(5)));
-            const int last = script_.LineCount();
-            if (IsNumericText(TrimBlanks(value)) && last > 0 && script_.LineAt(last).Time.empty()) {
-                script_.SetLineTime(last, std::string(TrimBlanks(value)));
-            }
+            UseWithoutQuotes(TrimBlanks(command.substr(5)), [this](std::string_view value) {
+                value = TrimBlanks(value);
+                if (pending_ && pendingTime_.empty() && IsNumericText(value)) {
+                    pendingTime_ = value;
+                }
+            });
         }
     }
 
-    void AddName(std::string name) {
-        if (!script_.AppendLine({std::move(name), "", ""})) {
-            tooMany_ = true;
+    // The last name is held until the next, so that its line is made once, with its Time.
+    void AddPendingName() {
+        if (pending_) {
+            tooMany_ = tooMany_ || !script_.AppendLine(pendingName_, pendingTime_, "");
+            pending_ = false;
         }
     }
 
+    bool pending_ = false;
+    std::string pendingName_;
+    std::string pendingTime_;
     AnimationScript script_;
     bool tooMany_ = false;
 };
@@ -298,7 +346,18 @@ std::string NameLine(std::string_view text) {
     return out;
 }
 
+bool LeavesOutOfName(std::string_view text) {
+    return HasUnsafeByte(text);
+}
+
+bool IsQuotedAsItStands(std::string_view text) {
+    return GoesInWhole(text);
+}
+
 std::string QuotedName(std::string_view text) {
+    if (GoesInWhole(text)) {
+        return std::string(text);
+    }
     constexpr std::string_view open = "set name \"";
     const std::string line = NameLine(text);
     return line.substr(open.size(), line.size() - open.size() - 1);
@@ -317,8 +376,11 @@ std::string NameCutText(size_t kept) {
 }
 
 std::optional<std::string> WaitCut(std::string_view time) {
+    if (time.size() <= WaitRoom) {
+        return std::nullopt;
+    }
     const auto value = FloorOfNumericText(time);
-    if (time.size() <= WaitRoom || !value || *value <= 0 || *value >= 100) {
+    if (!value || *value <= 0 || *value >= 100) {
         return std::nullopt;
     }
     return std::string(WholeWaitText(*value));
@@ -332,7 +394,7 @@ std::string NoNumberNotice(std::string_view time) {
     return "no number _" + std::string(time) + "_";
 }
 
-std::string WaitValue(const std::string& time, const NotifyFunction& notify) {
+std::string WaitValue(std::string_view time, const NotifyFunction& notify) {
     return std::string(WaitValueOf(time, notify));
 }
 
@@ -346,11 +408,18 @@ size_t GameScriptSize(const AnimationScript& script) {
 }
 
 std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify) {
-    std::string out(GeneratedSizeBound(script), '\0');
+    // Sized from a typical line, not from a pass over every line; a long script grows it.
+    constexpr size_t typicalLine = 48;
+    std::string out(7 * 32 + typicalLine * static_cast<size_t>(script.LineCount()), '\0');
     BufferWriter writer(out.data());
     WriteBanner(writer);
     int position = 0;
     for (const auto& line : script.Lines()) {
+        const size_t used = static_cast<size_t>(writer.At() - out.data());
+        if (const size_t room = LineRoom(line.Text, line.Time); out.size() - used < room) {
+            out.resize(std::max(2 * out.size(), used + room));
+            writer = BufferWriter(out.data() + used);
+        }
         WriteScriptLine(writer, ++position, line.Text, line.Time, notify);
     }
     out.resize(static_cast<size_t>(writer.At() - out.data()));
@@ -401,10 +470,11 @@ Result<AnimationScript> ParseGameScript(std::string_view content) {
     while (reader.Next(line) && !state.TooMany()) {
         state.HandleLine(line);
     }
+    AnimationScript& script = state.Finish();
     if (state.TooMany()) {
         return Error{ErrorNumber::TooManyLines, TooManyNamesInFile};
     }
-    return std::move(state.Script());
+    return std::move(script);
 }
 
 Result<AnimationScript> ReadGameScript(const std::string& path) {

@@ -25,18 +25,22 @@ const std::array<std::string, 7>& GameScriptBanner();
 // The Text as it goes between the quotes of a set name command: nothing in it may end the
 // quoted name, the command or the file, so a name can never add a command of its own.
 std::string SafeNameText(std::string_view text);
+// Whether SafeNameText leaves anything of text out.
+bool LeavesOutOfName(std::string_view text);
 
 // The set name line of a Text, its name cut so that the line fits CommandLineLimit.
 std::string NameLine(std::string_view text);
 // The name exactly as NameLine puts it between the quotes.
 std::string QuotedName(std::string_view text);
+// Whether QuotedName(text) is text as it stands, as it is for nearly every name.
+bool IsQuotedAsItStands(std::string_view text);
 // The bytes of SafeNameText that NameLine keeps, when it has to cut them.
 std::optional<size_t> NameCut(std::string_view text);
 // "the name is cut to K bytes to fit the game's command line"
 std::string NameCutText(size_t kept);
 
 // The wait value for a Time; notify hears of a Time that is not a number.
-std::string WaitValue(const std::string& time, const NotifyFunction& notify);
+std::string WaitValue(std::string_view time, const NotifyFunction& notify);
 // The whole number written instead of a numeric Time too long for the wait line.
 std::optional<std::string> WaitCut(std::string_view time);
 // "the wait is written as V to fit the game's command line"

@@ -1,6 +1,8 @@
 #include "script_model.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace cmq {
 
@@ -12,9 +14,74 @@ bool operator==(const ScriptLines& a, const std::vector<ScriptLine>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
+LinePool::LinePool(LinePool&& other) noexcept
+    : blocks_(std::exchange(other.blocks_, {})), free_(std::exchange(other.free_, {})) {}
+
+LinePool& LinePool::operator=(LinePool&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        blocks_ = std::exchange(other.blocks_, {});
+        free_ = std::exchange(other.free_, {});
+    }
+    return *this;
+}
+
+void LinePool::AddBlock(size_t capacity) {
+    auto* lines = std::allocator<ScriptLine>().allocate(capacity);
+    blocks_.push_back({lines, 0, capacity});
+}
+
+void LinePool::Grow() {
+    // Doubling keeps a small script small and a large one in few blocks.
+    constexpr size_t first = 16;
+    constexpr size_t largest = 4096;
+    AddBlock(blocks_.empty() ? first : std::min(blocks_.back().Capacity * 2, largest));
+}
+
+ScriptLine* LinePool::Make(ScriptLine&& line) {
+    if (ScriptLine* room = NextRoom()) {
+        return std::construct_at(room, std::move(line));
+    }
+    ScriptLine* slot = free_.back();
+    free_.pop_back();
+    *slot = std::move(line);
+    return slot;
+}
+
+ScriptLine* LinePool::Reuse(std::string_view text, std::string_view time, std::string_view action) {
+    ScriptLine* slot = free_.back();
+    free_.pop_back();
+    slot->Text.assign(text);
+    slot->Time.assign(time);
+    slot->Action.assign(action);
+    return slot;
+}
+
+void LinePool::Release(ScriptLine* line) {
+    *line = ScriptLine{};
+    free_.push_back(line);
+}
+
+void LinePool::Reserve(size_t count) {
+    const size_t room = blocks_.empty() ? 0 : blocks_.back().Capacity - blocks_.back().Made;
+    if (count > room + free_.size()) {
+        AddBlock(count - free_.size());
+    }
+}
+
+void LinePool::Clear() {
+    for (Block& block : blocks_) {
+        std::destroy_n(block.Lines, block.Made);
+        std::allocator<ScriptLine>().deallocate(block.Lines, block.Capacity);
+    }
+    blocks_.clear();
+    free_.clear();
+}
+
 AnimationScript::AnimationScript(const AnimationScript& other) : selected_(other.selected_) {
-    for (const auto& line : other.lines_) {
-        lines_.push_back(std::make_unique<ScriptLine>(*line));
+    pool_.Reserve(other.lines_.size());
+    for (const ScriptLine* line : other.lines_) {
+        lines_.push_back(pool_.Make(ScriptLine(*line)));
     }
 }
 
@@ -34,20 +101,30 @@ bool AnimationScript::InsertLine(int p, ScriptLine line) {
     if (p < 1 || p > LineCount() + 1 || !HasRoomFor(1)) {
         return false;
     }
-    lines_.insert(lines_.begin() + (p - 1), std::make_unique<ScriptLine>(std::move(line)));
+    Inserted(p, pool_.Make(std::move(line)));
+    return true;
+}
+
+void AnimationScript::Inserted(int p, ScriptLine* made) {
+    if (p == LineCount() + 1) {
+        lines_.push_back(made);
+    } else {
+        lines_.insert(lines_.begin() + (p - 1), made);
+    }
     if (selected_ == 0) {
         selected_ = 1;
     } else if (p <= selected_) {
         ++selected_;
     }
-    return true;
 }
 
 bool AnimationScript::RemoveLine(int p) {
     if (!IsValidPosition(p)) {
         return false;
     }
-    lines_.erase(lines_.begin() + (p - 1));
+    const auto at = lines_.begin() + (p - 1);
+    pool_.Release(*at);
+    lines_.erase(at);
     // Removing the selected line selects the line that takes its place, or the new last line.
     if (p < selected_ || selected_ > LineCount()) {
         --selected_;
@@ -57,6 +134,7 @@ bool AnimationScript::RemoveLine(int p) {
 
 void AnimationScript::ClearLines() {
     lines_.clear();
+    pool_.Clear();
     selected_ = 0;
 }
 

@@ -2,8 +2,9 @@
 
 #include <deque>
 #include <iterator>
-#include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cmq {
@@ -24,8 +25,43 @@ inline ScriptLine NewLine(std::string text) {
     return {std::move(text), DefaultTime, DefaultAction};
 }
 
-// Each line lives on its own, so an insert or a removal anywhere moves pointers, not lines.
-using LineStore = std::deque<std::unique_ptr<ScriptLine>>;
+// Each line keeps its place in memory, so an insert or a removal anywhere moves pointers, not
+// lines.
+using LineStore = std::deque<ScriptLine*>;
+
+// The script's lines, made in blocks so that a line costs no allocation of its own; a removed
+// line's slot is emptied and made again.
+class LinePool {
+  public:
+    LinePool() = default;
+    LinePool(LinePool&& other) noexcept;
+    LinePool& operator=(LinePool&& other) noexcept;
+    LinePool(const LinePool&) = delete;
+    LinePool& operator=(const LinePool&) = delete;
+    ~LinePool() { Clear(); }
+
+    ScriptLine* Make(ScriptLine&& line);
+    ScriptLine* Make(std::string_view text, std::string_view time, std::string_view action);
+    void Release(ScriptLine* line);
+    // Room for count more lines in one block.
+    void Reserve(size_t count);
+    void Clear();
+
+  private:
+    struct Block {
+        ScriptLine* Lines = nullptr;
+        size_t Made = 0;
+        size_t Capacity = 0;
+    };
+    void AddBlock(size_t capacity);
+    void Grow();
+    // Uninitialized room for the next line, or nullptr when a freed slot is there to reuse.
+    ScriptLine* NextRoom();
+    ScriptLine* Reuse(std::string_view text, std::string_view time, std::string_view action);
+
+    std::vector<Block> blocks_;
+    std::vector<ScriptLine*> free_;
+};
 
 // A read-only view of the lines in order, as a range of ScriptLine.
 class ScriptLines {
@@ -41,7 +77,7 @@ class ScriptLines {
         const_iterator() = default;
         explicit const_iterator(LineStore::const_iterator at) : at_(at) {}
         reference operator*() const { return **at_; }
-        pointer operator->() const { return at_->get(); }
+        pointer operator->() const { return *at_; }
         reference operator[](difference_type n) const { return *at_[n]; }
         const_iterator& operator++() { return ++at_, *this; }
         const_iterator operator++(int) { return const_iterator(at_++); }
@@ -102,6 +138,8 @@ class AnimationScript {
     ScriptLines Lines() const { return ScriptLines(lines_); }
 
     bool AppendLine(ScriptLine line) { return InsertLine(LineCount() + 1, std::move(line)); }
+    // A line made in its place from its fields, for readers that hold them as views.
+    bool AppendLine(std::string_view text, std::string_view time, std::string_view action);
     bool InsertLine(int p, ScriptLine line);
     bool RemoveLine(int p);
     void ClearLines();
@@ -120,8 +158,42 @@ class AnimationScript {
     }
 
   private:
+    void Inserted(int p, ScriptLine* made);
+
+    LinePool pool_;
     LineStore lines_;
     int selected_ = 0;
 };
+
+// Inline, as readers call these once a line.
+inline ScriptLine* LinePool::NextRoom() {
+    if (!free_.empty()) {
+        return nullptr;
+    }
+    if (blocks_.empty() || blocks_.back().Made == blocks_.back().Capacity) {
+        Grow();
+    }
+    Block& block = blocks_.back();
+    return block.Lines + block.Made++;
+}
+
+inline ScriptLine* LinePool::Make(std::string_view text, std::string_view time,
+                                  std::string_view action) {
+    if (ScriptLine* room = NextRoom()) {
+        return ::new (static_cast<void*>(room))
+            ScriptLine{std::string(text), std::string(time), std::string(action)};
+    }
+    return Reuse(text, time, action);
+}
+
+inline bool AnimationScript::AppendLine(std::string_view text, std::string_view time,
+                                        std::string_view action) {
+    if (!HasRoomFor(1)) {
+        return false;
+    }
+    lines_.push_back(pool_.Make(text, time, action));
+    selected_ = selected_ == 0 ? 1 : selected_;
+    return true;
+}
 
 } // namespace cmq

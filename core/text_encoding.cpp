@@ -1,5 +1,6 @@
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cmq {
@@ -99,12 +100,20 @@ char CodePointToCp1252(char32_t cp) {
     return '?';
 }
 
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    // ASCII is the same in both, and most texts are nothing else up to their end.
+    const auto high = std::find_if(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    out.append(bytes.begin(), high);
+    for (auto c = high; c != bytes.end(); ++c) {
+        AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(*c)));
+    }
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
-    }
+    AppendCp1252AsUtf8(out, bytes);
     return out;
 }
 

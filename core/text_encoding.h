@@ -13,6 +13,8 @@ char32_t Cp1252ToCodePoint(unsigned char byte);
 char CodePointToCp1252(char32_t codePoint);
 
 std::string Cp1252ToUtf8(std::string_view bytes);
+// Cp1252ToUtf8 of bytes, put at the end of out.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 // A malformed or forbidden sequence (overlong, a surrogate, past U+10FFFF) gives a '?' for each
 // of its bytes.
 std::string Utf8ToCp1252(std::string_view utf8);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace cmq {
 namespace {
 
@@ -81,6 +83,39 @@ TEST(FormatAnimationFile, LineBreaksInAFieldBecomeBlanks) {
     const auto read = ParseAnimationFile(file);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value().LineCount(), 2);
+}
+
+// Random fields, some with line breaks anywhere in them: the file reads back as the script
+// with each break a blank, whatever the mix.
+TEST(FormatAnimationFile, RandomFieldsReadBackWithTheirBreaksAsBlanks) {
+    std::mt19937 random(5);
+    const std::string bytes = "ab \r\n^1";
+    const auto field = [&] {
+        std::string f;
+        for (size_t n = random() % 30; n > 0; --n) {
+            f += random() % 8 == 0 ? bytes[random() % bytes.size()] : 'x';
+        }
+        return f;
+    };
+    for (int round = 0; round < 200; ++round) {
+        AnimationScript script;
+        Lines expected;
+        std::string file = "#v050#\r\n";
+        for (int n = static_cast<int>(random() % 20); n > 0; --n) {
+            const ScriptLine line{field(), field(), field()};
+            script.AppendLine(line);
+            for (const std::string* f : {&line.Text, &line.Time, &line.Action}) {
+                file += LineBreaksToBlanks(*f) + "\r\n";
+            }
+            // The reader gives every line the one Action the program knows.
+            expected.push_back(
+                {LineBreaksToBlanks(line.Text), LineBreaksToBlanks(line.Time), DefaultAction});
+        }
+        ASSERT_EQ(FormatAnimationFile(script), file) << "round " << round;
+        const auto read = ParseAnimationFile(file);
+        ASSERT_TRUE(read.ok());
+        ASSERT_EQ(read.value().Lines(), expected) << "round " << round;
+    }
 }
 
 TEST(LineBreaksToBlanks, LeavesEveryOtherByte) {

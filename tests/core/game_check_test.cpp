@@ -1,8 +1,12 @@
 #include "game_check.h"
 
+#include "animation_file.h"
 #include "game_script.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace cmq {
 namespace {
@@ -289,6 +293,98 @@ TEST(CheckScript, LineFindingsInScriptOrderThenTheScriptFinding) {
                                                      {last, K::BlanksOnly},
                                                      {0, K::ScriptTooLarge},
                                                      {0, K::InputOverflow}}));
+}
+
+std::vector<std::pair<int, K>> PositionsAndKinds(const std::vector<GameFinding>& findings) {
+    std::vector<std::pair<int, K>> found;
+    for (const auto& finding : findings) {
+        found.emplace_back(finding.Position, finding.Kind);
+    }
+    return found;
+}
+
+TEST(CheckScript, FindingsOfALineStayTogetherWhateverFoundThem) {
+    const AnimationScript script = ScriptOf({{"a", "1", ""}, {"a", "3", ""}, {"b;", "15", ""}});
+    EXPECT_EQ(PositionsAndKinds(CheckScript(script).Findings),
+              (std::vector<std::pair<int, K>>{
+                  {1, K::ShortWait}, {1, K::LooksTheSame}, {2, K::Unseen}, {3, K::Refused}}));
+}
+
+TEST(CheckScript, RandomScriptsGiveFindingsInLineOrder) {
+    std::mt19937 random(3);
+    const std::vector<std::string> names{"a", "a ", "^0a", "b;", "", "   ", "x^", "%", "\xE9"};
+    const std::vector<std::string> times{"1", "3", "15", "-2", "x", "0.5", "9"};
+    for (int round = 0; round < 100; ++round) {
+        AnimationScript script;
+        for (int n = static_cast<int>(random() % 30); n > 0; --n) {
+            script.AppendLine({names[random() % names.size()], times[random() % times.size()], ""});
+        }
+        const std::string saved = GenerateGameScript(script, nullptr) + "\r\n";
+        for (const auto& verdict : {CheckScript(script), CheckGameScriptText(saved)}) {
+            const auto key = [](const GameFinding& f) {
+                return f.Position == 0 ? 1 << 30 : f.Position;
+            };
+            ASSERT_TRUE(
+                std::is_sorted(verdict.Findings.begin(), verdict.Findings.end(),
+                               [&key](const auto& a, const auto& b) { return key(a) < key(b); }))
+                << "round " << round;
+        }
+    }
+}
+
+void ExpectSameVerdict(const ScriptVerdict& a, const ScriptVerdict& b, int round) {
+    EXPECT_EQ(a.Findings, b.Findings) << "round " << round;
+    EXPECT_EQ(a.Notes, b.Notes) << "round " << round;
+    EXPECT_EQ(a.ScriptBytes, b.ScriptBytes) << "round " << round;
+    EXPECT_EQ(a.WaitSteps, b.WaitSteps) << "round " << round;
+    EXPECT_EQ(a.Frames, b.Frames) << "round " << round;
+    EXPECT_EQ(a.Renames, b.Renames) << "round " << round;
+    EXPECT_EQ(a.RunsInEngine, b.RunsInEngine) << "round " << round;
+}
+
+// Checking a file's bytes as they are read gives the verdict on the script read from them.
+TEST(CheckAnimationFile, GivesTheVerdictOnTheScriptReadFromTheFile) {
+    std::mt19937 random(9);
+    const std::vector<std::string> pieces{"#v050#",
+                                          "\r\n",
+                                          "\n",
+                                          "\r",
+                                          "a",
+                                          "a ",
+                                          "^0",
+                                          "b;",
+                                          "   ",
+                                          "%",
+                                          "1",
+                                          "3",
+                                          "15",
+                                          "x",
+                                          std::string(1100, 'n'),
+                                          std::string(1030, '7')};
+    for (int round = 0; round < 300; ++round) {
+        std::string file = random() % 4 == 0 ? "" : "#v050#\r\n";
+        for (int n = static_cast<int>(random() % 60); n > 0; --n) {
+            file += pieces[random() % pieces.size()];
+        }
+        const auto script = ParseAnimationFile(file);
+        ASSERT_TRUE(script.ok());
+        for (Engine engine : AllEngines()) {
+            const auto checked = CheckAnimationFile(file, engine);
+            ASSERT_TRUE(checked.ok());
+            ExpectSameVerdict(checked.value(), CheckScript(script.value(), engine), round);
+            EXPECT_EQ(checked.value().ScriptBytes, GameScriptSize(script.value()) + 2);
+        }
+    }
+}
+
+TEST(CheckAnimationFile, FailsWhereTheReaderFails) {
+    std::string file = "x\r\n";
+    for (int i = 0; i < AnimationScript::MaxLines + 1; ++i) {
+        file += "a\r\n";
+    }
+    const auto checked = CheckAnimationFile(file);
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error().Description, ParseAnimationFile(file).error().Description);
 }
 
 TEST(CheckScript, DurationInWaitStepsAndWholeMillisecondFrames) {

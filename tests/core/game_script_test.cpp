@@ -3,9 +3,12 @@
 #include "animation_file.h"
 #include "file_io.h"
 #include "game_console.h"
+#include "palette.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace cmq {
 namespace {
@@ -285,6 +288,46 @@ TEST(GameScriptSize, IsTheLengthOfTheGeneratedText) {
     EXPECT_EQ(GameScriptSize(AnimationScript{}), Banner.size());
 }
 
+// The generator's rules for a name that fits the command line, written out plainly.
+std::string ExpectedLines(const ScriptLine& line) {
+    std::string name;
+    for (char c : line.Text) {
+        if (c != '"' && c != '\r' && c != '\n' && c != '\0') {
+            name += c;
+        }
+    }
+    if (name.empty() || name.front() == ' ') {
+        name = "^7" + (name.empty() ? std::string(" ") : name);
+    }
+    const auto value = FloorOfNumericText(line.Time);
+    const std::string wait = !value ? "15" : *value <= 0 ? "5" : *value >= 100 ? "99" : line.Time;
+    return "\r\nset name \"" + name + "\"\r\nwait " + wait;
+}
+
+TEST(GenerateGameScript, FollowsTheRulesOnRandomLines) {
+    std::mt19937 random(11);
+    const std::string bytes = std::string("ab ^1\"\r\n\t\x0d\x0e!#\xe9", 15) + '\0';
+    const std::vector<std::string> times{"",   "0",   "00",  "5",   "07",  "99", "100", "1.5",
+                                         "-3", " 12", "abc", "0.4", "12x", "8 ", "+9",  "1e2"};
+    for (int round = 0; round < 50; ++round) {
+        AnimationScript script;
+        std::string expected = Banner;
+        const int count = static_cast<int>(random() % 400);
+        for (int i = 0; i < count; ++i) {
+            // Now and then a long name, so that the text outgrows its first buffer.
+            const size_t length = random() % 16 == 0 ? random() % 1000 : random() % 40;
+            ScriptLine line{"", times[random() % times.size()], DefaultAction};
+            for (size_t k = 0; k < length; ++k) {
+                line.Text += random() % 3 == 0 ? bytes[random() % bytes.size()] : 'q';
+            }
+            expected += ExpectedLines(line);
+            script.AppendLine(line);
+        }
+        ASSERT_EQ(GenerateGameScript(script, {}), expected) << "round " << round;
+        ASSERT_EQ(GameScriptSize(script), expected.size()) << "round " << round;
+    }
+}
+
 TEST(FindLongCommand, SplitsCommandsAsTheConsoleDoes) {
     const std::string long1024(1024, 'x');
     const std::string fits = "say " + std::string(1019, 'x');
@@ -337,6 +380,10 @@ TEST(ParseGameScript, TakesTheSetNameCommands) {
         {"wait value must be a number", "set name a;wait x", {{"a", "", ""}}},
         {"wait value loses blanks and quotes", "set name a;wait  \"12\" ", {{"a", "12", ""}}},
         {"wait word is case sensitive", "set name a;WAIT 5", {{"a", "", ""}}},
+        {"each wait goes to the name before it",
+         "set name a\r\nwait 5\r\nset name \"b\"\r\nset name c;wait 7",
+         {{"a", "5", ""}, {"b", "", ""}, {"c", "7", ""}}},
+        {"quotes inside a wait value", "set name a;wait \"1\"2\"", {{"a", "12", ""}}},
     };
     for (const auto& c : cases) {
         auto script = ParseGameScript(c.content);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace cmq {
 namespace {
 
@@ -115,12 +119,84 @@ TEST(AnimationScript, RefusesToPassTheLineLimit) {
         ASSERT_TRUE(script.AppendLine(NewLine("a")));
     }
     EXPECT_FALSE(script.AppendLine(NewLine("b")));
+    EXPECT_FALSE(script.AppendLine("b", DefaultTime, DefaultAction));
     EXPECT_FALSE(script.InsertLine(1, NewLine("b")));
     EXPECT_EQ(script.LineCount(), AnimationScript::MaxLines);
     EXPECT_EQ(script.GetLine(1).Text, "a");
     EXPECT_FALSE(script.HasRoomFor(1));
     script.RemoveLine(1);
     EXPECT_TRUE(script.AppendLine(NewLine("b")));
+}
+
+TEST(AnimationScript, LinesStayWhereTheyAreWhileOthersComeAndGo) {
+    AnimationScript script = ScriptOf({"a", "b", "c"});
+    const ScriptLine* b = &script.LineAt(2);
+    for (int i = 0; i < 100; ++i) {
+        script.InsertLine(1, NewLine("x"));
+    }
+    script.RemoveLine(1);
+    EXPECT_EQ(&script.LineAt(101), b);
+    EXPECT_EQ(b->Text, "b");
+}
+
+// Random edits against a plain vector of lines: removed lines' room is reused, copies and
+// moves carry every line, and nothing of a removed line shows again.
+TEST(AnimationScript, EditsMatchAPlainListOfLines) {
+    std::mt19937 random(7);
+    AnimationScript script;
+    std::vector<ScriptLine> expected;
+    const auto some = [&](int below) { return static_cast<int>(random() % below); };
+    const auto line = [&] {
+        // Some Texts fit in a string of their own, some need room on the heap.
+        return ScriptLine{std::string(static_cast<size_t>(some(40)), char('a' + some(26))),
+                          std::to_string(some(100)), some(2) ? DefaultAction : ""};
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const int count = static_cast<int>(expected.size());
+        switch (some(8)) {
+        case 0:
+        case 1: {
+            const int p = 1 + some(count + 1);
+            ScriptLine made = line();
+            expected.insert(expected.begin() + (p - 1), made);
+            ASSERT_TRUE(script.InsertLine(p, made));
+            break;
+        }
+        case 2: {
+            const ScriptLine made = line();
+            expected.push_back(made);
+            ASSERT_TRUE(script.AppendLine(made.Text, made.Time, made.Action));
+            break;
+        }
+        case 3:
+        case 4:
+            if (count > 0) {
+                const int p = 1 + some(count);
+                expected.erase(expected.begin() + (p - 1));
+                ASSERT_TRUE(script.RemoveLine(p));
+            }
+            break;
+        case 5:
+            if (count > 0) {
+                const int p = 1 + some(count);
+                expected[static_cast<size_t>(p - 1)].Text = line().Text;
+                script.SetLineText(p, expected[static_cast<size_t>(p - 1)].Text);
+            }
+            break;
+        case 6: {
+            AnimationScript copy = script;
+            script.ClearLines();
+            script = std::move(copy);
+            break;
+        }
+        default:
+            if (some(200) == 0) {
+                expected.clear();
+                script.ClearLines();
+            }
+        }
+        ASSERT_EQ(script.Lines(), expected) << "after step " << step;
+    }
 }
 
 } // namespace
