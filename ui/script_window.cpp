@@ -5,7 +5,7 @@
 #include "game_text.h"
 #include "key_stepper.h"
 #include "palette.h"
-#include "script_text_view.h"
+#include "script_text_edit.h"
 #include "twips.h"
 
 #include <QAbstractListModel>
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPromise>
 #include <QSplitter>
 #include <QStyle>
@@ -37,13 +36,6 @@ constexpr const char* SaveMessageTitle = "Save script";
 constexpr int PositionRole = Qt::UserRole;
 // A script this short is checked at once, well within a frame; a longer one in the background.
 constexpr int ImmediateCheckLines = 1500;
-
-// The raw text keeps no-break spaces, which names use and plain text would turn into blanks.
-std::string ToFileBytes(QString rawText) {
-    rawText.replace(QChar::ParagraphSeparator, QLatin1String(LineEnd));
-    rawText.replace(QChar::LineSeparator, QLatin1String(LineEnd));
-    return FromDisplayText(rawText) + LineEnd;
-}
 
 QString FindingRowText(const GameFinding& finding) {
     const QString message = ToDisplayText(finding.Message);
@@ -215,8 +207,9 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     mnuSaveStepper->setObjectName(QStringLiteral("mnuSaveStepper"));
     connect(mnuSaveStepper, &QAction::triggered, this, &ScriptWindow::SaveKeyStepper);
 
-    txtScript_ = new ScriptTextArea(this);
-    txtScript_->Editor()->setAccessibleName(QStringLiteral("Game script"));
+    txtScript_ = new ScriptTextEdit(this);
+    txtScript_->setObjectName(QStringLiteral("txtScript"));
+    txtScript_->setAccessibleName(QStringLiteral("Game script"));
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
     font.setStyleHint(QFont::TypeWriter);
@@ -390,7 +383,8 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 }
 
 void ScriptWindow::SaveGameScript() {
-    SaveBytes(ToFileBytes(txtScript_->RawText()));
+    // Its lines as shown, each with the line end the game script uses.
+    SaveBytes(txtScript_->Text(LineEnd) + LineEnd);
 }
 
 void ScriptWindow::SaveKeyStepper() {

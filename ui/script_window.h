@@ -22,7 +22,7 @@ class QListView;
 
 namespace cmq {
 
-class ScriptTextArea;
+class ScriptTextEdit;
 
 inline constexpr int MaxNoticesShown = 20;
 
@@ -80,7 +80,7 @@ class ScriptWindow : public QDialog {
     AppSettings settings_;
     Services& services_;
     std::function<void(int position)> selectLine_;
-    ScriptTextArea* txtScript_ = nullptr;
+    ScriptTextEdit* txtScript_ = nullptr;
     QLabel* lblPlayer_ = nullptr;
     QLabel* imgScriptSize_ = nullptr;
     QLabel* lblScriptSize_ = nullptr;

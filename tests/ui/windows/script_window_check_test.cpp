@@ -1,3 +1,4 @@
+#include "script_text_edit.h"
 #include "script_window.h"
 
 #include "effect_engine.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,9 +83,8 @@ bool IsBold(const QLabel* label, const QString& part) {
 
 // The text box's content as Save writes it: CR LF line ends and one after the last line.
 QByteArray SavedBytes(const ScriptWindow& window) {
-    QString text = Child<QPlainTextEdit>(&window, "txtScript")->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toLatin1() + "\r\n";
+    return QByteArray::fromStdString(Child<ScriptTextEdit>(&window, "txtScript")->Text("\r\n")) +
+           "\r\n";
 }
 
 // Long enough to be checked in the background; its first line shows as blanks in the retail
@@ -417,7 +416,7 @@ class ScriptWindowCheckTest : public QObject {
         QFETCH(QString, fileName);
         ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
         // The saved text is the text box's, edits included.
-        Child<QPlainTextEdit>(&window, "txtScript")->appendPlainText(QStringLiteral("say done"));
+        AppendLine(Child<ScriptTextEdit>(&window, "txtScript"), QStringLiteral("say done"));
         const QByteArray whole = SavedBytes(window);
         QVERIFY(whole.size() > 16383 && whole.size() <= 2 * 15000 - 100);
         scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
@@ -578,7 +577,7 @@ class ScriptWindowCheckTest : public QObject {
         for (int i = 99; i < characters; i += 100) {
             text[i] = u';';
         }
-        Child<QPlainTextEdit>(&window, "txtScript")->setPlainText(text);
+        Child<ScriptTextEdit>(&window, "txtScript")->SetText(text.toStdString());
         if (asked) {
             scripted_->Messages->QueueAnswer(MessageAnswer::Cancel);
         } else {
