@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -181,9 +182,10 @@ Command CommandOf(const QKeyEvent* event) {
 
 TextLines::TextLines(std::string bytes) : store_(std::move(bytes)) {
     lines_.clear();
-    lines_.reserve(store_.size() / 16 + 1);
     const char* data = store_.data();
     const size_t size = store_.size();
+    // Counted first: a vector grown by doubling would hold up to twice the room.
+    lines_.reserve(static_cast<size_t>(std::count(data, data + size, '\n')) + 1);
     size_t start = 0;
     while (const void* found = std::memchr(data + start, '\n', size - start)) {
         const auto end = static_cast<size_t>(static_cast<const char*>(found) - data);
@@ -406,6 +408,7 @@ ScriptTextEdit::ScriptTextEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::IBeamCursor);
+    fixedPitch_ = QFontInfo(font()).fixedPitch();
 }
 
 void ScriptTextEdit::SetText(std::string bytes) {
@@ -741,7 +744,12 @@ bool ScriptTextEdit::MoveByKey(QKeyEvent* event) {
 }
 
 bool ScriptTextEdit::EditByKey(QKeyEvent* event) {
-    switch (CommandOf(event)) {
+    const Command command = CommandOf(event);
+    // Read-only, the keys that would edit are left to the window, Tab among them.
+    if (readOnly_ && command != Command::Copy && command != Command::SelectAll) {
+        return false;
+    }
+    switch (command) {
     case Command::None:
         return false;
     case Command::Undo:
@@ -796,7 +804,11 @@ bool ScriptTextEdit::event(QEvent* event) {
     // The keys the text box acts on are its own, not a window's shortcuts.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (MoveOf(key).Target != Move::None || CommandOf(key) != Command::None) {
+        const Command command = CommandOf(key);
+        // A letter with Alt may be a menu's; it is typed only when no shortcut takes it.
+        const bool altered = (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0;
+        if (MoveOf(key).Target != Move::None ||
+            (command != Command::None && !(command == Command::Type && altered))) {
             event->accept();
             return true;
         }
@@ -965,8 +977,8 @@ void ScriptTextEdit::timerEvent(QTimerEvent* event) {
     viewport()->update(CaretRect().toAlignedRect().adjusted(-1, 0, 1, 0));
 }
 
-bool ScriptTextEdit::focusNextPrevChild(bool) {
-    return false;
+bool ScriptTextEdit::focusNextPrevChild(bool next) {
+    return readOnly_ && QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void ScriptTextEdit::RestartBlink() {
@@ -1112,6 +1124,18 @@ void ScriptTextEdit::EnsureCaretVisible() {
     }
 }
 
+// A font without a fixed pitch still puts each character into its cell, one by one.
+void ScriptTextEdit::DrawCells(QPainter& painter, QPointF origin, const QString& text) const {
+    if (fixedPitch_) {
+        painter.drawText(origin, text);
+        return;
+    }
+    const qreal cell = CharWidth();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        painter.drawText(origin + QPointF(static_cast<qreal>(i) * cell, 0), QString(text[i]));
+    }
+}
+
 // Only the part of the line in sight is converted and drawn; a tab is drawn as blanks.
 void ScriptTextEdit::PaintLine(QPainter& painter, size_t index, qreal top) {
     const std::string_view line = lines_.Line(index);
@@ -1138,7 +1162,7 @@ void ScriptTextEdit::PaintLine(QPainter& painter, size_t index, qreal top) {
     const QPointF origin(left + static_cast<qreal>(start) * cell,
                          top + QFontMetricsF(font()).ascent());
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(origin, shown);
+    DrawCells(painter, origin, shown);
 
     const TextPosition from = std::min(caret_, anchor_);
     const TextPosition to = std::max(caret_, anchor_);
@@ -1159,7 +1183,7 @@ void ScriptTextEdit::PaintLine(QPainter& painter, size_t index, qreal top) {
     painter.save();
     painter.setClipRect(selected);
     painter.setPen(palette().color(QPalette::HighlightedText));
-    painter.drawText(origin, shown);
+    DrawCells(painter, origin, shown);
     painter.restore();
 }
 
@@ -1189,6 +1213,7 @@ void ScriptTextEdit::resizeEvent(QResizeEvent* event) {
 void ScriptTextEdit::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        fixedPitch_ = QFontInfo(font()).fixedPitch();
         UpdateScrollBars();
     }
 }

@@ -130,7 +130,7 @@ class ScriptTextEdit : public QAbstractScrollArea {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    // Tab goes into the text.
+    // Tab goes into the text, unless it is read-only.
     bool focusNextPrevChild(bool next) override;
 
   private:
@@ -173,6 +173,7 @@ class ScriptTextEdit : public QAbstractScrollArea {
     TextPosition PositionAt(QPointF point, bool under) const;
     QRectF CaretRect() const;
     void PaintLine(QPainter& painter, size_t index, qreal top);
+    void DrawCells(QPainter& painter, QPointF origin, const QString& text) const;
     void UpdateScrollBars();
     void EnsureCaretVisible();
     void RestartBlink();
@@ -195,6 +196,7 @@ class ScriptTextEdit : public QAbstractScrollArea {
     bool selecting_ = false;
     bool caretShown_ = true;
     bool painted_ = false;
+    bool fixedPitch_ = true;
     mutable size_t widest_ = 0;
     mutable bool widestKnown_ = true;
     QBasicTimer blink_;
