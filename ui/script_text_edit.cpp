@@ -192,10 +192,13 @@ TextLines::TextLines(std::string bytes) : store_(std::move(bytes)) {
         const size_t length = end > start && data[end - 1] == '\r' ? end - 1 - start : end - start;
         lines_.push_back({start, length});
         used_ += length;
+        longestAtFirst_ = std::max(longestAtFirst_, length);
         start = end + 1;
     }
     lines_.push_back({start, size - start});
     used_ += size - start;
+    longestAtFirst_ = std::max(longestAtFirst_, size - start);
+    tabsAtFirst_ = std::memchr(data, '\t', size) != nullptr;
 }
 
 std::string_view TextLines::Line(size_t index) const {
@@ -418,7 +421,9 @@ void ScriptTextEdit::SetText(std::string bytes) {
     done_ = 0;
     merging_ = false;
     wantedColumn_ = -1;
-    widestKnown_ = false;
+    // Without tabs a byte is a column: the widest line is known without measuring each.
+    widest_ = lines_.LongestAtFirst();
+    widestKnown_ = !lines_.TabsAtFirst();
     painted_ = false;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

@@ -32,6 +32,9 @@ class TextLines {
     explicit TextLines(std::string bytes);
 
     size_t Count() const { return lines_.size(); }
+    // Of the text as it came: the most bytes in a line, and whether any line holds a tab.
+    size_t LongestAtFirst() const { return longestAtFirst_; }
+    bool TabsAtFirst() const { return tabsAtFirst_; }
     std::string_view Line(size_t index) const;
     TextPosition End() const;
     // The bytes from one place to another, '\n' between lines.
@@ -56,6 +59,8 @@ class TextLines {
     std::vector<Slice> lines_{Slice{}};
     // The bytes of store_ that lines still use; the rest is left over from edits.
     size_t used_ = 0;
+    size_t longestAtFirst_ = 0;
+    bool tabsAtFirst_ = false;
 };
 
 // txtScript: an editable text of many lines that paints only the lines in sight, in a fixed

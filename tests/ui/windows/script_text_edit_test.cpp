@@ -303,6 +303,29 @@ class ScriptTextEditTest : public QObject {
         QCOMPARE(edit->Text("\r\n"), Generated(script).toStdString() + "say end");
     }
 
+    // The horizontal scroll bar reaches the end of the widest line, tabs counted as wide as they
+    // show.
+    void horizontalRangeFollowsTheWidestLine() {
+        ShownEdit shown;
+        ScriptTextEdit& edit = shown.edit;
+        QScrollBar* bar = edit.horizontalScrollBar();
+        edit.SetText("short\n" + std::string(200, 'w'));
+        const int wide = bar->maximum();
+        QVERIFY(wide > 0);
+        QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), wide);
+
+        QTest::keyClick(&edit, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QCOMPARE(bar->maximum(), 0);
+
+        // 26 tabs reach column 208, beyond the 200 letters.
+        edit.InsertPlainText(QString(26, u'\t'));
+        QVERIFY(bar->maximum() > wide);
+        edit.SetText("a\tb");
+        QCOMPARE(bar->maximum(), 0);
+    }
+
     // What the code page lacks becomes one '?' a character, a pair of surrogates one as well.
     void typedCharactersBecomeWhatTheCodePageHolds_data() {
         QTest::addColumn<QString>("typed");
