@@ -2,6 +2,7 @@
 #include "script_window.h"
 
 #include "effect_engine.h"
+#include "key_stepper.h"
 #include "scripted_services.h"
 #include "window_test_support.h"
 
@@ -382,6 +383,29 @@ class ScriptWindowCheckTest : public QObject {
                                   "bind MOUSE2 \"vstr cmqn\"\r\n"),
                  written.constData());
         QVERIFY(!written.contains("wait"));
+    }
+
+    // A long script's own copy is made after the window shows: the key stepper writes from it
+    // what the script gives, with the script the window was opened on gone.
+    void keySteppedSaveOfALongScriptAfterItsScriptIsGone() {
+        auto script = std::make_unique<AnimationScript>(LongScriptWithBlankName());
+        QVERIFY(script->SetLineText(4000, "^3last"));
+        const std::string expected = BuildKeyStepper(*script, "F9").value().Text;
+        ScriptWindow window(*script, AppSettings{}, services_);
+        script.reset();
+        scripted_->Input->QueueAnswer(QStringLiteral("F9"));
+        // The blank first frame is left out, told in a notice; too long for the retail game,
+        // the ring is saved as one file.
+        scripted_->Messages->QueueAnswer(MessageAnswer::Ok);
+        scripted_->Messages->QueueAnswer(MessageAnswer::No);
+        const QString path = folder_.filePath(QStringLiteral("step.cfg"));
+        scripted_->Files->QueueFileName(path);
+
+        window.SaveKeyStepper();
+
+        QCOMPARE(ReadBytes(path), QByteArray::fromStdString(expected));
+        window.FinishCheck();
+        QCOMPARE(Rows(window).front(), BlanksRow);
     }
 
     void keySteppedSaveRefusesAKeyTheGameCannotBind() {
