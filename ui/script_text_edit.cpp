@@ -293,7 +293,10 @@ void TextLines::Compact() {
     store.reserve(used_);
     for (Slice& slice : lines_) {
         const size_t start = store.size();
-        store.append(store_, slice.Start, slice.Length);
+        // An empty line's start may lie past the end; it has nothing to copy.
+        if (slice.Length > 0) {
+            store.append(store_, slice.Start, slice.Length);
+        }
         slice.Start = start;
     }
     store_ = std::move(store);

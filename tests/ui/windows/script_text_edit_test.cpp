@@ -191,6 +191,24 @@ class ScriptTextEditTest : public QObject {
         QCOMPARE(edit.Text(), FromDisplayText(edit.PlainText()));
     }
 
+    // Edits leave old bytes behind until they outweigh the text; dropping them keeps every
+    // line, an empty one too whose place lay past the end after its neighbour was shortened.
+    void droppingLeftOverBytesKeepsTheLines() {
+        const std::string big(5 << 20, 'g');
+        TextLines lines("x\ny\nz\nu");
+        lines.Replace({0, 1}, {0, 1}, big);
+        lines.Replace({2, 1}, {2, 1}, "w");
+        // The first line copied again leaves its old bytes behind.
+        lines.Replace({0, 0}, {0, 0}, "h");
+        lines.Replace({1, 0}, {1, 1}, "");
+        // Shortened in place at the end, past where the emptied second line was put.
+        lines.Replace({0, 0}, {0, big.size() + 2}, "");
+        lines.Replace({3, 0}, {3, 0}, "v");
+        QCOMPARE(lines.Joined("\n"), std::string("\n\nzw\nvu"));
+        lines.Replace({1, 0}, {1, 0}, "y");
+        QCOMPARE(lines.Joined("\n"), std::string("\ny\nzw\nvu"));
+    }
+
     void keysEditAsATextBoxDoes_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QTestEventList>("keys");
