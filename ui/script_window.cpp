@@ -278,6 +278,8 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     txtScript_ = new ScriptTextEdit(this);
     txtScript_->setObjectName(QStringLiteral("txtScript"));
     txtScript_->setAccessibleName(QStringLiteral("Game script"));
+    txtScript_->setAccessibleDescription(
+        QStringLiteral("The generated game script; what it shows is what Save writes"));
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
     font.setStyleHint(QFont::TypeWriter);

@@ -531,6 +531,7 @@ class ScriptTextEditTest : public QObject {
         QVERIFY(face != nullptr);
         QCOMPARE(face->role(), QAccessible::EditableText);
         QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Game script"));
+        QVERIFY(!face->text(QAccessible::Description).isEmpty());
         QCOMPARE(face->text(QAccessible::Value), edit->PlainText());
         QVERIFY(face->state().editable && face->state().multiLine);
         QAccessibleTextInterface* text = face->textInterface();
