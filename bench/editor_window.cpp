@@ -7,7 +7,6 @@
 #include "animation_file.h"
 #include "main_window.h"
 #include "qt_services.h"
-#include "script_text_view.h"
 #include "script_window.h"
 
 #include <cstring>
@@ -42,9 +41,8 @@ int main(int argc, char* argv[]) {
     if (script) {
         cmq::ScriptWindow scriptWindow(window.Script(), window.Settings(), services, &window);
         scriptWindow.show();
-        // The window as the user keeps it open: its editor full and its findings shown.
-        auto* area = scriptWindow.findChild<cmq::ScriptTextArea*>();
-        while (area->Loading() || scriptWindow.Checking()) {
+        // The window as the user keeps it open: its findings shown.
+        while (scriptWindow.Checking()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         QApplication::processEvents();

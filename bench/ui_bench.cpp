@@ -5,7 +5,7 @@
 #include "effect_engine.h"
 #include "game_script.h"
 #include "main_window.h"
-#include "script_text_view.h"
+#include "script_text_edit.h"
 #include "script_window.h"
 #include "scripted_services.h"
 #include "wizard.h"
@@ -171,8 +171,8 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 // Timed until the text is first painted. The counters: how much later the findings are shown,
-// the longest turn of the event loop from showing the window until the editor holds the whole
-// text and the findings are shown, and when both are done.
+// the longest turn of the event loop from showing the window until the findings are shown, and
+// when that is done.
 void ScriptWindow_Window(benchmark::State& state) {
     ScriptedServices scripted;
     Services services = scripted.Bundle();
@@ -184,18 +184,17 @@ void ScriptWindow_Window(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         auto window =
             std::make_unique<ScriptWindow>(LargeScript(), AppSettings{}, services, &parent);
-        auto* area = window->findChild<ScriptTextArea*>();
-        auto* view = window->findChild<ScriptTextView*>();
+        auto* view = window->findChild<ScriptTextEdit*>();
         double painted = 0;
         double checked = 0;
-        QObject::connect(view, &ScriptTextView::FirstPainted, [&] {
+        QObject::connect(view, &ScriptTextEdit::FirstPainted, [&] {
             state.PauseTiming();
             painted = MillisecondsSince(start);
         });
         QObject::connect(window.get(), &ScriptWindow::Checked,
                          [&] { checked = MillisecondsSince(start); });
         window->show();
-        while (painted == 0 || area->Loading() || checked == 0) {
+        while (painted == 0 || checked == 0) {
             const Clock::time_point turn = Clock::now();
             QApplication::processEvents();
             longestFrame = std::max(longestFrame, MillisecondsSince(turn));

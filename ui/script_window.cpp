@@ -6,7 +6,7 @@
 #include "game_text.h"
 #include "key_stepper.h"
 #include "palette.h"
-#include "script_text_view.h"
+#include "script_text_edit.h"
 #include "twips.h"
 
 #include <QAbstractListModel>
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPromise>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -39,13 +38,6 @@ constexpr const char* SaveMessageTitle = "Save script";
 constexpr int PositionRole = Qt::UserRole;
 // A script this short is checked at once, well within a frame; a longer one in the background.
 constexpr int ImmediateCheckLines = 1500;
-
-// The raw text keeps no-break spaces, which names use and plain text would turn into blanks.
-std::string ToFileBytes(QString rawText) {
-    rawText.replace(QChar::ParagraphSeparator, QLatin1String(LineEnd));
-    rawText.replace(QChar::LineSeparator, QLatin1String(LineEnd));
-    return FromDisplayText(rawText) + LineEnd;
-}
 
 QString FindingRowText(const GameFinding& finding) {
     const QString message = ToDisplayText(finding.Message);
@@ -206,6 +198,74 @@ bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& 
     return any;
 }
 
+// A script's lines in one buffer, copied in one allocation where a copy of the script makes
+// one for every line and string.
+class PackedScript {
+  public:
+    explicit PackedScript(const AnimationScript& script) : selected_(script.SelectedPosition()) {
+        size_t size = 0;
+        for (const ScriptLine& line : script.Lines()) {
+            size += line.Text.size() + line.Time.size() + line.Action.size();
+        }
+        bytes_.reserve(size);
+        ends_.reserve(3 * static_cast<size_t>(script.LineCount()));
+        for (const ScriptLine& line : script.Lines()) {
+            for (const std::string* field : {&line.Text, &line.Time, &line.Action}) {
+                bytes_ += *field;
+                ends_.push_back(bytes_.size());
+            }
+        }
+    }
+
+    AnimationScript Unpack() const {
+        AnimationScript script;
+        size_t start = 0;
+        for (size_t i = 0; i + 2 < ends_.size(); i += 3) {
+            std::string fields[3];
+            for (size_t f = 0; f < 3; ++f) {
+                fields[f] = bytes_.substr(start, ends_[i + f] - start);
+                start = ends_[i + f];
+            }
+            script.AppendLine({std::move(fields[0]), std::move(fields[1]), std::move(fields[2])});
+        }
+        script.SelectLine(selected_);
+        return script;
+    }
+
+  private:
+    std::string bytes_;
+    // Where each line's Text, Time and Action end.
+    std::vector<size_t> ends_;
+    int selected_;
+};
+
+using SharedScript = std::shared_future<std::shared_ptr<const AnimationScript>>;
+
+// Packed on a thread of its own while the window is made; the caller's script must stay until
+// the future is ready, which its destructor waits for should the window's making throw.
+std::future<std::shared_ptr<const PackedScript>> StartPacking(const AnimationScript& script) {
+    return std::async(std::launch::async,
+                      [&script] { return std::make_shared<const PackedScript>(script); });
+}
+
+// Unpacked by whichever thread first needs it, normally the first check's worker, whose heap
+// then takes the check's allocations too; the packed lines go once unpacked.
+SharedScript Unpacked(std::shared_ptr<const PackedScript> packed) {
+    return std::async(std::launch::deferred,
+                      [packed = std::move(packed)]() mutable {
+                          auto unpacked = std::make_shared<const AnimationScript>(packed->Unpack());
+                          packed.reset();
+                          return unpacked;
+                      })
+        .share();
+}
+
+SharedScript CopiedNow(const AnimationScript& script) {
+    std::promise<std::shared_ptr<const AnimationScript>> copy;
+    copy.set_value(std::make_shared<const AnimationScript>(script));
+    return copy.get_future().share();
+}
+
 } // namespace
 
 Engine ScriptCheckEngine() {
@@ -233,11 +293,11 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
                            std::function<void(int position)> selectLine)
     : QDialog(parent), settings_(settings), services_(services),
       selectLine_(std::move(selectLine)) {
-    // A long script is copied on another thread while this one generates the text and builds
-    // the window; both only read it. The future's destructor waits, should anything throw.
-    std::future<std::shared_ptr<const AnimationScript>> copy = std::async(
-        script.LineCount() > ImmediateCheckLines ? std::launch::async : std::launch::deferred,
-        [&script] { return std::make_shared<const AnimationScript>(script); });
+    lineCount_ = script.LineCount();
+    std::future<std::shared_ptr<const PackedScript>> packing;
+    if (lineCount_ > ImmediateCheckLines) {
+        packing = StartPacking(script);
+    }
     setObjectName(QStringLiteral("frmScript"));
     setWindowTitle(QStringLiteral("Generate RtCW Script"));
     setSizeGripEnabled(true);
@@ -250,8 +310,11 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     mnuSaveStepper->setObjectName(QStringLiteral("mnuSaveStepper"));
     connect(mnuSaveStepper, &QAction::triggered, this, &ScriptWindow::SaveKeyStepper);
 
-    txtScript_ = new ScriptTextArea(this);
-    txtScript_->Editor()->setAccessibleName(QStringLiteral("Game script"));
+    txtScript_ = new ScriptTextEdit(this);
+    txtScript_->setObjectName(QStringLiteral("txtScript"));
+    txtScript_->setAccessibleName(QStringLiteral("Game script"));
+    txtScript_->setAccessibleDescription(
+        QStringLiteral("The generated game script; what it shows is what Save writes"));
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
     font.setStyleHint(QFont::TypeWriter);
@@ -267,7 +330,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     splitter->setObjectName(QStringLiteral("splScript"));
     splitter->addWidget(txtScript_);
     splitter->addWidget(MakeFindingsPane());
-    script_ = copy.get();
+    script_ = packing.valid() ? Unpacked(packing.get()) : CopiedNow(script);
     StartCheck(ScriptCheckEngine());
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -277,6 +340,10 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     layout->setMenuBar(menuBar);
     layout->addWidget(splitter);
     resize(TwipsSize(this, 9600, 7200));
+}
+
+const AnimationScript& ScriptWindow::Script() const {
+    return *script_.get();
 }
 
 QWidget* ScriptWindow::MakeFindingsPane() {
@@ -352,8 +419,8 @@ void ScriptWindow::StartCheck(Engine engine) {
     // Whatever verdict is still on its way is for a choice the user has since changed.
     delete checking_;
     checking_ = nullptr;
-    if (script_->LineCount() <= ImmediateCheckLines) {
-        ShowVerdict(CheckScript(*script_, engine));
+    if (lineCount_ <= ImmediateCheckLines) {
+        ShowVerdict(CheckScript(Script(), engine));
         return;
     }
     // The worker holds the script and the promise with it, so it outlives a closed window;
@@ -364,7 +431,7 @@ void ScriptWindow::StartCheck(Engine engine) {
     checking_->setFuture(promise->future());
     QThreadPool::globalInstance()->start([promise, script = script_, engine] {
         promise->start();
-        promise->addResult(CheckScript(*script, engine));
+        promise->addResult(CheckScript(*script.get(), engine));
         promise->finish();
     });
 }
@@ -426,7 +493,8 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 }
 
 void ScriptWindow::SaveGameScript() {
-    SaveBytes(ToFileBytes(txtScript_->RawText()));
+    // Its lines as shown, each with the line end the game script uses.
+    SaveBytes(txtScript_->Text(LineEnd) + LineEnd);
 }
 
 void ScriptWindow::SaveKeyStepper() {
@@ -436,12 +504,12 @@ void ScriptWindow::SaveKeyStepper() {
     if (key.isEmpty()) {
         return;
     }
-    const auto stepper = BuildKeyStepper(*script_, FromDisplayText(key));
+    const auto stepper = BuildKeyStepper(Script(), FromDisplayText(key));
     if (!stepper) {
         Ask(ToDisplayText(stepper.error().Description), MessageIcon::Error, MessageButtons::Ok);
         return;
     }
-    ShowNotices(*script_, stepper.value().Notices);
+    ShowNotices(Script(), stepper.value().Notices);
     SaveBytes(stepper.value().Text);
 }
 

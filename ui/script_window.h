@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ class QListView;
 
 namespace cmq {
 
-class ScriptTextArea;
+class ScriptTextEdit;
 
 inline constexpr int MaxNoticesShown = 20;
 
@@ -59,6 +60,8 @@ class ScriptWindow : public QDialog {
     void Checked();
 
   private:
+    // Waits for the copy while it is still being made.
+    const AnimationScript& Script() const;
     QWidget* MakeFindingsPane();
     // A long script is checked on another thread; its verdict is shown when it arrives.
     void StartCheck(Engine engine);
@@ -75,12 +78,14 @@ class ScriptWindow : public QDialog {
                                     std::vector<ChainPart>& parts, std::string& baseName);
     void ReportChainWritten(const std::vector<ChainPart>& parts, const std::string& baseName);
 
-    // Never changed, so the thread that checks it needs no copy of its own.
-    std::shared_ptr<const AnimationScript> script_;
+    // The window's own copy, for the checks and the key stepper; never changed, so the threads
+    // that check it share it. A long one is made after the window first shows.
+    std::shared_future<std::shared_ptr<const AnimationScript>> script_;
+    int lineCount_ = 0;
     AppSettings settings_;
     Services& services_;
     std::function<void(int position)> selectLine_;
-    ScriptTextArea* txtScript_ = nullptr;
+    ScriptTextEdit* txtScript_ = nullptr;
     QLabel* lblPlayer_ = nullptr;
     QLabel* imgScriptSize_ = nullptr;
     QLabel* lblScriptSize_ = nullptr;

@@ -6,7 +6,7 @@ list(APPEND CMQ_UI_SOURCES
   help_window.cpp
   import_command.cpp
   options_dialog.cpp
-  script_text_view.cpp
+  script_text_edit.cpp
   script_window.cpp
   simple_edit.cpp
   wizard.cpp

@@ -8,7 +8,7 @@
 #include "game_script.h"
 #include "script_chain.h"
 #include "script_list_view.h"
-#include "script_text_view.h"
+#include "script_text_edit.h"
 #include "wizard.h"
 
 #include <QApplication>
@@ -136,11 +136,8 @@ bool SystemClipboardEmpty() {
 }
 
 // The bytes the script window saves, which decide the questions its Save asks.
-std::string ScriptWindowBytes(const QPlainTextEdit* text) {
-    QString raw = text->document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QLatin1String(LineEnd));
-    raw.replace(QChar::LineSeparator, QLatin1String(LineEnd));
-    return FromDisplayText(raw) + LineEnd;
+std::string ScriptWindowBytes(const ScriptTextEdit* text) {
+    return text->Text(LineEnd) + LineEnd;
 }
 
 std::string NativePath(const QString& path) {
@@ -858,6 +855,8 @@ void Soak::PasteInto(QWidget* widget) {
         text->paste();
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         plain->paste();
+    } else if (auto* script = qobject_cast<ScriptTextEdit*>(widget)) {
+        script->paste();
     }
 }
 
@@ -1212,9 +1211,7 @@ void Soak::DriveAbout(QDialog& dialog) {
 }
 
 void Soak::DriveScriptWindow(QDialog& dialog) {
-    // A long text fills the editor in the background; what follows drives the editor itself.
-    dialog.findChild<ScriptTextArea*>()->FinishLoading();
-    auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtScript"));
+    auto* text = dialog.findChild<ScriptTextEdit*>(QStringLiteral("txtScript"));
     auto* findings = dialog.findChild<QListView*>(QStringLiteral("lstFindings"));
     for (int steps = dice_.Below(5); steps > 0; --steps) {
         switch (dice_.Below(5)) {
@@ -1255,7 +1252,7 @@ void Soak::SaveFromScriptWindow(QDialog& dialog) {
     static const MessageAnswer Three[] = {MessageAnswer::Yes, MessageAnswer::No,
                                           MessageAnswer::Cancel};
     const std::string bytes =
-        ScriptWindowBytes(dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtScript")));
+        ScriptWindowBytes(dialog.findChild<ScriptTextEdit*>(QStringLiteral("txtScript")));
     ScriptedServices& s = f_.services;
     bool chained = false;
     Note(QStringLiteral("save %1 bytes").arg(bytes.size()));

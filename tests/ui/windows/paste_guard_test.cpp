@@ -1,7 +1,7 @@
 #include "about_window.h"
 #include "color_editor.h"
 #include "main_window.h"
-#include "script_text_view.h"
+#include "script_text_edit.h"
 #include "script_window.h"
 #include "simple_edit.h"
 
@@ -62,6 +62,8 @@ QString AreaText(QWidget* area) {
 void MoveCaretToStart(QWidget* area) {
     if (auto* rich = qobject_cast<QTextEdit*>(area)) {
         rich->moveCursor(QTextCursor::Start);
+    } else if (auto* script = qobject_cast<ScriptTextEdit*>(area)) {
+        script->SetCaret({});
     } else {
         qobject_cast<QPlainTextEdit*>(area)->moveCursor(QTextCursor::Start);
     }
@@ -70,6 +72,9 @@ void MoveCaretToStart(QWidget* area) {
 std::unique_ptr<QMenu> ContextMenu(QWidget* area) {
     if (auto* rich = qobject_cast<QTextEdit*>(area)) {
         return std::unique_ptr<QMenu>(rich->createStandardContextMenu());
+    }
+    if (auto* script = qobject_cast<ScriptTextEdit*>(area)) {
+        return std::unique_ptr<QMenu>(script->CreateContextMenu());
     }
     return std::unique_ptr<QMenu>(qobject_cast<QPlainTextEdit*>(area)->createStandardContextMenu());
 }
@@ -189,15 +194,14 @@ class PasteGuardTest : public QObject {
                  std::string("^1ab"));
     }
 
-    // While a long script fills the editor, the keys reach the view first, which hands the
-    // paste to the editor; the guard holds there too.
-    void pasteIntoTheScriptWindowWhileItLoads_data() {
+    // A long script's text takes a paste as a short one's does, the guard included.
+    void pasteIntoALongScript_data() {
         QTest::addColumn<bool>("withText");
         QTest::newRow("no format") << false;
         QTest::newRow("text") << true;
     }
 
-    void pasteIntoTheScriptWindowWhileItLoads() {
+    void pasteIntoALongScript() {
         QFETCH(bool, withText);
         AnimationScript script;
         for (int i = 0; i < 3000; ++i) {
@@ -205,17 +209,15 @@ class PasteGuardTest : public QObject {
         }
         ScriptWindow window(script, AppSettings{}, services_);
         window.show();
-        auto* area = window.findChild<ScriptTextArea*>();
-        QVERIFY(area->Loading());
         if (withText) {
             QGuiApplication::clipboard()->setText(QStringLiteral("c\nd"));
         } else {
             QGuiApplication::clipboard()->setMimeData(new QMimeData);
         }
-        QTest::keyClick(Child<QWidget>(&window, "txtScriptView"), Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(!area->Loading());
+        auto* area = Child<ScriptTextEdit>(&window, "txtScript");
+        QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
         const QString inserted = withText ? QStringLiteral("c\nd") : QString();
-        QCOMPARE(area->Editor()->toPlainText(),
+        QCOMPARE(area->PlainText(),
                  inserted + ToDisplayText(GenerateGameScript(script, {}))
                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }

@@ -1,6 +1,8 @@
+#include "script_text_edit.h"
 #include "script_window.h"
 
 #include "effect_engine.h"
+#include "key_stepper.h"
 #include "scripted_services.h"
 #include "window_test_support.h"
 
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,9 +84,8 @@ bool IsBold(const QLabel* label, const QString& part) {
 
 // The text box's content as Save writes it: CR LF line ends and one after the last line.
 QByteArray SavedBytes(const ScriptWindow& window) {
-    QString text = Child<QPlainTextEdit>(&window, "txtScript")->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text.toLatin1() + "\r\n";
+    return QByteArray::fromStdString(Child<ScriptTextEdit>(&window, "txtScript")->Text("\r\n")) +
+           "\r\n";
 }
 
 // Long enough to be checked in the background; its first line shows as blanks in the retail
@@ -385,6 +385,29 @@ class ScriptWindowCheckTest : public QObject {
         QVERIFY(!written.contains("wait"));
     }
 
+    // A long script's own copy is made after the window shows: the key stepper writes from it
+    // what the script gives, with the script the window was opened on gone.
+    void keySteppedSaveOfALongScriptAfterItsScriptIsGone() {
+        auto script = std::make_unique<AnimationScript>(LongScriptWithBlankName());
+        QVERIFY(script->SetLineText(4000, "^3last"));
+        const std::string expected = BuildKeyStepper(*script, "F9").value().Text;
+        ScriptWindow window(*script, AppSettings{}, services_);
+        script.reset();
+        scripted_->Input->QueueAnswer(QStringLiteral("F9"));
+        // The blank first frame is left out, told in a notice; too long for the retail game,
+        // the ring is saved as one file.
+        scripted_->Messages->QueueAnswer(MessageAnswer::Ok);
+        scripted_->Messages->QueueAnswer(MessageAnswer::No);
+        const QString path = folder_.filePath(QStringLiteral("step.cfg"));
+        scripted_->Files->QueueFileName(path);
+
+        window.SaveKeyStepper();
+
+        QCOMPARE(ReadBytes(path), QByteArray::fromStdString(expected));
+        window.FinishCheck();
+        QCOMPARE(Rows(window).front(), BlanksRow);
+    }
+
     void keySteppedSaveRefusesAKeyTheGameCannotBind() {
         ScriptWindow window(ScriptOf({{"a", "15", ""}}), AppSettings{}, services_);
         scripted_->Input->QueueAnswer(QStringLiteral("F 9"));
@@ -417,7 +440,7 @@ class ScriptWindowCheckTest : public QObject {
         QFETCH(QString, fileName);
         ScriptWindow window(WizardAnimation(), AppSettings{}, services_);
         // The saved text is the text box's, edits included.
-        Child<QPlainTextEdit>(&window, "txtScript")->appendPlainText(QStringLiteral("say done"));
+        AppendLine(Child<ScriptTextEdit>(&window, "txtScript"), QStringLiteral("say done"));
         const QByteArray whole = SavedBytes(window);
         QVERIFY(whole.size() > 16383 && whole.size() <= 2 * 15000 - 100);
         scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
@@ -578,7 +601,7 @@ class ScriptWindowCheckTest : public QObject {
         for (int i = 99; i < characters; i += 100) {
             text[i] = u';';
         }
-        Child<QPlainTextEdit>(&window, "txtScript")->setPlainText(text);
+        Child<ScriptTextEdit>(&window, "txtScript")->SetText(text.toStdString());
         if (asked) {
             scripted_->Messages->QueueAnswer(MessageAnswer::Cancel);
         } else {

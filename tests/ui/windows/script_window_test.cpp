@@ -1,3 +1,4 @@
+#include "script_text_edit.h"
 #include "script_window.h"
 
 #include "scripted_services.h"
@@ -5,7 +6,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,7 +58,7 @@ class ScriptWindowTest : public QObject {
     void emptyScriptShowsTheBannerAlone() {
         ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
         const QStringList lines =
-            Child<QPlainTextEdit>(&window, "txtScript")->toPlainText().split(QLatin1Char('\n'));
+            Child<ScriptTextEdit>(&window, "txtScript")->PlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 8);
         QCOMPARE(lines.first(), QString());
         QCOMPARE(lines[1], Rule);
@@ -104,7 +104,7 @@ class ScriptWindowTest : public QObject {
 
         // Shown while the window is being made, before it is on screen.
         QVERIFY(!window.isVisible());
-        QCOMPARE(WaitValues(Child<QPlainTextEdit>(&window, "txtScript")->toPlainText()), waits);
+        QCOMPARE(WaitValues(Child<ScriptTextEdit>(&window, "txtScript")->PlainText()), waits);
         const auto& requests = scripted_->Messages->Requests();
         if (message.isEmpty()) {
             QVERIFY(requests.empty());
@@ -124,8 +124,8 @@ class ScriptWindowTest : public QObject {
         // A no-break space, byte 160, must not come back as a blank.
         script.AppendLine({"a\240b", "15", "[none]"});
         ScriptWindow window(script, settings, services_);
-        auto* txtScript = Child<QPlainTextEdit>(&window, "txtScript");
-        txtScript->appendPlainText(QStringLiteral("say hello"));
+        auto* txtScript = Child<ScriptTextEdit>(&window, "txtScript");
+        AppendLine(txtScript, QStringLiteral("say hello"));
         const QString path = folder_.filePath(QStringLiteral("anim"));
         scripted_->Files->QueueFileName(path);
 
@@ -162,7 +162,7 @@ class ScriptWindowTest : public QObject {
                                 "line\r\nline 1: no number _abc_") +
                      WaitNote);
         const QStringList lines =
-            Child<QPlainTextEdit>(&window, "txtScript")->toPlainText().split(QLatin1Char('\n'));
+            Child<ScriptTextEdit>(&window, "txtScript")->PlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.at(8), QStringLiteral("set name \"^2%1\"").arg(QString(1010, u'a')));
     }
 
@@ -184,8 +184,8 @@ class ScriptWindowTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, message);
         ScriptWindow window(AnimationScript{}, AppSettings{}, services_);
-        auto* txtScript = Child<QPlainTextEdit>(&window, "txtScript");
-        txtScript->appendPlainText(typed);
+        auto* txtScript = Child<ScriptTextEdit>(&window, "txtScript");
+        AppendLine(txtScript, typed);
         const QString path = folder_.filePath(QStringLiteral("anim.cfg"));
         if (message.isEmpty()) {
             scripted_->Files->QueueFileName(path);
@@ -205,7 +205,7 @@ class ScriptWindowTest : public QObject {
         QCOMPARE(requests[0].Icon, MessageIcon::Error);
         QVERIFY(!QFile::exists(path));
         QVERIFY(scripted_->Files->Calls().empty());
-        QVERIFY(txtScript->toPlainText().endsWith(typed));
+        QVERIFY(txtScript->PlainText().endsWith(typed));
     }
 
     void cancelledDialogWritesNothing() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script_model.h"
+#include "script_text_edit.h"
 
 #include <QFile>
 #include <QObject>
@@ -52,6 +53,12 @@ template <class T> T* Child(const QObject* window, const char* name) {
         throw std::runtime_error(name);
     }
     return child;
+}
+
+// A line added after the last one of the script window's text, as one edit.
+inline void AppendLine(ScriptTextEdit* text, const QString& line) {
+    text->SetCaret(text->Lines().End());
+    text->InsertPlainText(QLatin1Char('\n') + line);
 }
 
 } // namespace cmq::testing
