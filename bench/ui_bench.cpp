@@ -26,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cmq::bench {
 namespace {
@@ -178,6 +179,7 @@ void ScriptWindow_Window(benchmark::State& state) {
     Services services = scripted.Bundle();
     QWidget parent;
     double findings = 0;
+    std::vector<double> delays;
     double longestFrame = 0;
     double loaded = 0;
     for (auto _ : state) {
@@ -200,11 +202,14 @@ void ScriptWindow_Window(benchmark::State& state) {
             longestFrame = std::max(longestFrame, MillisecondsSince(turn));
         }
         findings = std::max(findings, checked - painted);
+        delays.push_back(checked - painted);
         loaded = std::max(loaded, MillisecondsSince(start));
         window.reset();
         state.ResumeTiming();
     }
     state.counters["findings_after_ms"] = findings;
+    std::nth_element(delays.begin(), delays.begin() + delays.size() / 2, delays.end());
+    state.counters["findings_median_ms"] = delays.empty() ? 0 : delays[delays.size() / 2];
     state.counters["longest_frame_ms"] = longestFrame;
     state.counters["loaded_ms"] = loaded;
 }

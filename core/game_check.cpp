@@ -579,6 +579,11 @@ ScriptVerdict CheckScript(const AnimationScript& script, Engine engine) {
     });
 }
 
+ScriptVerdict CheckLineRecords(const std::function<void(const RecordVisitor&)>& forEach,
+                               Engine engine) {
+    return CheckLines(engine, [&forEach](const auto& visit) { forEach(visit); });
+}
+
 Result<ScriptVerdict> CheckAnimationFile(std::string_view content, Engine engine) {
     Status read;
     ScriptVerdict verdict =

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "animation_file.h"
 #include "engine_profile.h"
 #include "game_script.h"
 #include "result.h"
 #include "script_model.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +91,10 @@ struct ScriptVerdict {
 };
 
 ScriptVerdict CheckScript(const AnimationScript& script, Engine engine = Engine::Retail);
+// CheckScript of the lines forEach hands in order to the visitor it is given, by their Text and
+// Time (all the check reads), for lines kept in some other form than a script.
+ScriptVerdict CheckLineRecords(const std::function<void(const RecordVisitor&)>& forEach,
+                               Engine engine = Engine::Retail);
 // CheckScript of the script ParseAnimationFile makes of an animation file's bytes, without
 // making it; fails where ParseAnimationFile fails.
 Result<ScriptVerdict> CheckAnimationFile(std::string_view content, Engine engine = Engine::Retail);

@@ -30,6 +30,59 @@
 #include <future>
 
 namespace cmq {
+
+// A script's lines in one buffer, copied in one allocation where a copy of the script makes
+// one for every line and string.
+class PackedScript {
+  public:
+    explicit PackedScript(const AnimationScript& script) : selected_(script.SelectedPosition()) {
+        size_t size = 0;
+        for (const ScriptLine& line : script.Lines()) {
+            size += line.Text.size() + line.Time.size() + line.Action.size();
+        }
+        bytes_.reserve(size);
+        ends_.reserve(3 * static_cast<size_t>(script.LineCount()));
+        for (const ScriptLine& line : script.Lines()) {
+            for (const std::string* field : {&line.Text, &line.Time, &line.Action}) {
+                bytes_ += *field;
+                ends_.push_back(bytes_.size());
+            }
+        }
+    }
+
+    // Hands each line's Text and Time to visit, in order.
+    void ForEachLine(const RecordVisitor& visit) const {
+        size_t start = 0;
+        for (size_t i = 0; i + 2 < ends_.size(); i += 3) {
+            const std::string_view bytes(bytes_);
+            visit(bytes.substr(start, ends_[i] - start),
+                  bytes.substr(ends_[i], ends_[i + 1] - ends_[i]));
+            start = ends_[i + 2];
+        }
+    }
+
+    AnimationScript Unpack() const {
+        AnimationScript script;
+        size_t start = 0;
+        for (size_t i = 0; i + 2 < ends_.size(); i += 3) {
+            std::string fields[3];
+            for (size_t f = 0; f < 3; ++f) {
+                fields[f] = bytes_.substr(start, ends_[i + f] - start);
+                start = ends_[i + f];
+            }
+            script.AppendLine({std::move(fields[0]), std::move(fields[1]), std::move(fields[2])});
+        }
+        script.SelectLine(selected_);
+        return script;
+    }
+
+  private:
+    std::string bytes_;
+    // Where each line's Text, Time and Action end.
+    std::vector<size_t> ends_;
+    int selected_;
+};
+
 namespace {
 
 constexpr const char* SaveDialogTitle = "Save Script";
@@ -198,47 +251,6 @@ bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& 
     return any;
 }
 
-// A script's lines in one buffer, copied in one allocation where a copy of the script makes
-// one for every line and string.
-class PackedScript {
-  public:
-    explicit PackedScript(const AnimationScript& script) : selected_(script.SelectedPosition()) {
-        size_t size = 0;
-        for (const ScriptLine& line : script.Lines()) {
-            size += line.Text.size() + line.Time.size() + line.Action.size();
-        }
-        bytes_.reserve(size);
-        ends_.reserve(3 * static_cast<size_t>(script.LineCount()));
-        for (const ScriptLine& line : script.Lines()) {
-            for (const std::string* field : {&line.Text, &line.Time, &line.Action}) {
-                bytes_ += *field;
-                ends_.push_back(bytes_.size());
-            }
-        }
-    }
-
-    AnimationScript Unpack() const {
-        AnimationScript script;
-        size_t start = 0;
-        for (size_t i = 0; i + 2 < ends_.size(); i += 3) {
-            std::string fields[3];
-            for (size_t f = 0; f < 3; ++f) {
-                fields[f] = bytes_.substr(start, ends_[i + f] - start);
-                start = ends_[i + f];
-            }
-            script.AppendLine({std::move(fields[0]), std::move(fields[1]), std::move(fields[2])});
-        }
-        script.SelectLine(selected_);
-        return script;
-    }
-
-  private:
-    std::string bytes_;
-    // Where each line's Text, Time and Action end.
-    std::vector<size_t> ends_;
-    int selected_;
-};
-
 using SharedScript = std::shared_future<std::shared_ptr<const AnimationScript>>;
 
 // Packed on a thread of its own while the window is made; the caller's script must stay until
@@ -248,14 +260,11 @@ std::future<std::shared_ptr<const PackedScript>> StartPacking(const AnimationScr
                       [&script] { return std::make_shared<const PackedScript>(script); });
 }
 
-// Unpacked by whichever thread first needs it, normally the first check's worker, whose heap
-// then takes the check's allocations too; the packed lines go once unpacked.
+// Unpacked only when a script is needed, as for the key stepper; the checks read the packed lines.
 SharedScript Unpacked(std::shared_ptr<const PackedScript> packed) {
     return std::async(std::launch::deferred,
-                      [packed = std::move(packed)]() mutable {
-                          auto unpacked = std::make_shared<const AnimationScript>(packed->Unpack());
-                          packed.reset();
-                          return unpacked;
+                      [packed = std::move(packed)] {
+                          return std::make_shared<const AnimationScript>(packed->Unpack());
                       })
         .share();
 }
@@ -330,7 +339,12 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     splitter->setObjectName(QStringLiteral("splScript"));
     splitter->addWidget(txtScript_);
     splitter->addWidget(MakeFindingsPane());
-    script_ = packing.valid() ? Unpacked(packing.get()) : CopiedNow(script);
+    if (packing.valid()) {
+        packed_ = packing.get();
+        script_ = Unpacked(packed_);
+    } else {
+        script_ = CopiedNow(script);
+    }
     StartCheck(ScriptCheckEngine());
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -429,9 +443,10 @@ void ScriptWindow::StartCheck(Engine engine) {
     checking_ = new QFutureWatcher<ScriptVerdict>(this);
     connect(checking_, &QFutureWatcherBase::finished, this, &ScriptWindow::OnChecked);
     checking_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, script = script_, engine] {
+    QThreadPool::globalInstance()->start([promise, packed = packed_, engine] {
         promise->start();
-        promise->addResult(CheckScript(*script.get(), engine));
+        promise->addResult(CheckLineRecords(
+            [&packed](const RecordVisitor& visit) { packed->ForEachLine(visit); }, engine));
         promise->finish();
     });
 }

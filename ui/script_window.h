@@ -23,6 +23,7 @@ class QListView;
 
 namespace cmq {
 
+class PackedScript;
 class ScriptTextEdit;
 
 inline constexpr int MaxNoticesShown = 20;
@@ -60,7 +61,7 @@ class ScriptWindow : public QDialog {
     void Checked();
 
   private:
-    // Waits for the copy while it is still being made.
+    // A long script's copy is unpacked the first time it is needed.
     const AnimationScript& Script() const;
     QWidget* MakeFindingsPane();
     // A long script is checked on another thread; its verdict is shown when it arrives.
@@ -79,7 +80,9 @@ class ScriptWindow : public QDialog {
     void ReportChainWritten(const std::vector<ChainPart>& parts, const std::string& baseName);
 
     // The window's own copy, for the checks and the key stepper; never changed, so the threads
-    // that check it share it. A long one is made after the window first shows.
+    // that check it share it. A long one is packed, checked as it is and unpacked only when a
+    // script is needed.
+    std::shared_ptr<const PackedScript> packed_;
     std::shared_future<std::shared_ptr<const AnimationScript>> script_;
     int lineCount_ = 0;
     AppSettings settings_;

@@ -373,6 +373,15 @@ TEST(CheckAnimationFile, GivesTheVerdictOnTheScriptReadFromTheFile) {
             ASSERT_TRUE(checked.ok());
             ExpectSameVerdict(checked.value(), CheckScript(script.value(), engine), round);
             EXPECT_EQ(checked.value().ScriptBytes, GameScriptSize(script.value()) + 2);
+            // Lines handed one by one, as a window's packed copy hands them.
+            const ScriptVerdict handed = CheckLineRecords(
+                [&](const RecordVisitor& visit) {
+                    for (const ScriptLine& line : script.value().Lines()) {
+                        visit(line.Text, line.Time);
+                    }
+                },
+                engine);
+            ExpectSameVerdict(handed, checked.value(), round);
         }
     }
 }
