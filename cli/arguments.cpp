@@ -83,10 +83,14 @@ Result<Arguments> ParseArguments(const std::vector<std::string>& args,
             return taken.error();
         }
     }
-    for (const OptionInfo& required : options) {
-        if (required.Required && !parsed.Values.contains(required.Name)) {
-            return Misuse("missing " + std::string(required.Name) + " " +
-                          std::string(required.ValueName));
+    for (const OptionInfo& option : options) {
+        if (option.Required && !parsed.Values.contains(option.Name)) {
+            return Misuse("missing " + std::string(option.Name) + " " +
+                          std::string(option.ValueName));
+        }
+        // An option not given holds its default, so the commands read one value.
+        if (!option.Default.empty()) {
+            parsed.Values.emplace(option.Name, option.Default);
         }
     }
     return parsed;

@@ -34,8 +34,9 @@ struct Arguments {
 };
 
 // Options may stand anywhere; "--" ends them and "-" alone is an ordinary argument. A value
-// is the argument after its option, or follows '=' in the same argument ("--engine=iortcw").
-// The error describes the misuse, to be shown above the usage line.
+// is the argument after its option, or follows '=' in the same argument ("--engine=iortcw");
+// an option not given holds its Default, if it has one. The error describes the misuse, to be
+// shown above the usage line.
 Result<Arguments> ParseArguments(const std::vector<std::string>& args,
                                  std::span<const OptionInfo> options);
 

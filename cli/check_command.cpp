@@ -79,11 +79,8 @@ std::string Report(const ScriptVerdict& verdict) {
 
 // Like diff: 1 for findings, and the trouble code when the file could not be checked at all.
 int RunCheck(const Invocation& invocation) {
-    const std::string key = invocation.Args.Value("--engine").value_or("retail");
-    const auto engine = EngineFromKey(key);
-    if (!engine) {
-        return UsageError(invocation, "unknown engine " + key);
-    }
+    // The parser takes only the engines' keys.
+    const auto engine = EngineFromKey(*invocation.Args.Value("--engine"));
     auto verdict =
         CheckFile(invocation.Args.Positionals[0], *engine, invocation.In, invocation.Err);
     if (!verdict) {

@@ -106,7 +106,7 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
 }
 
 bool WantsColors(const Invocation& invocation) {
-    const std::string when = invocation.Args.Value("--color").value_or("auto");
+    const std::string when = *invocation.Args.Value("--color");
     if (when != "auto") {
         return when == "always";
     }

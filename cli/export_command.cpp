@@ -145,18 +145,17 @@ int RunExport(const Invocation& invocation) {
     if (!FormatFromPath(*output)) {
         return UsageError(invocation, "the output must end in .gif or .webp: " + *output);
     }
-    const std::string program =
-        invocation.Surroundings.ExportProgram.value_or(ExportProgramBesideTool());
+    const auto& chosen = invocation.Surroundings.ExportProgram;
+    const std::string program = chosen ? *chosen : ExportProgramBesideTool();
     if (program.empty()) {
         ReportError(invocation.Err,
                     "Cannot find the export program beside " + std::string(ProgramName));
         return ExitFailure;
     }
-    const int code =
-        RunProgram(program,
-                   {args.Positionals[0], *output, args.Value("--pace").value_or("editor"),
-                    args.Value("--engine").value_or("retail"), args.Value("--scale").value_or("1")},
-                   invocation.Out, invocation.Err);
+    const int code = RunProgram(program,
+                                {args.Positionals[0], *output, *args.Value("--pace"),
+                                 *args.Value("--engine"), *args.Value("--scale")},
+                                invocation.Out, invocation.Err);
     return code < 0 ? ExitFailure : code;
 }
 
