@@ -142,16 +142,6 @@ GameFinding ShortWaitFinding(int position) {
     return {position, K::ShortWait, ShortWaitMessage};
 }
 
-// The steps a wait value holds: the game reads its whole part, and a negative one waits not.
-long StepsOf(std::string_view value) {
-    // A generated wait is nearly always one or two digits.
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (value.size() == 2 && digit(value[0]) && digit(value[1])) {
-        return (value[0] - '0') * 10 + (value[1] - '0');
-    }
-    return std::max(0L, FloorOfNumericText(value).value_or(0));
-}
-
 // One set name command as the game runs it, with the waits that follow it.
 struct Frame {
     int Position = 0;
@@ -388,7 +378,7 @@ void AddLineFindings(std::string_view text, std::string_view time, int position,
         findings.push_back({position, K::LongLine, Sentence(WaitCutText(*cut))});
     }
     outcome.Wait = WaitValue(time, nullptr);
-    outcome.Steps = StepsOf(outcome.Wait);
+    outcome.Steps = StepsOfWait(outcome.Wait);
     if (outcome.Steps < 2) {
         findings.push_back(ShortWaitFinding(position));
     }

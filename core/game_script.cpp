@@ -394,6 +394,15 @@ std::string NoNumberNotice(std::string_view time) {
     return "no number _" + std::string(time) + "_";
 }
 
+long StepsOfWait(std::string_view value) {
+    // A generated wait is nearly always one or two digits.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.size() == 2 && digit(value[0]) && digit(value[1])) {
+        return (value[0] - '0') * 10 + (value[1] - '0');
+    }
+    return std::max(0L, FloorOfNumericText(value).value_or(0));
+}
+
 std::string WaitValue(std::string_view time, const NotifyFunction& notify) {
     return std::string(WaitValueOf(time, notify));
 }

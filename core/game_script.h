@@ -41,6 +41,9 @@ std::string NameCutText(size_t kept);
 
 // The wait value for a Time; notify hears of a Time that is not a number.
 std::string WaitValue(std::string_view time, const NotifyFunction& notify);
+// The steps the game counts down for a wait value, two in each frame: its whole part, and none
+// for a negative one.
+long StepsOfWait(std::string_view value);
 // The whole number written instead of a numeric Time too long for the wait line.
 std::optional<std::string> WaitCut(std::string_view time);
 // "the wait is written as V to fit the game's command line"

@@ -1,7 +1,6 @@
 #include "export_options.h"
 
 #include "game_script.h"
-#include "palette.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,8 +19,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending) {
 // The game reads the whole part of the wait it is given; the command buffer runs twice a
 // frame, so each step is half a frame.
 long HalfMillisecondsOf(const ScriptLine& line, int frameMilliseconds) {
-    const long steps = std::max(0L, FloorOfNumericText(WaitValue(line.Time, nullptr)).value_or(0));
-    return steps * frameMilliseconds;
+    return StepsOfWait(WaitValue(line.Time, nullptr)) * frameMilliseconds;
 }
 
 int GameDelay(const ScriptLine& line, int frameMilliseconds, ExportFormat format) {

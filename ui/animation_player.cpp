@@ -1,7 +1,6 @@
 #include "animation_player.h"
 
 #include "game_script.h"
-#include "palette.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,8 +41,7 @@ long AnimationPlayer::HalvesOf(const ScriptLine& line) const {
     if (!gameEngine_) {
         return 2L * PlayerIntervalMilliseconds;
     }
-    const long steps = std::max(0L, FloorOfNumericText(WaitValue(line.Time, nullptr)).value_or(0));
-    return steps * ProfileOf(*gameEngine_).FrameMilliseconds;
+    return StepsOfWait(WaitValue(line.Time, nullptr)) * ProfileOf(*gameEngine_).FrameMilliseconds;
 }
 
 void AnimationPlayer::Tick() {
