@@ -33,12 +33,15 @@ int GameDelay(const ScriptLine& line, int frameMilliseconds, ExportFormat format
 
 } // namespace
 
+std::string_view ExtensionOf(ExportFormat format) {
+    return format == ExportFormat::Gif ? ".gif" : ".webp";
+}
+
 std::optional<ExportFormat> FormatFromPath(std::string_view path) {
-    if (EndsWithNoCase(path, ".gif")) {
-        return ExportFormat::Gif;
-    }
-    if (EndsWithNoCase(path, ".webp")) {
-        return ExportFormat::WebP;
+    for (const ExportFormat format : {ExportFormat::Gif, ExportFormat::WebP}) {
+        if (EndsWithNoCase(path, ExtensionOf(format))) {
+            return format;
+        }
     }
     return std::nullopt;
 }

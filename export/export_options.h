@@ -33,6 +33,8 @@ inline constexpr int EditorFrameMilliseconds = 100;
 // Many viewers show a GIF delay under 2 hundredths as 10.
 inline constexpr int LeastGifHundredths = 2;
 
+// ".gif" or ".webp", as the format's file names end.
+std::string_view ExtensionOf(ExportFormat format);
 // ".gif" or ".webp" at the end of the file name, in any case.
 std::optional<ExportFormat> FormatFromPath(std::string_view path);
 // "editor" or "game", as the command line names them.

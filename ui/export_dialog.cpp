@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include <atomic>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -102,17 +101,21 @@ namespace {
 struct FormatChoice {
     ExportFormat Format;
     const char* Caption;
-    const char* Extension;
     const char* Filter;
 };
 
 constexpr FormatChoice Formats[] = {
-    {ExportFormat::Gif, "GIF", ".gif", "GIF image (*.gif)|*.gif"},
-    {ExportFormat::WebP, "WebP", ".webp", "WebP image (*.webp)|*.webp"},
+    {ExportFormat::Gif, "GIF", "GIF image (*.gif)|*.gif"},
+    {ExportFormat::WebP, "WebP", "WebP image (*.webp)|*.webp"},
 };
 
 const FormatChoice& ChoiceOf(ExportFormat format) {
     return Formats[format == ExportFormat::Gif ? 0 : 1];
+}
+
+QString Extension(ExportFormat format) {
+    const std::string_view extension = ExtensionOf(format);
+    return QString::fromLatin1(extension.data(), qsizetype(extension.size()));
 }
 
 template <class Control> Control* Named(Control* control, const char* name) {
@@ -135,9 +138,9 @@ QString OfferedName(QString name, ExportFormat format) {
         return name;
     }
     if (const auto named = FormatFromPath(NativePath(name))) {
-        name.chop(qsizetype(std::strlen(ChoiceOf(*named).Extension)));
+        name.chop(qsizetype(ExtensionOf(*named).size()));
     }
-    return name + QString::fromLatin1(ChoiceOf(format).Extension);
+    return name + Extension(format);
 }
 
 template <class T> T ChosenData(const QComboBox* box) {
@@ -149,7 +152,7 @@ QString WithExportExtension(const QString& path, ExportFormat format) {
     if (FormatFromPath(NativePath(path))) {
         return path;
     }
-    return path + QString::fromLatin1(ChoiceOf(format).Extension);
+    return path + Extension(format);
 }
 
 } // namespace
