@@ -32,21 +32,31 @@ OptionInfo EngineOption(std::string_view description) {
     return option;
 }
 
-// The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
-std::string EffectForms() {
+// The effects as the effects command takes them: "NAME", "NAME=VALUE" when a value is read,
+// "NAME[=VALUE]" when the value may be left out; wrapped before 80 columns on a line that
+// already holds column characters.
+std::string EffectForms(size_t column) {
     const auto effects = Effects();
-    std::string forms;
+    std::string forms(column, ' ');
+    size_t lineStart = 0;
     for (size_t i = 0; i < effects.size(); ++i) {
+        const ParameterUse& parameter = effects[i].Parameter1;
+        std::string form = '"' + std::string(effects[i].Name);
+        if (!parameter.Placeholder.empty()) {
+            const std::string value = "=" + std::string(parameter.Placeholder);
+            form += parameter.Optional ? "[" + value + "]" : value;
+        }
+        form += '"';
         if (i > 0) {
-            forms += i + 1 == effects.size() ? " or " : ", ";
+            const std::string joint = i + 1 == effects.size() ? " or" : ",";
+            forms += joint;
+            const bool wraps = forms.size() - lineStart + 1 + form.size() + 2 > 79;
+            forms += wraps ? "\n" : " ";
+            lineStart = wraps ? forms.size() : lineStart;
         }
-        forms += '"' + std::string(effects[i].Name);
-        if (!effects[i].Parameter1.Placeholder.empty()) {
-            forms += "=" + std::string(effects[i].Parameter1.Placeholder);
-        }
-        forms += '"';
+        forms += form;
     }
-    return forms;
+    return forms.substr(column);
 }
 
 std::vector<CommandInfo> MakeTable() {
@@ -98,10 +108,10 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "effects",
         .Operands = "EFFECT...",
         .MoreOperands = true,
-        .OptionsBeforeOperands = 4,
+        .OptionsBeforeOperands = 5,
         .Description = "Builds an animation from the effects, applied in the order given, and "
                        "writes its\nanimation file.\nEFFECT is " +
-                       EffectForms() + ".\n",
+                       EffectForms(std::string_view("EFFECT is ").size()) + ".\n",
         .Options = {{.Name = "--name", .ValueName = "TEXT", .Description = "The name to animate"},
                     {.Name = "--clantag",
                      .ValueName = "TEXT",
@@ -110,6 +120,7 @@ std::vector<CommandInfo> MakeTable() {
                     {.Name = "--yes",
                      .Description = "Answer yes to the effects' questions; without a terminal "
                                     "the answer is no"},
+                    EngineOption("The game whose name bytes the coloring effects' frames fit"),
                     OutputOption},
         .Run = RunEffects,
     });

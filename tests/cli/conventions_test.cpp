@@ -33,7 +33,8 @@ TEST_F(CliTest, HelpIsShownWhereverItIsAskedFor) {
     const std::string generate =
         "usage: chromamarquee-cli generate FILE.cmq [-o OUT] [--stepper KEY]";
     const std::string effects = "usage: chromamarquee-cli effects [--name TEXT] [--clantag TEXT] "
-                                "[--reverse] [--yes] EFFECT... [-o OUT]";
+                                "[--reverse] [--yes] [--engine retail|iortcw|rtcwpro] EFFECT... "
+                                "[-o OUT]";
     const HelpCase cases[] = {
         {{"-h"}, "usage:"},
         {{"generate", "--help"}, generate},
