@@ -33,30 +33,23 @@ OptionInfo EngineOption(std::string_view description) {
 }
 
 // The effects as the effects command takes them: "NAME", "NAME=VALUE" when a value is read,
-// "NAME[=VALUE]" when the value may be left out; wrapped before 80 columns on a line that
-// already holds column characters.
-std::string EffectForms(size_t column) {
+// "NAME[=VALUE]" when the value may be left out.
+std::string EffectForms() {
     const auto effects = Effects();
-    std::string forms(column, ' ');
-    size_t lineStart = 0;
+    std::string forms;
     for (size_t i = 0; i < effects.size(); ++i) {
+        if (i > 0) {
+            forms += i + 1 == effects.size() ? " or " : ", ";
+        }
         const ParameterUse& parameter = effects[i].Parameter1;
-        std::string form = '"' + std::string(effects[i].Name);
+        forms += '"' + std::string(effects[i].Name);
         if (!parameter.Placeholder.empty()) {
             const std::string value = "=" + std::string(parameter.Placeholder);
-            form += parameter.Optional ? "[" + value + "]" : value;
+            forms += parameter.Optional ? "[" + value + "]" : value;
         }
-        form += '"';
-        if (i > 0) {
-            const std::string joint = i + 1 == effects.size() ? " or" : ",";
-            forms += joint;
-            const bool wraps = forms.size() - lineStart + 1 + form.size() + 2 > 79;
-            forms += wraps ? "\n" : " ";
-            lineStart = wraps ? forms.size() : lineStart;
-        }
-        forms += form;
+        forms += '"';
     }
-    return forms.substr(column);
+    return forms;
 }
 
 std::vector<CommandInfo> MakeTable() {
@@ -65,17 +58,16 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "list",
         .Operands = "FILE.cmq",
         .Description = "Prints one line per script line: position, Text, Time and Action, "
-                       "separated by tabs.\n"
-                       "In the fields a tab is written \\t, a backslash \\\\ and any other "
-                       "control byte\n"
-                       "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n",
+                       "separated by tabs. In the fields a tab is written \\t, a backslash \\\\ "
+                       "and any other control byte \\xNN (two lowercase hex digits); other "
+                       "bytes go out as UTF-8.\n",
         .Run = RunList,
     });
     table.push_back({
         .Name = "generate",
         .Operands = "FILE.cmq",
         .Description = "Writes the game script of the animation: a comment banner, then a set "
-                       "name and a wait\ncommand for each line.\n",
+                       "name and a wait command for each line.\n",
         .Options = {OutputOption,
                     {.Name = "--stepper",
                      .ValueName = "KEY",
@@ -95,11 +87,11 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "check",
         .Operands = "FILE",
         .Description =
-            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too\n"
+            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too "
             "short to be seen, and scripts too large to run. FILE is read as a game script when "
-            "it\nends in .cfg, or, read from standard input, when its first line is a // comment "
-            "or a\nset name command; as an animation file otherwise. Exits 1 on any finding and "
-            "2 when\nFILE cannot be checked.\n",
+            "it ends in .cfg, or, read from standard input, when its first line is a // comment "
+            "or a set name command; as an animation file otherwise. Exits 1 on any finding and "
+            "2 when FILE cannot be checked.\n",
         .Options = {EngineOption("The game whose rules the script is checked against")},
         .Run = RunCheck,
         .TroubleExit = ExitUsage,
@@ -110,8 +102,8 @@ std::vector<CommandInfo> MakeTable() {
         .MoreOperands = true,
         .OptionsBeforeOperands = 5,
         .Description = "Builds an animation from the effects, applied in the order given, and "
-                       "writes its\nanimation file.\nEFFECT is " +
-                       EffectForms(std::string_view("EFFECT is ").size()) + ".\n",
+                       "writes its animation file.\nEFFECT is " +
+                       EffectForms() + ".\n",
         .Options = {{.Name = "--name", .ValueName = "TEXT", .Description = "The name to animate"},
                     {.Name = "--clantag",
                      .ValueName = "TEXT",
@@ -135,7 +127,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "play",
         .Operands = "FILE.cmq",
         .Description = "Plays the animation, a frame every 100 milliseconds, each drawn over the "
-                       "last on a\nterminal and on a line of its own otherwise.\n",
+                       "last on a terminal and on a line of its own otherwise.\n",
         .Options = {ColorOption},
         .Run = RunPlay,
     });
@@ -143,7 +135,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "export",
         .Operands = "FILE.cmq",
         .Description = "Writes the animation as an animated GIF or WebP that loops forever, one "
-                       "frame a\nline as the editor's preview shows it.\n",
+                       "frame a line as the editor's preview shows it.\n",
         .Options = {{.Name = "-o",
                      .ValueName = "OUT.gif|OUT.webp",
                      .Description = "Write to OUT, whose extension .gif or .webp chooses the "

@@ -62,8 +62,10 @@ struct ArgumentCase {
 // Which effect arguments are taken, and the reason given for one that is not.
 TEST_F(CliTest, EffectArgumentsAreCheckedBeforeAnyFrameIsMade) {
     const std::string usage = "usage: chromamarquee-cli effects [--name TEXT] [--clantag TEXT] "
-                              "[--reverse] [--yes] [--engine retail|iortcw|rtcwpro] EFFECT... "
-                              "[-o OUT]\n";
+                              "[--reverse]\n"
+                              "                                 [--yes] [--engine "
+                              "retail|iortcw|rtcwpro]\n"
+                              "                                 EFFECT... [-o OUT]\n";
     const std::string needsCount = "Bounce needs a repeat count, as in Bounce=2";
     const std::string needsCycle = "Rainbow needs a cycle of color digits 0 to 9, as in "
                                    "Rainbow=132546";
