@@ -38,7 +38,7 @@ struct CommandInfo {
     bool MoreOperands = false;
     // How many of Options the synopsis shows before the operands.
     size_t OptionsBeforeOperands = 0;
-    std::string Description = {}; // lines, each ended by a line feed
+    std::string Description = {}; // paragraphs, each ended by a line feed; the help wraps them
     std::vector<OptionInfo> Options = {};
     std::function<int(const Invocation&)> Run = {};
     // The exit code when the command could not do its work at all.

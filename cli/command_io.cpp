@@ -46,7 +46,7 @@ bool LeavingResultsAtExit() {
 
 int UsageError(const Invocation& invocation, std::string_view problem) {
     invocation.Err << ProgramName << " " << invocation.Command.Name << ": " << problem << '\n'
-                   << UsageLine(invocation.Command) << '\n';
+                   << UsageLines(invocation.Command);
     return ExitUsage;
 }
 

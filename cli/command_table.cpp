@@ -55,17 +55,16 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "list",
         .Operands = "FILE.cmq",
         .Description = "Prints one line per script line: position, Text, Time and Action, "
-                       "separated by tabs.\n"
-                       "In the fields a tab is written \\t, a backslash \\\\ and any other "
-                       "control byte\n"
-                       "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n",
+                       "separated by tabs. In the fields a tab is written \\t, a backslash \\\\ "
+                       "and any other control byte \\xNN (two lowercase hex digits); other "
+                       "bytes go out as UTF-8.\n",
         .Run = RunList,
     });
     table.push_back({
         .Name = "generate",
         .Operands = "FILE.cmq",
         .Description = "Writes the game script of the animation: a comment banner, then a set "
-                       "name and a wait\ncommand for each line.\n",
+                       "name and a wait command for each line.\n",
         .Options = {OutputOption,
                     {.Name = "--stepper",
                      .ValueName = "KEY",
@@ -85,11 +84,11 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "check",
         .Operands = "FILE",
         .Description =
-            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too\n"
+            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too "
             "short to be seen, and scripts too large to run. FILE is read as a game script when "
-            "it\nends in .cfg, or, read from standard input, when its first line is a // comment "
-            "or a\nset name command; as an animation file otherwise. Exits 1 on any finding and "
-            "2 when\nFILE cannot be checked.\n",
+            "it ends in .cfg, or, read from standard input, when its first line is a // comment "
+            "or a set name command; as an animation file otherwise. Exits 1 on any finding and "
+            "2 when FILE cannot be checked.\n",
         .Options = {EngineOption("The game whose rules the script is checked against")},
         .Run = RunCheck,
         .TroubleExit = ExitUsage,
@@ -100,7 +99,7 @@ std::vector<CommandInfo> MakeTable() {
         .MoreOperands = true,
         .OptionsBeforeOperands = 4,
         .Description = "Builds an animation from the effects, applied in the order given, and "
-                       "writes its\nanimation file.\nEFFECT is " +
+                       "writes its animation file.\nEFFECT is " +
                        EffectForms() + ".\n",
         .Options = {{.Name = "--name", .ValueName = "TEXT", .Description = "The name to animate"},
                     {.Name = "--clantag",
@@ -124,7 +123,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "play",
         .Operands = "FILE.cmq",
         .Description = "Plays the animation, a frame every 100 milliseconds, each drawn over the "
-                       "last on a\nterminal and on a line of its own otherwise.\n",
+                       "last on a terminal and on a line of its own otherwise.\n",
         .Options = {ColorOption},
         .Run = RunPlay,
     });
@@ -132,7 +131,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "export",
         .Operands = "FILE.cmq",
         .Description = "Writes the animation as an animated GIF or WebP that loops forever, one "
-                       "frame a\nline as the editor's preview shows it.\n",
+                       "frame a line as the editor's preview shows it.\n",
         .Options = {{.Name = "-o",
                      .ValueName = "OUT.gif|OUT.webp",
                      .Description = "Write to OUT, whose extension .gif or .webp chooses the "

@@ -77,14 +77,43 @@ TEST_F(CliTest, HelpOfOneCommandIsItsUsageLineDescriptionAndOptions) {
               "Writes the animation file made of the set name commands of a game "
               "script.\n"
               "  -o OUT  Write to OUT, replaced as a whole, instead of standard output "
-              "(- for it).\n");
+              "(- for\n"
+              "          it).\n");
 }
 
-TEST_F(CliTest, VersionIsTheProjectVersion) {
+TEST_F(CliTest, VersionIsTheProjectVersionWithItsCopyrightAndLicence) {
     const Outcome outcome = Run({"--version"});
     EXPECT_EQ(outcome.ExitCode, 0);
-    EXPECT_TRUE(std::regex_match(outcome.Out, std::regex("chromamarquee-cli \\d+\\.\\d+\\.\\d+\n")))
+    EXPECT_TRUE(std::regex_match(outcome.Out,
+                                 std::regex("chromamarquee-cli \\d+\\.\\d+\\.\\d+\n"
+                                            "Copyright \\(c\\) \\d{4} the Chromamarquee authors\n"
+                                            "License MIT: [^\n]+\n"
+                                            "There is NO WARRANTY[^\n]+\n")))
         << outcome.Out;
+}
+
+// Every help the tool gives fits a terminal of 80 columns.
+TEST_F(CliTest, NoLineOfAnyHelpIsWiderThanATerminal) {
+    std::vector<std::vector<std::string>> asked{{"--help"}};
+    for (const CommandInfo& command : CommandTable()) {
+        asked.push_back({std::string(command.Name), "--help"});
+    }
+    for (const auto& args : asked) {
+        std::istringstream lines(Run(args).Out);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            EXPECT_LE(line.size(), 80U) << args[0] << ": " << line;
+        }
+        EXPECT_GT(count, 2) << args[0];
+    }
+}
+
+TEST_F(CliTest, HelpStartsWithWhatTheToolIsForAndEndsWithItsManualPage) {
+    const std::string help = Run({"--help"}).Out;
+    EXPECT_TRUE(help.starts_with(
+        "Makes, checks and plays animated RtCW player names without a window.\n\nusage:\n"))
+        << help;
+    EXPECT_TRUE(help.ends_with("\nSee chromamarquee-cli(1).\n")) << help;
 }
 
 // One line, as other tools write it: the program, what failed, the path.

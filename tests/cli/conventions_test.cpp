@@ -33,9 +33,9 @@ TEST_F(CliTest, HelpIsShownWhereverItIsAskedFor) {
     const std::string generate =
         "usage: chromamarquee-cli generate FILE.cmq [-o OUT] [--stepper KEY]";
     const std::string effects = "usage: chromamarquee-cli effects [--name TEXT] [--clantag TEXT] "
-                                "[--reverse] [--yes] EFFECT... [-o OUT]";
+                                "[--reverse]";
     const HelpCase cases[] = {
-        {{"-h"}, "usage:"},
+        {{"-h"}, "Makes, checks and plays animated RtCW player names without a window."},
         {{"generate", "--help"}, generate},
         {{"generate", "-h"}, generate},
         {{"generate", "in.cmq", "-o", PathOf("out.cfg"), "--help"}, generate},
@@ -123,8 +123,9 @@ struct JoinedCase {
 // "IN" stands for an animation file, "CFG" for a game script, "OUT" for an output file.
 TEST_F(CliTest, AValueAfterEqualsIsTheSameAsTheNextArgument) {
     const JoinedCase cases[] = {
-        {{"generate", "IN", "-o=OUT"}, {"generate", "IN", "-o", "OUT"}},
+        {{"generate", "IN", "-oOUT"}, {"generate", "IN", "-o", "OUT"}},
         {{"generate", "IN", "--stepper=F9"}, {"generate", "IN", "--stepper", "F9"}},
+        {{"generate", "IN", "--st=F9"}, {"generate", "IN", "--stepper", "F9"}},
         {{"check", "CFG", "--engine=iortcw"}, {"check", "CFG", "--engine", "iortcw"}},
         {{"effects", "--name=ab", "--clantag=[x]", "Wave 2"},
          {"effects", "--name", "ab", "--clantag", "[x]", "Wave 2"}},
@@ -132,6 +133,7 @@ TEST_F(CliTest, AValueAfterEqualsIsTheSameAsTheNextArgument) {
         {{"effects", "--name=", "--clantag=x", "Wave 2"},
          {"effects", "--name", "", "--clantag", "x", "Wave 2"}},
         {{"show", "--color=always", "^1x"}, {"show", "--color", "always", "^1x"}},
+        {{"show", "--c", "always", "^1x"}, {"show", "--color", "always", "^1x"}},
         {{"play", "--color=always", "IN"}, {"play", "--color", "always", "IN"}},
     };
     const std::string in = WriteFile("in.cmq", Animation);
@@ -140,11 +142,11 @@ TEST_F(CliTest, AValueAfterEqualsIsTheSameAsTheNextArgument) {
         std::vector<std::string> real;
         for (const std::string& arg : args) {
             const std::string out = PathOf("out.cfg");
-            real.push_back(arg == "IN"       ? in
-                           : arg == "CFG"    ? cfg
-                           : arg == "OUT"    ? out
-                           : arg == "-o=OUT" ? "-o=" + out
-                                             : arg);
+            real.push_back(arg == "IN"      ? in
+                           : arg == "CFG"   ? cfg
+                           : arg == "OUT"   ? out
+                           : arg == "-oOUT" ? "-o" + out
+                                            : arg);
         }
         std::filesystem::remove(PathOf("out.cfg"));
         Outcome outcome = Run(real);

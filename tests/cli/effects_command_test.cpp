@@ -62,7 +62,8 @@ struct ArgumentCase {
 // Which effect arguments are taken, and the reason given for one that is not.
 TEST_F(CliTest, EffectArgumentsAreCheckedBeforeAnyFrameIsMade) {
     const std::string usage = "usage: chromamarquee-cli effects [--name TEXT] [--clantag TEXT] "
-                              "[--reverse] [--yes] EFFECT... [-o OUT]\n";
+                              "[--reverse]\n"
+                              "                                 [--yes] EFFECT... [-o OUT]\n";
     const std::string needsCount = "Bounce needs a repeat count, as in Bounce=2";
     const ArgumentCase cases[] = {
         {"Wave forward", ""},

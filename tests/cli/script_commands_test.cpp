@@ -54,10 +54,10 @@ TEST_F(CliTest, ListHelpSaysHowFieldsAreEscaped) {
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(outcome.Out, "usage: chromamarquee-cli list FILE.cmq\n"
                            "Prints one line per script line: position, Text, Time and Action, "
-                           "separated by tabs.\n"
-                           "In the fields a tab is written \\t, a backslash \\\\ and any other "
-                           "control byte\n"
-                           "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n");
+                           "separated by\n"
+                           "tabs. In the fields a tab is written \\t, a backslash \\\\ and any "
+                           "other control\n"
+                           "byte \\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n");
 }
 
 TEST_F(CliTest, GenerateWritesTheGameScriptAndEachNoticeInScriptOrder) {
