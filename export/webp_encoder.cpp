@@ -5,6 +5,9 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
+#include <array>
+
 namespace cmq {
 namespace {
 
@@ -24,12 +27,15 @@ std::uint32_t Background() {
 
 class WebPEncoder : public AnimationEncoder {
   public:
-    WebPEncoder(WebPAnimEncoder* encoder, int width, int height)
-        : encoder_(encoder), width_(width), height_(height) {}
+    WebPEncoder(WebPAnimEncoder* encoder, int width, int height, ByteSink& sink)
+        : encoder_(encoder), width_(width), height_(height), sink_(sink) {}
     ~WebPEncoder() override { WebPAnimEncoderDelete(encoder_); }
 
-    Status Add(const QImage& frame, int delay) override;
-    Result<std::string> Finish() override;
+    Status Add(const IndexedFrame& frame, const IndexedFrame* previous, FrameRect changed,
+               int delay) override;
+    Status Finish() override;
+    // The duration is 24 bits of milliseconds.
+    int LongestDelay() const override { return (1 << 24) - 1; }
 
   private:
     Error LastError() const { return WebPError(WebPAnimEncoderGetError(encoder_)); }
@@ -37,11 +43,17 @@ class WebPEncoder : public AnimationEncoder {
     WebPAnimEncoder* encoder_;
     int width_;
     int height_;
+    ByteSink& sink_;
     int timestamp_ = 0;
 };
 
-Status WebPEncoder::Add(const QImage& frame, int delay) {
-    const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
+// The palette as the encoder's pixels: alpha, red, green, blue from the top byte down.
+std::uint32_t Argb(RgbColor color) {
+    return 0xff000000u | std::uint32_t{color.Red} << 16 | std::uint32_t{color.Green} << 8 |
+           color.Blue;
+}
+
+Status WebPEncoder::Add(const IndexedFrame& frame, const IndexedFrame*, FrameRect, int delay) {
     WebPConfig config;
     WebPPicture picture;
     if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
@@ -51,11 +63,17 @@ Status WebPEncoder::Add(const QImage& frame, int delay) {
     picture.use_argb = 1;
     picture.width = width_;
     picture.height = height_;
-    // Format_RGB32 lies in memory as blue, green, red and an unused byte.
-    if (!WebPPictureImportBGRX(&picture, pixels.constBits(),
-                               static_cast<int>(pixels.bytesPerLine()))) {
-        WebPPictureFree(&picture);
+    if (!WebPPictureAlloc(&picture)) {
         return WebPError("out of memory");
+    }
+    std::array<std::uint32_t, FramePalette.size()> colors{};
+    std::transform(FramePalette.begin(), FramePalette.end(), colors.begin(), Argb);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* indices = frame.Row(y);
+        std::uint32_t* argb = picture.argb + static_cast<ptrdiff_t>(y) * picture.argb_stride;
+        for (int x = 0; x < width_; ++x) {
+            argb[x] = colors[indices[x]];
+        }
     }
     const bool added = WebPAnimEncoderAdd(encoder_, &picture, timestamp_, &config) != 0;
     WebPPictureFree(&picture);
@@ -66,7 +84,7 @@ Status WebPEncoder::Add(const QImage& frame, int delay) {
     return {};
 }
 
-Result<std::string> WebPEncoder::Finish() {
+Status WebPEncoder::Finish() {
     // The end time gives the last frame its length.
     if (!WebPAnimEncoderAdd(encoder_, nullptr, timestamp_, nullptr)) {
         return LastError();
@@ -76,14 +94,15 @@ Result<std::string> WebPEncoder::Finish() {
     if (!WebPAnimEncoderAssemble(encoder_, &data)) {
         return LastError();
     }
-    std::string bytes(reinterpret_cast<const char*>(data.bytes), data.size);
+    Status written =
+        sink_.Append(std::string_view(reinterpret_cast<const char*>(data.bytes), data.size));
     WebPDataClear(&data);
-    return bytes;
+    return written;
 }
 
 } // namespace
 
-Result<std::unique_ptr<AnimationEncoder>> MakeWebPEncoder(int width, int height) {
+Result<std::unique_ptr<AnimationEncoder>> MakeWebPEncoder(int width, int height, ByteSink& sink) {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options)) {
         return WebPError("the library is not the one built against");
@@ -94,7 +113,8 @@ Result<std::unique_ptr<AnimationEncoder>> MakeWebPEncoder(int width, int height)
     if (!encoder) {
         return WebPError("out of memory");
     }
-    return std::unique_ptr<AnimationEncoder>(std::make_unique<WebPEncoder>(encoder, width, height));
+    return std::unique_ptr<AnimationEncoder>(
+        std::make_unique<WebPEncoder>(encoder, width, height, sink));
 }
 
 } // namespace cmq
