@@ -23,7 +23,8 @@ struct Environment {
     bool OutputIsTerminal = false;
     // The value of NO_COLOR when it is set.
     std::optional<std::string> NoColor = {};
-    std::function<void()> WaitFrame = {};
+    // Waits the given milliseconds before play shows the next frame.
+    std::function<void(long milliseconds)> WaitFrame = {};
     // The program that draws an export; unset means the one installed beside the tool.
     std::optional<std::string> ExportProgram = {};
 };

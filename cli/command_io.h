@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command.h"
+#include "engine_profile.h"
 #include "result.h"
 #include "script_model.h"
 
@@ -45,6 +46,10 @@ std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptPa
 // target file as a whole, so a failure leaves nothing half written.
 int WriteOutput(const std::optional<std::string>& target, std::string_view bytes, std::ostream& out,
                 std::ostream& err);
+
+// The engine of --engine at the player's frame rate of --maxfps, the engine's own when that is
+// not given; nothing once a --maxfps it cannot take has been told as a misuse.
+std::optional<GameSetup> ChosenGame(const Invocation& invocation);
 
 // Whether the name goes out in color: --color, or by default a terminal without NO_COLOR.
 bool WantsColors(const Invocation& invocation);

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         .InputIsTerminal = isatty(STDIN_FILENO) == 1,
         .OutputIsTerminal = isatty(STDOUT_FILENO) == 1,
         .NoColor = Variable("NO_COLOR"),
-        .WaitFrame = [] { std::this_thread::sleep_for(100ms); },
+        .WaitFrame = [](long milliseconds) { std::this_thread::sleep_for(milliseconds * 1ms); },
     };
     return cmq::cli::RunCommandLine({argv + 1, argv + argc}, std::cin, std::cout, std::cerr,
                                     environment);

@@ -61,7 +61,11 @@ class CliTest : public ::testing::Test {
             .InputIsTerminal = inputIsTerminal_,
             .OutputIsTerminal = outputIsTerminal_,
             .NoColor = noColor_,
-            .WaitFrame = [this] { outputAtEachWait_.push_back(out_.str()); },
+            .WaitFrame =
+                [this](long milliseconds) {
+                    outputAtEachWait_.push_back(out_.str());
+                    waits_.push_back(milliseconds);
+                },
             .ExportProgram = exportProgram_,
         };
         const int code = RunCommandLine(args, in, out_, err, environment);
@@ -74,6 +78,8 @@ class CliTest : public ::testing::Test {
     std::optional<std::string> exportProgram_;
     // What standard output held each time play waited for the next frame.
     std::vector<std::string> outputAtEachWait_;
+    // How long play waited each time.
+    std::vector<long> waits_;
 
   private:
     std::filesystem::path folder_;

@@ -79,8 +79,7 @@ TEST_F(CliTest, GenerateCutsANameThatWouldRunCommandsOfItsOwn) {
     const Outcome outcome = Run({"generate", path});
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(cmq::testing::OtherThanNameAndWait(outcome.Out), std::vector<std::string>{});
-    EXPECT_EQ(outcome.Err,
-              "line 1: the name is cut to 1012 bytes to fit the game's command line\n");
+    EXPECT_EQ(outcome.Err, "line 1: the name is cut to 254 bytes: the game empties a longer one\n");
 }
 
 TEST_F(CliTest, ImportWritesTheNamesAndTimesAsAnAnimationFile) {
