@@ -20,7 +20,7 @@ int CanvasWidth(const AnimationScript& script, const FrameRenderer& renderer) {
 }
 
 Error TooWide(int width, ExportFormat format) {
-    return {ExportErrorNumber::TooWide,
+    return {ErrorNumber::ExportTooWide,
             "The widest frame is " + std::to_string(width) + " pixels wide; " +
                 (format == ExportFormat::Gif ? "a GIF" : "a WebP") + " holds at most " +
                 std::to_string(LargestWidth(format)) + "."};
@@ -46,7 +46,7 @@ Result<std::string> EncodeFrames(const AnimationScript& script, const ExportOpti
             return added.error();
         }
         if (progress && !progress(p, total)) {
-            return Error{ExportErrorNumber::Cancelled, ExportCancelledText};
+            return Error{ErrorNumber::ExportCancelled, ExportCancelledText};
         }
     }
     return encoder.value()->Finish();
@@ -56,13 +56,13 @@ Status Export(const AnimationScript& script, const ExportOptions& options, const
               const ExportProgress& progress) {
     const auto format = FormatFromPath(path);
     if (!format) {
-        return Error{ExportErrorNumber::UnknownFormat, UnknownFormatText};
+        return Error{ErrorNumber::ExportUnknownFormat, UnknownFormatText};
     }
     if (options.Scale < 1 || options.Scale > FrameRenderer::LargestScale) {
-        return Error{ExportErrorNumber::BadScale, "The scale must be 1 or 2."};
+        return Error{ErrorNumber::ExportBadScale, "The scale must be 1 or 2."};
     }
     if (script.LineCount() == 0) {
-        return Error{ExportErrorNumber::NothingToExport, NothingToExportText};
+        return Error{ErrorNumber::NothingToExport, NothingToExportText};
     }
     const auto bytes = EncodeFrames(script, options, *format, progress);
     if (!bytes) {

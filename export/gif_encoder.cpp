@@ -17,7 +17,7 @@ static_assert(FramePalette.size() <= TableSize);
 
 Error GifError(int code) {
     const char* text = GifErrorString(code);
-    return {ExportErrorNumber::EncoderFailed,
+    return {ErrorNumber::ExportEncoderFailed,
             std::string("The GIF could not be made: ") + (text ? text : "unknown error") + "."};
 }
 

@@ -9,7 +9,7 @@ namespace cmq {
 namespace {
 
 Error WebPError(std::string_view why) {
-    return {ExportErrorNumber::EncoderFailed,
+    return {ErrorNumber::ExportEncoderFailed,
             "The WebP could not be made: " + std::string(why.empty() ? "unknown error" : why) +
                 "."};
 }

@@ -1,7 +1,6 @@
 #include "command_io.h"
 
 #include "file_io.h"
-#include "help.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,12 +41,6 @@ void LeaveResultsAtExit() {
 
 bool LeavingResultsAtExit() {
     return leaveResultsAtExit;
-}
-
-int UsageError(const Invocation& invocation, std::string_view problem) {
-    invocation.Err << ProgramName << " " << invocation.Command.Name << ": " << problem << '\n'
-                   << UsageLines(invocation.Command);
-    return ExitUsage;
 }
 
 void ReportError(std::ostream& err, std::string_view message) {
@@ -103,16 +96,6 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
         return ExitFailure;
     }
     return ExitOk;
-}
-
-bool WantsColors(const Invocation& invocation) {
-    const std::string when = *invocation.Args.Value("--color");
-    if (when != "auto") {
-        return when == "always";
-    }
-    const Environment& surroundings = invocation.Surroundings;
-    return surroundings.OutputIsTerminal &&
-           !(surroundings.NoColor && !surroundings.NoColor->empty());
 }
 
 } // namespace cmq::cli
