@@ -32,7 +32,8 @@ OptionInfo EngineOption(std::string_view description) {
     return option;
 }
 
-// The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
+// The effects as the effects command takes them: "NAME", "NAME=VALUE" when a value is read,
+// "NAME[=VALUE]" when the value may be left out.
 std::string EffectForms() {
     const auto effects = Effects();
     std::string forms;
@@ -40,9 +41,11 @@ std::string EffectForms() {
         if (i > 0) {
             forms += i + 1 == effects.size() ? " or " : ", ";
         }
+        const ParameterUse& parameter = effects[i].Parameter1;
         forms += '"' + std::string(effects[i].Name);
-        if (!effects[i].Parameter1.Placeholder.empty()) {
-            forms += "=" + std::string(effects[i].Parameter1.Placeholder);
+        if (!parameter.Placeholder.empty()) {
+            const std::string value = "=" + std::string(parameter.Placeholder);
+            forms += parameter.Optional ? "[" + value + "]" : value;
         }
         forms += '"';
     }
@@ -97,7 +100,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "effects",
         .Operands = "EFFECT...",
         .MoreOperands = true,
-        .OptionsBeforeOperands = 4,
+        .OptionsBeforeOperands = 5,
         .Description = "Builds an animation from the effects, applied in the order given, and "
                        "writes its animation file.\nEFFECT is " +
                        EffectForms() + ".\n",
@@ -109,6 +112,7 @@ std::vector<CommandInfo> MakeTable() {
                     {.Name = "--yes",
                      .Description = "Answer yes to the effects' questions; without a terminal "
                                     "the answer is no"},
+                    EngineOption("The game whose name bytes the coloring effects' frames fit"),
                     OutputOption},
         .Run = RunEffects,
     });
