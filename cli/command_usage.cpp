@@ -12,14 +12,21 @@ int UsageError(const Invocation& invocation, std::string_view problem) {
     return ExitUsage;
 }
 
-bool WantsColors(const Invocation& invocation) {
-    const std::string when = *invocation.Args.Value("--color");
-    if (when != "auto") {
-        return when == "always";
-    }
+std::optional<ColorDepth> WantedColors(const Invocation& invocation) {
     const Environment& surroundings = invocation.Surroundings;
-    return surroundings.OutputIsTerminal &&
-           !(surroundings.NoColor && !surroundings.NoColor->empty());
+    const std::string when = *invocation.Args.Value("--color");
+    const bool wanted = when == "auto"
+                            ? surroundings.OutputIsTerminal && surroundings.Term != "dumb" &&
+                                  !(surroundings.NoColor && !surroundings.NoColor->empty())
+                            : when == "always";
+    if (!wanted) {
+        return std::nullopt;
+    }
+    return DepthOfColorTerm(surroundings.ColorTerm);
+}
+
+std::string ShownText(std::string_view codedText, std::optional<ColorDepth> colors) {
+    return colors ? TerminalColoredText(codedText, *colors) : TerminalPlainText(codedText);
 }
 
 } // namespace cmq::cli

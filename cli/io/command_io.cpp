@@ -48,16 +48,15 @@ void ReportError(std::ostream& err, std::string_view message) {
 }
 
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err) {
-    const std::string where = InputName(path) + ": " + error.Description;
-    ReportError(err, IsOwnError(error) ? where : "File not found!: " + where);
+    if (error.Number == ENOENT) {
+        ReportError(err, "File not found!: " + InputName(path));
+    } else {
+        ReportError(err, InputName(path) + ": " + error.Description);
+    }
 }
 
 std::optional<std::string> ReadInputBytes(const std::string& path, std::istream& in,
                                           std::ostream& err) {
-    if (path != StandardInputPath && !FileExists(path)) {
-        ReportError(err, "File not found!: " + path);
-        return std::nullopt;
-    }
     auto content = path == StandardInputPath ? ReadStream(in) : ReadWholeFile(path);
     if (!content) {
         ReportReadError(path, content.error(), err);

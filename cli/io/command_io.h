@@ -29,8 +29,8 @@ std::string InputName(const std::string& path);
 // "chromamarquee-cli: " and the message, on one line of err.
 void ReportError(std::ostream& err, std::string_view message);
 
-// Why the input at path could not be read, on one line: our own reasons after the path, the
-// system's after "File not found!" and the path.
+// Why the input at path could not be read, on one line: "File not found!" and the path for a
+// missing file; otherwise the path and the reason, ours or the system's ("Is a directory").
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err);
 
 // The bytes of the input at path ("-" reads in), or nothing once err has been told why.
