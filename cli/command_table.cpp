@@ -17,8 +17,10 @@ const OptionInfo ColorOption{.Name = "--color",
                              .ValueName = "WHEN",
                              .Allowed = {"auto", "always", "never"},
                              .Default = "auto",
-                             .Description = "Color the name; auto does on a terminal while "
-                                            "NO_COLOR is unset or empty"};
+                             .Description = "Color the name; auto does on a terminal other than "
+                                            "TERM=dumb while NO_COLOR is unset or empty, in 24-bit "
+                                            "colors where COLORTERM is truecolor or 24bit and in "
+                                            "the terminal's eight otherwise"};
 
 // "--engine GAME", its values the engines' keys, the retail game unless another is named.
 OptionInfo EngineOption(std::string_view description) {
@@ -48,7 +50,8 @@ const OptionInfo PaceOption{.Name = "--pace",
                             .Description = "How long a frame shows: editor 100 ms; game each "
                                            "line's Time at the player's frame rate"};
 
-// The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
+// The effects as the effects command takes them: "NAME", "NAME=VALUE" when a value is read,
+// "NAME[=VALUE]" when the value may be left out.
 std::string EffectForms() {
     const auto effects = Effects();
     std::string forms;
@@ -56,9 +59,11 @@ std::string EffectForms() {
         if (i > 0) {
             forms += i + 1 == effects.size() ? " or " : ", ";
         }
+        const ParameterUse& parameter = effects[i].Parameter1;
         forms += '"' + std::string(effects[i].Name);
-        if (!effects[i].Parameter1.Placeholder.empty()) {
-            forms += "=" + std::string(effects[i].Parameter1.Placeholder);
+        if (!parameter.Placeholder.empty()) {
+            const std::string value = "=" + std::string(parameter.Placeholder);
+            forms += parameter.Optional ? "[" + value + "]" : value;
         }
         forms += '"';
     }
@@ -71,22 +76,24 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "list",
         .Operands = "FILE.cmq",
         .Description = "Prints one line per script line: position, Text, Time and Action, "
-                       "separated by tabs.\n"
-                       "In the fields a tab is written \\t, a backslash \\\\ and any other "
-                       "control byte\n"
-                       "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n",
+                       "separated by tabs. In the fields a tab is written \\t, a backslash \\\\ "
+                       "and any other control byte \\xNN (two lowercase hex digits); other "
+                       "bytes go out as UTF-8.\n",
         .Run = RunList,
     });
     table.push_back({
         .Name = "generate",
         .Operands = "FILE.cmq",
         .Description = "Writes the game script of the animation: a comment banner, then a set "
-                       "name and a wait\ncommand for each line.\n",
+                       "name and a wait command for each line.\n",
         .Options = {OutputOption,
                     {.Name = "--stepper",
                      .ValueName = "KEY",
                      .Description = "Write a script without waits that shows the next frame at "
-                                    "each press of KEY"}},
+                                    "each press of KEY"},
+                    {.Name = "--verbose",
+                     .Description = "Tell every line the game will not take as it stands; "
+                                    "without it, ten of each kind and a count of the rest"}},
         .Run = RunGenerate,
     });
     table.push_back({
@@ -101,11 +108,11 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "check",
         .Operands = "FILE",
         .Description =
-            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too\n"
+            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too "
             "short to be seen, and scripts too large to run. FILE is read as a game script when "
-            "it\nends in .cfg, or, read from standard input, when its first line is a // comment "
-            "or a\nset name command; as an animation file otherwise. Exits 1 on any finding and "
-            "2 when\nFILE cannot be checked.\n",
+            "it ends in .cfg, or, read from standard input, when its first line is a // comment "
+            "or a set name command; as an animation file otherwise. Exits 1 on any finding and "
+            "2 when FILE cannot be checked.\n",
         .Options = {EngineOption("The game whose rules the script is checked against"),
                     MaxFpsOption},
         .Run = RunCheck,
@@ -115,9 +122,9 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "effects",
         .Operands = "EFFECT...",
         .MoreOperands = true,
-        .OptionsBeforeOperands = 4,
+        .OptionsBeforeOperands = 5,
         .Description = "Builds an animation from the effects, applied in the order given, and "
-                       "writes its\nanimation file.\nEFFECT is " +
+                       "writes its animation file.\nEFFECT is " +
                        EffectForms() + ".\n",
         .Options = {{.Name = "--name", .ValueName = "TEXT", .Description = "The name to animate"},
                     {.Name = "--clantag",
@@ -127,6 +134,7 @@ std::vector<CommandInfo> MakeTable() {
                     {.Name = "--yes",
                      .Description = "Answer yes to the effects' questions; without a terminal "
                                     "the answer is no"},
+                    EngineOption("The game whose name bytes the coloring effects' frames fit"),
                     OutputOption},
         .Run = RunEffects,
     });
@@ -141,8 +149,8 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "play",
         .Operands = "FILE.cmq",
         .Description = "Plays the animation, a frame every 100 milliseconds (or each line's Time "
-                       "at the game's\npace), each drawn over the last on a terminal and on a "
-                       "line of its own otherwise.\n",
+                       "at the game's pace), each drawn over the last on a terminal and on a line "
+                       "of its own otherwise.\n",
         .Options = {ColorOption, PaceOption,
                     EngineOption("The game whose frame rate the game's pace follows"),
                     MaxFpsOption},
@@ -152,7 +160,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "export",
         .Operands = "FILE.cmq",
         .Description = "Writes the animation as an animated GIF or WebP that loops forever, one "
-                       "frame a\nline as the editor's preview shows it.\n",
+                       "frame a line as the editor's preview shows it.\n",
         .Options = {{.Name = "-o",
                      .ValueName = "OUT.gif|OUT.webp",
                      .Description = "Write to OUT, whose extension .gif or .webp chooses the "

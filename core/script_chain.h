@@ -9,11 +9,6 @@
 
 namespace cmq {
 
-namespace ErrorNumber {
-inline constexpr int ChainNameNotRunnable = 1010;
-inline constexpr int ChainLineTooLong = 1011;
-} // namespace ErrorNumber
-
 // A part of a chain for the retail game: the rest of its command buffer holds the keys and
 // console commands queued while the part before runs.
 inline constexpr size_t ChainPartLimit = 15000;

@@ -140,8 +140,9 @@ TEST_F(CliTest, CheckOfAMissingOrUnreadableFileExitsTwoWithFileNotFound) {
 }
 
 TEST_F(CliTest, CheckMisuseExitsTwoAndHelpShowsTheCommand) {
-    const std::string usage =
-        "chromamarquee-cli check FILE [--engine retail|iortcw|rtcwpro] [--maxfps N]";
+    // The usage wraps at 80 columns under the first option.
+    const std::string usage = "chromamarquee-cli check FILE [--engine retail|iortcw|rtcwpro]\n"
+                              "                               [--maxfps N]";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"check"},
                                                  {"check", "a.cmq", "b.cmq"},
                                                  {"check", "-o", "x"},
@@ -155,7 +156,10 @@ TEST_F(CliTest, CheckMisuseExitsTwoAndHelpShowsTheCommand) {
               "usage: " + usage + "\n" + Run({"check", "-h"}).Out.substr(usage.size() + 8));
     EXPECT_NE(Run({"check", "--help"}).Out.find("\n  --engine GAME  The game whose rules"),
               std::string::npos);
-    EXPECT_NE(Run({"--help"}).Out.find("  " + usage + "\n"), std::string::npos);
+    EXPECT_NE(Run({"--help"})
+                  .Out.find("  chromamarquee-cli check FILE [--engine "
+                            "retail|iortcw|rtcwpro] [--maxfps N]\n"),
+              std::string::npos);
 }
 
 } // namespace
