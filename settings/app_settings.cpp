@@ -14,7 +14,7 @@ const char* FlagText(bool on) {
 } // namespace
 
 bool IsPathSetting(std::string_view valueName) {
-    return valueName == "OpenDir" || valueName == "SaveDir";
+    return valueName == "OpenDir" || valueName == "SaveDir" || valueName.starts_with("RecentFile");
 }
 
 std::string ReadSetting(const SettingsStore& store, const std::string& key,

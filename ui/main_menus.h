@@ -46,7 +46,8 @@ enum class MainCommand {
     GameSpeed,
 };
 
-enum class EntryKind { Command, Separator, Disabled, Checkable };
+// A Submenu is filled by the window, as Open Recent is with the files.
+enum class EntryKind { Command, Separator, Disabled, Checkable, Submenu };
 
 struct MenuEntry {
     const char* Name;
