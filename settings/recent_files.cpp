@@ -27,10 +27,15 @@ std::vector<std::string> LoadRecentFiles(const SettingsStore& store) {
 }
 
 // The places past the list are emptied, so that a shorter list does not end in old names.
-void SaveRecentFiles(SettingsStore& store, const std::vector<std::string>& paths) {
+Status SaveRecentFiles(SettingsStore& store, const std::vector<std::string>& paths) {
     for (size_t i = 0; i < RecentFileCount; ++i) {
-        WriteSetting(store, SettingsKey, ValueName(i), i < paths.size() ? paths[i] : "");
+        if (Status written =
+                WriteSetting(store, SettingsKey, ValueName(i), i < paths.size() ? paths[i] : "");
+            !written) {
+            return written;
+        }
     }
+    return {};
 }
 
 std::vector<std::string> WithRecentFile(std::vector<std::string> paths, const std::string& path) {

@@ -12,7 +12,8 @@ inline constexpr size_t RecentFileCount = 8;
 // The files last opened or saved, newest first, as RecentFile1 to RecentFile8 of the program's
 // key; a gap in the numbers ends the list.
 std::vector<std::string> LoadRecentFiles(const SettingsStore& store);
-void SaveRecentFiles(SettingsStore& store, const std::vector<std::string>& paths);
+// Stops at the first value that cannot be written, as SaveSettings does.
+Status SaveRecentFiles(SettingsStore& store, const std::vector<std::string>& paths);
 
 // path first and only once, the oldest dropped beyond RecentFileCount.
 std::vector<std::string> WithRecentFile(std::vector<std::string> paths, const std::string& path);

@@ -1,0 +1,100 @@
+#include "command_io.h"
+
+#include "file_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+
+namespace cmq::cli {
+
+namespace {
+
+bool leaveResultsAtExit = false;
+
+// All of in, refused past ReadLimit as a file would be.
+Result<std::string> ReadStream(std::istream& in) {
+    std::string content;
+    std::string buffer(size_t{1} << 16, '\0');
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        content.append(buffer, 0, static_cast<size_t>(in.gcount()));
+        if (content.size() > ReadLimit) {
+            return Error{ErrorNumber::FileTooLarge, FileTooLargeText};
+        }
+    }
+    if (in.bad()) {
+        return Error{EIO, std::strerror(EIO)};
+    }
+    return content;
+}
+
+} // namespace
+
+std::string InputName(const std::string& path) {
+    return path == StandardInputPath ? "standard input" : path;
+}
+
+void LeaveResultsAtExit() {
+    leaveResultsAtExit = true;
+}
+
+bool LeavingResultsAtExit() {
+    return leaveResultsAtExit;
+}
+
+void ReportError(std::ostream& err, std::string_view message) {
+    err << ProgramName << ": " << message << '\n';
+}
+
+void ReportReadError(const std::string& path, const Error& error, std::ostream& err) {
+    if (error.Number == ENOENT) {
+        ReportError(err, "File not found!: " + InputName(path));
+    } else {
+        ReportError(err, InputName(path) + ": " + error.Description);
+    }
+}
+
+std::optional<std::string> ReadInputBytes(const std::string& path, std::istream& in,
+                                          std::ostream& err) {
+    auto content = path == StandardInputPath ? ReadStream(in) : ReadWholeFile(path);
+    if (!content) {
+        ReportReadError(path, content.error(), err);
+        return std::nullopt;
+    }
+    return std::move(content).value();
+}
+
+std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptParser& parse,
+                                         std::istream& in, std::ostream& err) {
+    const auto content = ReadInputBytes(path, in, err);
+    if (!content) {
+        return std::nullopt;
+    }
+    auto script = parse(*content);
+    if (!script) {
+        ReportReadError(path, script.error(), err);
+        return std::nullopt;
+    }
+    return std::move(script).value();
+}
+
+int WriteOutput(const std::optional<std::string>& target, std::string_view bytes, std::ostream& out,
+                std::ostream& err) {
+    if (!target || *target == "-") {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            ReportError(err, "Cannot write to standard output");
+            return ExitFailure;
+        }
+        return ExitOk;
+    }
+    const Status written = WriteFileAtomically(*target, bytes);
+    if (!written) {
+        ReportError(err, "Cannot write " + *target + ": " + written.error().Description);
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+} // namespace cmq::cli
