@@ -198,7 +198,7 @@ void MainWindow::OpenExport() {
 }
 
 void MainWindow::OpenWizard() {
-    wizard_.Show(this, settings_, services_, ReplacingAs(tr("Wizard")));
+    wizard_.Show(this, settings_, services_, ReplacingAs(tr("Wizard")), ScriptCheckEngine());
 }
 
 void MainWindow::OpenOptions() {
