@@ -21,8 +21,10 @@ inline constexpr std::string_view ProgramName = "chromamarquee-cli";
 struct Environment {
     bool InputIsTerminal = false;
     bool OutputIsTerminal = false;
-    // The value of NO_COLOR when it is set.
+    // The values of NO_COLOR, TERM and COLORTERM when they are set.
     std::optional<std::string> NoColor = {};
+    std::optional<std::string> Term = {};
+    std::optional<std::string> ColorTerm = {};
     std::function<void()> WaitFrame = {};
     // The program that draws an export; unset means the one installed beside the tool.
     std::optional<std::string> ExportProgram = {};

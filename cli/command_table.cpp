@@ -17,8 +17,10 @@ const OptionInfo ColorOption{.Name = "--color",
                              .ValueName = "WHEN",
                              .Allowed = {"auto", "always", "never"},
                              .Default = "auto",
-                             .Description = "Color the name; auto does on a terminal while "
-                                            "NO_COLOR is unset or empty"};
+                             .Description = "Color the name; auto does on a terminal other than "
+                                            "TERM=dumb while NO_COLOR is unset or empty, in 24-bit "
+                                            "colors where COLORTERM is truecolor or 24bit and in "
+                                            "the terminal's eight otherwise"};
 
 // "--engine GAME", its values the engines' keys, the retail game unless another is named.
 OptionInfo EngineOption(std::string_view description) {
@@ -72,7 +74,10 @@ std::vector<CommandInfo> MakeTable() {
                     {.Name = "--stepper",
                      .ValueName = "KEY",
                      .Description = "Write a script without waits that shows the next frame at "
-                                    "each press of KEY"}},
+                                    "each press of KEY"},
+                    {.Name = "--verbose",
+                     .Description = "Tell every line the game will not take as it stands; "
+                                    "without it, ten of each kind and a count of the rest"}},
         .Run = RunGenerate,
     });
     table.push_back({

@@ -150,11 +150,13 @@ TEST_F(ExportTest, AlikeLinesLongerThanAGifDelayGoOnInAFrameThatChangesNothing) 
         ASSERT_TRUE(script.AppendLine({"^1a", "15", DefaultAction}));
     }
     ASSERT_TRUE(ExportAnimation(script, {}, PathOf("long.gif")));
+    ASSERT_TRUE(ExportAnimation(script, {}, PathOf("long.webp")));
     const Decoded gif = Decode(PathOf("long.gif"));
     ASSERT_EQ(gif.Frames.size(), 2u);
     EXPECT_EQ(gif.Delays, (std::vector<int>{655300, 4700}));
     EXPECT_EQ(gif.Frames[1], gif.Frames[0]);
     EXPECT_EQ(gif.Frames[0], FrameRenderer().Render("^1a"));
+    EXPECT_EQ(Decode(PathOf("long.webp")).Delays, std::vector<int>{660000});
 }
 
 TEST_F(ExportTest, TheNewFileHasTheUsersUsualMode) {

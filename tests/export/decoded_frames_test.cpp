@@ -194,6 +194,7 @@ const std::string Widest = "^3" + std::string(60, 'W') + "^5end";
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DecodedFrames,
     ::testing::Values(
+        ScriptCase{"one line", {{"^1Quill", "20"}}, 1, {1}, {110}},
         ScriptCase{"identical neighbours and texts that show alike",
                    {{"^1a", "20"}, {"^9a", "40"}, {"b", "20"}, {"^7b", "20"}, {"^1a", "20"}},
                    1,
