@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arguments.h"
+#include "command_io.h"
 
 #include <functional>
 #include <iosfwd>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace cmq::cli {
-
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailure = 1;
-inline constexpr int ExitUsage = 2;
-
-inline constexpr std::string_view ProgramName = "chromamarquee-cli";
 
 // What the tool takes from its surroundings, so that tests need neither a terminal nor time.
 struct Environment {

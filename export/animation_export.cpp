@@ -20,7 +20,7 @@ int CanvasWidth(const AnimationScript& script, const FrameRenderer& renderer) {
 }
 
 Error TooWide(int width, ExportFormat format) {
-    return {ExportErrorNumber::TooWide,
+    return {ErrorNumber::ExportTooWide,
             "The widest frame is " + std::to_string(width) + " pixels wide; " +
                 (format == ExportFormat::Gif ? "a GIF" : "a WebP") + " holds at most " +
                 std::to_string(LargestWidth(format)) + "."};
@@ -99,7 +99,7 @@ Status EncodeFrames(const AnimationScript& script, const ExportOptions& options,
             return added;
         }
         if (progress && !progress(p, total)) {
-            return Error{ExportErrorNumber::Cancelled, ExportCancelledText};
+            return Error{ErrorNumber::ExportCancelled, ExportCancelledText};
         }
     }
     Status flushed = queue.Flush();
@@ -110,13 +110,13 @@ Status Export(const AnimationScript& script, const ExportOptions& options, const
               const ExportProgress& progress) {
     const auto format = FormatFromPath(path);
     if (!format) {
-        return Error{ExportErrorNumber::UnknownFormat, UnknownFormatText};
+        return Error{ErrorNumber::ExportUnknownFormat, UnknownFormatText};
     }
     if (options.Scale < 1 || options.Scale > FrameRenderer::LargestScale) {
-        return Error{ExportErrorNumber::BadScale, "The scale must be 1 or 2."};
+        return Error{ErrorNumber::ExportBadScale, "The scale must be 1 or 2."};
     }
     if (script.LineCount() == 0) {
-        return Error{ExportErrorNumber::NothingToExport, NothingToExportText};
+        return Error{ErrorNumber::NothingToExport, NothingToExportText};
     }
     StringSink sink;
     if (Status encoded = EncodeFrames(script, options, *format, progress, sink); !encoded) {

@@ -22,7 +22,7 @@ constexpr int LongestGifDelay = 65535 * 10;
 
 Error GifError(int code) {
     const char* text = GifErrorString(code);
-    return {ExportErrorNumber::EncoderFailed,
+    return {ErrorNumber::ExportEncoderFailed,
             std::string("The GIF could not be made: ") + (text ? text : "unknown error") + "."};
 }
 

@@ -203,16 +203,16 @@ TEST_F(ExportTest, FailuresWriteNothingAndSayWhy) {
         int Number;
     };
     const std::vector<Case> cases = {
-        {FiveLines, {}, PathOf("a.png"), ExportErrorNumber::UnknownFormat},
-        {AnimationScript(), {}, PathOf("empty.gif"), ExportErrorNumber::NothingToExport},
+        {FiveLines, {}, PathOf("a.png"), NumberOf(ErrorNumber::ExportUnknownFormat)},
+        {AnimationScript(), {}, PathOf("empty.gif"), NumberOf(ErrorNumber::NothingToExport)},
         {FiveLines,
          {ExportPace::Editor, Engine::Retail, 3},
          PathOf("a.gif"),
-         ExportErrorNumber::BadScale},
+         NumberOf(ErrorNumber::ExportBadScale)},
         {wide,
          {ExportPace::Editor, Engine::Retail, 2},
          PathOf("wide.webp"),
-         ExportErrorNumber::TooWide},
+         NumberOf(ErrorNumber::ExportTooWide)},
         {FiveLines, {}, PathOf("missing/a.gif"), ENOENT},
         {FiveLines, {}, PathOf("plain/a.webp"), ENOTDIR},
     };
