@@ -6,7 +6,9 @@
 
 namespace cmq {
 
-// Puts bytes into a string that already has room for them, without a string's checks.
+// Puts bytes into a string that already has room for them, without a string's checks. It copies
+// with the compiler's own memcpy: a pointer into a string has no size _FORTIFY_SOURCE could check,
+// and its memcpy wrapper keeps the small fixed copies from becoming plain moves.
 class BufferWriter {
   public:
     explicit BufferWriter(char* at) : at_(at) {}
@@ -17,17 +19,17 @@ class BufferWriter {
             Copy16(at_, bytes.data());
             Copy16(at_ + n - 16, bytes.data() + n - 16);
         } else if (n >= 8 && n < 16) {
-            std::memcpy(at_, bytes.data(), 8);
-            std::memcpy(at_ + n - 8, bytes.data() + n - 8, 8);
+            __builtin_memcpy(at_, bytes.data(), 8);
+            __builtin_memcpy(at_ + n - 8, bytes.data() + n - 8, 8);
         } else if (n >= 4 && n < 8) {
-            std::memcpy(at_, bytes.data(), 4);
-            std::memcpy(at_ + n - 4, bytes.data() + n - 4, 4);
+            __builtin_memcpy(at_, bytes.data(), 4);
+            __builtin_memcpy(at_ + n - 4, bytes.data() + n - 4, 4);
         } else if (n > 0 && n < 4) {
             at_[0] = bytes[0];
             at_[n / 2] = bytes[n / 2];
             at_[n - 1] = bytes[n - 1];
         } else if (n > 0) {
-            std::memcpy(at_, bytes.data(), n);
+            __builtin_memcpy(at_, bytes.data(), n);
         }
         at_ += n;
     }
@@ -36,8 +38,8 @@ class BufferWriter {
   private:
     static void Copy16(char* to, const char* from) {
         std::uint64_t words[2];
-        std::memcpy(words, from, sizeof words);
-        std::memcpy(to, words, sizeof words);
+        __builtin_memcpy(words, from, sizeof words);
+        __builtin_memcpy(to, words, sizeof words);
     }
 
     char* at_;
