@@ -6,9 +6,9 @@
 
 namespace cmq {
 
-// Puts bytes into a string that already has room for them, without a string's checks. It copies
-// with the compiler's own memcpy: a pointer into a string has no size _FORTIFY_SOURCE could check,
-// and its memcpy wrapper keeps the small fixed copies from becoming plain moves.
+// Puts bytes into a string that already has room for them, without a string's checks. The small
+// fixed copies use the compiler's own memcpy: _FORTIFY_SOURCE's wrapper kept them from becoming
+// plain moves, and a few bytes of a known count it has nothing to check on.
 class BufferWriter {
   public:
     explicit BufferWriter(char* at) : at_(at) {}
@@ -29,7 +29,7 @@ class BufferWriter {
             at_[n / 2] = bytes[n / 2];
             at_[n - 1] = bytes[n - 1];
         } else if (n > 0) {
-            __builtin_memcpy(at_, bytes.data(), n);
+            std::memcpy(at_, bytes.data(), n);
         }
         at_ += n;
     }
