@@ -67,7 +67,7 @@ class FileCommandsTest : public QObject {
     void saveThenOpenGivesTheScriptBack() {
         f->Open();
         f->LoadLines({"^1one", "", "caf\xE9"}, 2);
-        f->window->Model().SetLineTime(2, "30");
+        f->window->Document().SetLineTime(2, "30");
         const QString path = Path("anim.cmq");
         f->services.Files->QueueFileName(path);
         f->Trigger("btnsave");
