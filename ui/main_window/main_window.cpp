@@ -241,7 +241,7 @@ void MainWindow::BuildControls() {
                                    txtPreview_->ShowCodedName(text);
                                    ShowPlayTime();
                                    // The list shows where in the animation the frame is.
-                                   model_->SelectLine(player_->FrameIndex());
+                                   document_.SelectLine(player_->FrameIndex());
                                },
                                [this](bool playing) { OnPlayerStateChanged(playing); }});
     timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));

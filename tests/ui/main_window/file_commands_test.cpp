@@ -441,7 +441,7 @@ class FileCommandsTest : public QObject {
         f->services.Files->QueueFileName(Path("wave"));
         f->Trigger("mnuFileSaveAs");
         QCOMPARE(Title(), QStringLiteral("wave.cmq - ") + caption);
-        f->window->Model().SetLineText(1, "b");
+        f->window->Document().SetLineText(1, "b");
         QCOMPARE(Title(), QStringLiteral("wave.cmq* - ") + caption);
         f->Trigger("mnuFileSave");
         QCOMPARE(Title(), QStringLiteral("wave.cmq - ") + caption);

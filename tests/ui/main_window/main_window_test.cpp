@@ -305,7 +305,7 @@ class MainWindowTest : public QObject {
             return texts;
         };
         QCOMPARE(shown(), (QStringList{"1", "2", "3"}));
-        f->window->Model().RemoveLine(1);
+        f->window->Document().RemoveLine(1);
         QCOMPARE(shown(), (QStringList{"1", "2"}));
         // The numbers take room of their own: the Text column starts right of them.
         QVERIFY(List()->visualRect(f->window->Model().index(0, 0)).left() >= 0);
