@@ -10,6 +10,7 @@
 #include "line_commands.h"
 #include "main_window.h"
 #include "options_dialog.h"
+#include "script_list_view.h"
 #include "script_window.h"
 #include "simple_edit.h"
 #include "wizard.h"
@@ -46,7 +47,9 @@ void MainWindow::RunCommand(MainCommand command) {
     case NewAnimation:
         return RunAndRefresh(cmq::NewAnimation);
     case OpenAnimation:
-        return RunAndRefresh(cmq::OpenAnimation);
+        RunAndRefresh(cmq::OpenAnimation);
+        // Whatever was opened, the keys go on working on its lines.
+        return lvwMain_->setFocus();
     case ImportGameScript:
         return OpenImport();
     case SaveAnimation:
@@ -108,6 +111,7 @@ void MainWindow::OpenFile(const QString& path) {
     ScriptDocument::Step step(document_, StepNameOf(MainCommand::OpenAnimation));
     OpenAnimationFile(Context(), path);
     SetPreview();
+    lvwMain_->setFocus();
 }
 
 std::function<void(AnimationScript)> MainWindow::ReplacingAs(const QString& stepName) {
@@ -131,7 +135,7 @@ void MainWindow::OpenExport() {
         return ShowMessage(Context(), QString::fromLatin1(NothingToExportText),
                            QString::fromLatin1(ExportTitle), MessageIcon::Warning);
     }
-    ExportSetup setup{ScriptCheckEngine(), ToDisplayText(settings_.SaveDir), {}};
+    ExportSetup setup{ScriptCheckGame(), ToDisplayText(settings_.SaveDir), {}};
     if (const QString path = document_.FilePath(); !path.isEmpty()) {
         const QFileInfo file(path);
         setup.BaseName = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
