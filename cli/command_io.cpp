@@ -105,6 +105,16 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
     return ExitOk;
 }
 
+int WriteReadableOutput(const std::optional<std::string>& target, std::string_view bytes,
+                        std::ostream& out, std::ostream& err) {
+    if (const Status fits = FitsReadLimit(bytes.size()); !fits) {
+        const std::string where = !target || *target == "-" ? "standard output" : *target;
+        ReportError(err, "Cannot write " + where + ": " + fits.error().Description);
+        return ExitFailure;
+    }
+    return WriteOutput(target, bytes, out, err);
+}
+
 bool WantsColors(const Invocation& invocation) {
     const std::string when = *invocation.Args.Value("--color");
     if (when != "auto") {

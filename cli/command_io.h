@@ -46,6 +46,11 @@ std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptPa
 int WriteOutput(const std::optional<std::string>& target, std::string_view bytes, std::ostream& out,
                 std::ostream& err);
 
+// As WriteOutput, for a file the program reads again: refused, leaving the target as it was,
+// when it would be too large to be read back.
+int WriteReadableOutput(const std::optional<std::string>& target, std::string_view bytes,
+                        std::ostream& out, std::ostream& err);
+
 // Whether the name goes out in color: --color, or by default a terminal without NO_COLOR.
 bool WantsColors(const Invocation& invocation);
 

@@ -62,7 +62,7 @@ class Descriptor {
 int OpenFile(const char* path, int flags, mode_t mode = 0) {
     int fd = -1;
     do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
+        fd = detail::Calls().Open(path, flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -88,7 +88,7 @@ ssize_t ReadUpTo(int fd, char* buffer, size_t size) {
 
 Status WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = detail::Calls().Write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -101,7 +101,7 @@ Status WriteAll(int fd, std::string_view bytes) {
 }
 
 Status Sync(int fd) {
-    while (::fsync(fd) != 0) {
+    while (detail::Calls().Fsync(fd) != 0) {
         if (errno != EINTR) {
             return LastError();
         }
@@ -124,11 +124,43 @@ Status ReadRest(int fd, std::string& content) {
     return {};
 }
 
-// Follows links, so that saving through a link replaces the file it points to.
-fs::path ResolveTarget(const std::string& path) {
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(path, ec);
-    return ec ? fs::path(path) : resolved;
+// Links a follower may not trust: in a sticky folder anyone may write to, one owned neither by
+// the follower nor by the folder's owner may have been put there to catch it.
+bool IsTrap(const fs::path& link, const struct stat& linkInfo) {
+    struct stat folder {};
+    const fs::path parent = link.parent_path().empty() ? fs::path(".") : link.parent_path();
+    if (::stat(parent.c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && linkInfo.st_uid != ::geteuid() && linkInfo.st_uid != folder.st_uid;
+}
+
+// Follows links to the final target, which need not exist yet: saving through a link, even a
+// dangling one, writes the file it points to.
+Result<fs::path> ResolveTarget(const std::string& path, bool refuseLinks) {
+    fs::path at(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return at;
+        }
+        if (refuseLinks) {
+            return Error{ELOOP, at.string() + " is a link, which is not followed here."};
+        }
+        if (IsTrap(at, info)) {
+            return Error{EACCES, at.string() +
+                                     " is another user's link in a shared folder; it is not "
+                                     "followed."};
+        }
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) {
+            return ErrnoError(ec.value());
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return ErrnoError(ELOOP);
 }
 
 mode_t CurrentUmask() {
@@ -153,19 +185,23 @@ Status WriteInPlace(const fs::path& target, std::string_view bytes) {
     return written ? closed : written;
 }
 
-// The new file takes the old one's owner, group and mode; a new name gets what fopen gives.
-Status TakeOverAttributes(int fd, const struct stat* old) {
+// The new file takes the old one's owner, group and mode; a new name gets what fopen gives,
+// unless the rules name a mode.
+Status TakeOverAttributes(int fd, const struct stat* old, int ruleMode) {
     if (old != nullptr && ::fchown(fd, old->st_uid, old->st_gid) != 0 && errno != EPERM) {
         return LastError();
     }
-    const mode_t mode = old != nullptr ? old->st_mode & 07777 : 0666 & ~CurrentUmask();
+    const mode_t mode = ruleMode >= 0    ? static_cast<mode_t>(ruleMode)
+                        : old != nullptr ? old->st_mode & 07777
+                                         : 0666 & ~CurrentUmask();
     return ::fchmod(fd, mode) == 0 ? Status{} : Status{LastError()};
 }
 
-Status FillTemporary(Descriptor& file, std::string_view bytes, const struct stat* old) {
+Status FillTemporary(Descriptor& file, std::string_view bytes, const struct stat* old,
+                     int ruleMode) {
     Status done = WriteAll(file.Get(), bytes);
     if (done) {
-        done = TakeOverAttributes(file.Get(), old);
+        done = TakeOverAttributes(file.Get(), old, ruleMode);
     }
     if (done) {
         done = Sync(file.Get());
@@ -187,7 +223,20 @@ Status SyncFolder(const fs::path& folder) {
     return synced;
 }
 
+int SystemOpen(const char* path, int flags, unsigned mode) {
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+long SystemWrite(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+
 } // namespace
+
+detail::FileCalls& detail::Calls() {
+    static FileCalls calls{&SystemOpen, &SystemWrite, &::fsync, &::rename};
+    return calls;
+}
 
 bool FileExists(const std::string& path) {
     if (path.empty()) {
@@ -199,8 +248,17 @@ bool FileExists(const std::string& path) {
     return file && ::fstat(file.Get(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-Result<std::string> ReadWholeFile(const std::string& path) {
-    Descriptor file(OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK));
+Status FitsReadLimit(size_t size) {
+    if (size <= ReadLimit) {
+        return {};
+    }
+    return Error{ErrorNumber::FileTooLarge, "The file would be " + std::to_string(size) +
+                                                " bytes; at most " + std::to_string(ReadLimit) +
+                                                " (64 MiB) can be read back."};
+}
+
+Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks) {
+    Descriptor file(OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0)));
     struct stat info {};
     if (!file || ::fstat(file.Get(), &info) != 0) {
         return LastError();
@@ -259,16 +317,21 @@ Status PendingFile::Commit() {
     if (inPlace_) {
         return WriteInPlace(target_, inPlaceBytes_);
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (detail::Calls().Rename(temporary_.c_str(), target_.c_str()) != 0) {
         return LastError();
     }
     temporary_.clear();
     return SyncFolder(target_.parent_path());
 }
 
-Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes) {
+Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes,
+                                const WriteRules& rules) {
     PendingFile pending;
-    pending.target_ = ResolveTarget(path);
+    auto resolved = ResolveTarget(path, rules.RefuseLinks);
+    if (!resolved) {
+        return resolved.error();
+    }
+    pending.target_ = std::move(resolved).value();
     const fs::path& target = pending.target_;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -277,6 +340,9 @@ Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes)
     }
     if (exists && S_ISDIR(old.st_mode)) {
         return ErrnoError(EISDIR);
+    }
+    if (exists && !S_ISREG(old.st_mode) && !rules.InPlaceDevices) {
+        return NotRegularFile();
     }
     if (exists && !S_ISREG(old.st_mode)) {
         pending.inPlace_ = true;
@@ -301,15 +367,24 @@ Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes)
         return ErrnoError(EEXIST);
     }
     Descriptor file(fd);
-    if (Status filled = FillTemporary(file, bytes, exists ? &old : nullptr); !filled) {
+    if (Status filled = FillTemporary(file, bytes, exists ? &old : nullptr, rules.Mode); !filled) {
         return filled.error();
     }
     return pending;
 }
 
-Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    auto pending = PrepareFile(path, bytes);
+Status WriteFileAtomically(const std::string& path, std::string_view bytes,
+                           const WriteRules& rules) {
+    auto pending = PrepareFile(path, bytes, rules);
     return pending ? pending.value().Commit() : Status{pending.error()};
+}
+
+Status WriteEditorFile(const std::string& path, std::string_view bytes, WriteRules rules) {
+    if (Status fits = FitsReadLimit(bytes.size()); !fits) {
+        return fits;
+    }
+    rules.InPlaceDevices = false;
+    return WriteFileAtomically(path, bytes, rules);
 }
 
 namespace {

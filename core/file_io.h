@@ -21,8 +21,22 @@ inline constexpr const char* FileTooLargeText = "The file is larger than 64 MiB.
 bool FileExists(const std::string& path);
 
 // Fails with NotRegularFile for a device, pipe or socket, and with FileTooLarge past ReadLimit,
-// before reading anything.
-Result<std::string> ReadWholeFile(const std::string& path);
+// before reading anything. With refuseLinks, a link at the path fails with ELOOP.
+Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks = false);
+
+// Fails with FileTooLarge, naming the size and the limit, when a file of size bytes could not
+// be read back; a save checks this before it writes anything.
+Status FitsReadLimit(size_t size);
+
+// How a replacement is made.
+struct WriteRules {
+    // The tool writes a device or pipe as it stands; the editor's saves take regular files only.
+    bool InPlaceDevices = true;
+    // The program's own state files: a link at the path is refused, never followed.
+    bool RefuseLinks = false;
+    // The new file's mode bits; below zero, the old file's, or what fopen gives a new one.
+    int Mode = -1;
+};
 
 // A replacement written and synced beside its target, not yet in its place. Until Commit the
 // old file is untouched; one never committed is removed.
@@ -36,7 +50,8 @@ class PendingFile {
     Status Commit();
 
   private:
-    friend Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes);
+    friend Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes,
+                                           const WriteRules& rules);
     PendingFile() = default;
 
     std::filesystem::path target_;
@@ -46,12 +61,20 @@ class PendingFile {
     bool inPlace_ = false;
 };
 
-// Refuses a folder (EISDIR) and an existing file the user may not write (EACCES).
-Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes);
+// Refuses a folder (EISDIR) and an existing file the user may not write (EACCES). A link is
+// followed to its final target, which is made when it is missing; a link another user owns in
+// a shared sticky folder is refused (EACCES), as the kernel's protected_symlinks would.
+Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes,
+                                const WriteRules& rules = {});
 
 // Replaces the file's content as a whole: the bytes go to a temporary file beside it, which
 // is renamed over the target, so a failure leaves the old file as it was.
-Status WriteFileAtomically(const std::string& path, std::string_view bytes);
+Status WriteFileAtomically(const std::string& path, std::string_view bytes,
+                           const WriteRules& rules = {});
+
+// The editor's save of a file it reads again: refused before writing when too large to be
+// read back, or when the target is not a regular file; rules may ask more of the target.
+Status WriteEditorFile(const std::string& path, std::string_view bytes, WriteRules rules = {});
 
 // Where the replacement of target is written before it takes the target's place.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
@@ -120,5 +143,18 @@ size_t CountLines(std::string_view text);
 size_t CountLineBreakBytes(std::string_view text);
 
 inline constexpr const char* LineEnd = "\r\n";
+
+namespace detail {
+
+// The system calls that put a file in place, one seam for tests to record or fail them.
+struct FileCalls {
+    int (*Open)(const char* path, int flags, unsigned mode);
+    long (*Write)(int fd, const void* data, size_t size);
+    int (*Fsync)(int fd);
+    int (*Rename)(const char* from, const char* to);
+};
+FileCalls& Calls();
+
+} // namespace detail
 
 } // namespace cmq

@@ -1,5 +1,6 @@
 #include "qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -47,6 +48,9 @@ ButtonSet ToQtButtons(MessageButtons buttons) {
     case MessageButtons::YesNoCancel:
         return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
                 QMessageBox::Cancel};
+    case MessageButtons::SaveQuitCancel:
+        return {QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
+                QMessageBox::Cancel};
     case MessageButtons::Ok:
         break;
     }
@@ -61,6 +65,10 @@ MessageAnswer ToAnswer(QMessageBox::StandardButton button) {
         return MessageAnswer::No;
     case QMessageBox::Cancel:
         return MessageAnswer::Cancel;
+    case QMessageBox::Save:
+        return MessageAnswer::Save;
+    case QMessageBox::Discard:
+        return MessageAnswer::Quit;
     default:
         return MessageAnswer::Ok;
     }
@@ -134,6 +142,9 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         grid->addItem(new QSpacerItem(MessageBoxTitleWidth(box), 0), grid->rowCount(), 0, 1,
                       grid->columnCount());
+    }
+    if (QAbstractButton* quit = box.button(QMessageBox::Discard)) {
+        quit->setText(QStringLiteral("Quit"));
     }
     box.setDefaultButton(buttons.Default);
     box.setEscapeButton(buttons.Last);
