@@ -211,6 +211,7 @@ class UnsavedScriptTest : public QObject {
         Restart();
         f->services.Messages->QueueAnswer(MessageAnswer::Yes);
         f->Trigger("mnuFileRestore");
+        QCOMPARE(f->MessageCount(), size_t(1));
         const QString told = f->LastMessage().Text;
         QCOMPARE(told.section(u'\n', 0, 0).trimmed(), QStringLiteral("Error opening script!"));
         QVERIFY2(told.endsWith(QStringLiteral("Discard it?")), qPrintable(told));
