@@ -17,8 +17,10 @@ const OptionInfo ColorOption{.Name = "--color",
                              .ValueName = "WHEN",
                              .Allowed = {"auto", "always", "never"},
                              .Default = "auto",
-                             .Description = "Color the name; auto does on a terminal while "
-                                            "NO_COLOR is unset or empty"};
+                             .Description = "Color the name; auto does on a terminal other than "
+                                            "TERM=dumb while NO_COLOR is unset or empty, in 24-bit "
+                                            "colors where COLORTERM is truecolor or 24bit and in "
+                                            "the terminal's eight otherwise"};
 
 // "--engine GAME", its values the engines' keys, the retail game unless another is named.
 OptionInfo EngineOption(std::string_view description) {
@@ -32,7 +34,8 @@ OptionInfo EngineOption(std::string_view description) {
     return option;
 }
 
-// The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
+// The effects as the effects command takes them: "NAME", "NAME=VALUE" when a value is read,
+// "NAME[=VALUE]" when the value may be left out.
 std::string EffectForms() {
     const auto effects = Effects();
     std::string forms;
@@ -40,9 +43,11 @@ std::string EffectForms() {
         if (i > 0) {
             forms += i + 1 == effects.size() ? " or " : ", ";
         }
+        const ParameterUse& parameter = effects[i].Parameter1;
         forms += '"' + std::string(effects[i].Name);
-        if (!effects[i].Parameter1.Placeholder.empty()) {
-            forms += "=" + std::string(effects[i].Parameter1.Placeholder);
+        if (!parameter.Placeholder.empty()) {
+            const std::string value = "=" + std::string(parameter.Placeholder);
+            forms += parameter.Optional ? "[" + value + "]" : value;
         }
         forms += '"';
     }
@@ -69,7 +74,10 @@ std::vector<CommandInfo> MakeTable() {
                     {.Name = "--stepper",
                      .ValueName = "KEY",
                      .Description = "Write a script without waits that shows the next frame at "
-                                    "each press of KEY"}},
+                                    "each press of KEY"},
+                    {.Name = "--verbose",
+                     .Description = "Tell every line the game will not take as it stands; "
+                                    "without it, ten of each kind and a count of the rest"}},
         .Run = RunGenerate,
     });
     table.push_back({
@@ -97,7 +105,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "effects",
         .Operands = "EFFECT...",
         .MoreOperands = true,
-        .OptionsBeforeOperands = 4,
+        .OptionsBeforeOperands = 5,
         .Description = "Builds an animation from the effects, applied in the order given, and "
                        "writes its animation file.\nEFFECT is " +
                        EffectForms() + ".\n",
@@ -109,6 +117,7 @@ std::vector<CommandInfo> MakeTable() {
                     {.Name = "--yes",
                      .Description = "Answer yes to the effects' questions; without a terminal "
                                     "the answer is no"},
+                    EngineOption("The game whose name bytes the coloring effects' frames fit"),
                     OutputOption},
         .Run = RunEffects,
     });

@@ -1,6 +1,7 @@
 #include "export_command.h"
 
 #include "command_io.h"
+#include "command_usage.h"
 #include "commands.h"
 #include "export_options.h"
 

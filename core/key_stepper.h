@@ -10,11 +10,6 @@
 
 namespace cmq {
 
-namespace ErrorNumber {
-inline constexpr int KeyNotBindable = 1020;
-inline constexpr int NoFrameToStep = 1021;
-} // namespace ErrorNumber
-
 // The cvars of the ring are named by this prefix and a frame number; the "next" one by the
 // prefix and "n".
 inline constexpr std::string_view StepperPrefix = "cmq";

@@ -9,11 +9,6 @@
 
 namespace cmq {
 
-namespace ErrorNumber {
-inline constexpr int ChainNameNotRunnable = 1010;
-inline constexpr int ChainLineTooLong = 1011;
-} // namespace ErrorNumber
-
 inline constexpr size_t ChainPartLimit = 15000;
 // exec takes a name of at most 63 characters, and a part's name adds "_NN.cfg" to the base.
 inline constexpr size_t ExecNameLimit = 63;

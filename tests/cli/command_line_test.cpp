@@ -116,14 +116,22 @@ TEST_F(CliTest, HelpStartsWithWhatTheToolIsForAndEndsWithItsManualPage) {
     EXPECT_TRUE(help.ends_with("\nSee chromamarquee-cli(1).\n")) << help;
 }
 
-// One line, as other tools write it: the program, what failed, the path.
-TEST_F(CliTest, MissingOrUnreadableInputExitsOneWithFileNotFound) {
+// One line, as other tools write it: the program, what failed, the path; "File not found!"
+// only for a file that is not there.
+TEST_F(CliTest, MissingOrUnreadableInputExitsOneWithTheReason) {
     std::filesystem::create_directory(PathOf("folder.cmq"));
-    for (const char* command : {"list", "generate", "import", "play"}) {
-        for (const std::string& path : {PathOf("missing.cmq"), PathOf("folder.cmq")}) {
+    const std::string file = WriteFile("in.cmq", "#v050#\r\n");
+    // Permission denied is told by cli_unreadable_input, which needs a user other than root.
+    const std::vector<std::pair<std::string, std::string>> inputs{
+        {PathOf("missing.cmq"), "File not found!: " + PathOf("missing.cmq")},
+        {PathOf("folder.cmq"), PathOf("folder.cmq") + ": Is a directory"},
+        {PathOf("missing.cmq/in.cmq"), "File not found!: " + PathOf("missing.cmq/in.cmq")},
+        {file + "/in.cmq", file + "/in.cmq: Not a directory"}};
+    for (const std::string command : {"list", "generate", "import", "play", "check"}) {
+        for (const auto& [path, said] : inputs) {
             const Outcome outcome = Run({command, path});
-            EXPECT_EQ(outcome.ExitCode, 1) << command << " " << path;
-            EXPECT_EQ(outcome.Err, "chromamarquee-cli: File not found!: " + path + "\n") << command;
+            EXPECT_EQ(outcome.ExitCode, command == "check" ? 2 : 1) << command << " " << path;
+            EXPECT_EQ(outcome.Err, "chromamarquee-cli: " + said + "\n") << command;
             EXPECT_EQ(outcome.Out, "") << command;
         }
     }

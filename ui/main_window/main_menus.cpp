@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string_view>
 
 namespace cmq {
@@ -19,27 +20,28 @@ using enum MainCommand;
 using enum EntryKind;
 
 constexpr MenuEntry FileEntries[] = {
-    {"mnuFileNew", "&New", "Ctrl+N", NewAnimation},
-    {"mnuFileOpen", "&Open", "Ctrl+O", OpenAnimation},
-    {"mnuFileImport", "&Import", "", ImportGameScript},
+    {"mnuFileNew", "&New", "Ctrl+N", NewAnimation, Command, "New"},
+    {"mnuFileOpen", "&Open", "Ctrl+O", OpenAnimation, Command, "Open"},
+    {"mnuFileImport", "&Import", "", ImportGameScript, Command, "Import"},
     {"mnuFileLine", "", "", NoCommand, Separator},
     {"mnuFileSave", "&Save", "Ctrl+S", SaveAnimation},
     {"mnuFileSaveAs", "Save &As", "Ctrl+Shift+S", SaveAnimationAs},
-    {"mnuFileRestore", "&Restore Unsaved Script", "", RestoreUnsavedScript},
+    {"mnuFileRestore", "&Restore Unsaved Script", "", RestoreUnsavedScript, Command,
+     "Restore Unsaved Script"},
     {"mnuFileExport", "&Export Animation...", "", ExportAnimatedImage},
     {"mnuFileLine2", "", "", NoCommand, Separator},
     {"mnuFileExit", "E&xit", "Ctrl+Q", Exit},
 };
 
 constexpr MenuEntry EditEntries[] = {
-    {"mnuEditCut", "Cu&t", "Ctrl+X", CutSelectedLine},
+    {"mnuEditCut", "Cu&t", "Ctrl+X", CutSelectedLine, Command, "Cut"},
     {"mnuEditCopy", "&Copy", "Ctrl+C", CopySelectedText},
-    {"mnuEditPaste", "&Paste", "Ctrl+V", PasteAsLine},
+    {"mnuEditPaste", "&Paste", "Ctrl+V", PasteAsLine, Command, "Paste"},
     {"mnuEditLine", "", "", NoCommand, Separator},
     {"mnuEditShowColors", "&Show colors", "", ShowColors, Checkable},
     {"mnuEditGameSpeed", "Play at &game speed", "", GameSpeed, Checkable},
     {"mnuHelpColor", "Color &name editor", "", ColorEditor},
-    {"mnuEditSimple", "Simple &Edit", "", SimpleEdit},
+    {"mnuEditSimple", "Simple &Edit", "", SimpleEdit, Command, "Simple Edit"},
     {"mnuEditLine3", "", "", NoCommand, Separator},
     {"mnuEditOptions", "&Options", "", Options},
 };
@@ -62,23 +64,26 @@ constexpr ToolbarEntry Buttons[] = {
     {"btnsave", "Save", "Save Animation Script", SaveAnimationAs, ToolbarPicture::Save},
     {nullptr, "", "", NoCommand, ToolbarPicture::NoPicture},
     {"btnadd", "Add", "Add line", AddAfter, ToolbarPicture::Add},
-    {"btnremove", "Remove", "Remove Line", RemoveSelectedLine, ToolbarPicture::Remove},
-    {"btnedit", "Edit", "Edit Line", EditSelectedLine, ToolbarPicture::Edit},
+    {"btnremove", "Remove", "Remove Line", RemoveSelectedLine, ToolbarPicture::Remove,
+     "Remove Line"},
+    {"btnedit", "Edit", "Edit Line", EditSelectedLine, ToolbarPicture::Edit, "Edit Line"},
     {nullptr, "", "", NoCommand, ToolbarPicture::NoPicture},
-    {"btnwizard", "Wizard", "Animation Script Wizard", Wizard, ToolbarPicture::Wizard},
+    {"btnwizard", "Wizard", "Animation Script Wizard", Wizard, ToolbarPicture::Wizard, "Wizard"},
     {"btnpreview", "Play", "Preview animation", TogglePlayer, ToolbarPicture::Play},
     {"btngenerate", "Generate", "Generate RtCW Script", Generate, ToolbarPicture::Generate},
 };
 
 constexpr MenuEntry AddEntries[] = {
-    {"btnaddbefore", "&Before selection", "", AddBefore},
-    {"btnaddafter", "&After selection", "", AddAfter},
+    {"btnaddbefore", "&Before selection", "", AddBefore, Command, "Add Line"},
+    {"btnaddafter", "&After selection", "", AddAfter, Command, "Add Line"},
     {"btnaddline1", "", "", NoCommand, Separator},
-    {"btncopylast", "&Copy selected line", "", CopySelected},
-    {"btncopylastx", "Copy selected line &x times", "", CopySelectedTimes},
+    {"btncopylast", "&Copy selected line", "", CopySelected, Command, "Copy Line"},
+    {"btncopylastx", "Copy selected line &x times", "", CopySelectedTimes, Command,
+     "Copy Line x Times"},
     {"btnaddline2", "", "", NoCommand, Separator},
-    {"btncopyall", "Copy all &lines", "", CopyAll},
-    {"btncopyallreverse", "Copy all lines (&reverse)", "", CopyAllReverse},
+    {"btncopyall", "Copy all &lines", "", CopyAll, Command, "Copy All Lines"},
+    {"btncopyallreverse", "Copy all lines (&reverse)", "", CopyAllReverse, Command,
+     "Copy All Lines Reversed"},
 };
 
 QAction* AddEntry(QMenu* menu, const MenuEntry& entry, const CommandDispatch& dispatch) {
@@ -185,6 +190,21 @@ std::span<const ToolbarEntry> ToolbarButtons() {
 }
 std::span<const MenuEntry> AddMenuEntries() {
     return AddEntries;
+}
+
+QString StepNameOf(MainCommand command) {
+    const auto named = [command](const auto& row) {
+        return row.Command == command && *row.StepName != '\0';
+    };
+    for (const std::span<const MenuEntry> entries :
+         {std::span<const MenuEntry>(FileEntries), std::span<const MenuEntry>(EditEntries),
+          std::span<const MenuEntry>(HelpEntries), std::span<const MenuEntry>(AddEntries)}) {
+        if (const auto row = std::ranges::find_if(entries, named); row != entries.end()) {
+            return QString::fromLatin1(row->StepName);
+        }
+    }
+    const auto button = std::ranges::find_if(Buttons, named);
+    return button == std::end(Buttons) ? QString() : QString::fromLatin1(button->StepName);
 }
 
 void BuildMainMenus(QMenuBar* menuBar, const CommandDispatch& dispatch) {

@@ -9,6 +9,7 @@
 #include "script_list_view.h"
 #include "script_table_model.h"
 #include "script_window.h"
+#include "twips.h"
 #include "unsaved_script.h"
 
 #include <QAction>

@@ -3,12 +3,11 @@
 #include "button_keys.h"
 #include "coded_text_view.h"
 #include "palette.h"
+#include "twips.h"
 
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionFocusRect>
-
-#include <cmath>
 
 namespace cmq {
 namespace {
@@ -16,7 +15,6 @@ namespace {
 constexpr int ButtonSpacing = 480;
 constexpr int ButtonSide = 375;
 constexpr int ButtonTop = 50;
-constexpr int PanelHeight = 495;
 
 // The names of the button colors, in the order of the buttons.
 constexpr const char* ColorNames[] = {"red",     "green", "yellow", "blue", "cyan",
@@ -60,14 +58,6 @@ class ColorButton : public QPushButton {
 
 } // namespace
 
-int TwipsToPixelsX(int twips, const QWidget* widget) {
-    return static_cast<int>(std::lround(twips * widget->logicalDpiX() / 1440.0));
-}
-
-int TwipsToPixelsY(int twips, const QWidget* widget) {
-    return static_cast<int>(std::lround(twips * widget->logicalDpiY() / 1440.0));
-}
-
 PalettePanel::PalettePanel(int buttonCount, QWidget* parent)
     : QWidget(parent), buttonCount_(buttonCount) {
     setObjectName(QStringLiteral("picColors"));
@@ -90,7 +80,7 @@ PalettePanel::PalettePanel(int buttonCount, QWidget* parent)
 // The last button keeps its gap on the right, so that it never touches the window's edge.
 QSize PalettePanel::DesignSize() const {
     const int width = ButtonSpacing * buttonCount_;
-    return {TwipsToPixelsX(width, this), TwipsToPixelsY(PanelHeight, this)};
+    return {TwipsToPixelsX(width, this), TwipsToPixelsY(DesignHeight, this)};
 }
 
 } // namespace cmq

@@ -4,6 +4,7 @@
 #include "palette_panel.h"
 #include "preview_edit.h"
 #include "script_list_view.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,6 @@
 #include "command_io.h"
 
 #include "file_io.h"
-#include "help.h"
 
 #include <cerrno>
 #include <cstring>
@@ -44,27 +43,20 @@ bool LeavingResultsAtExit() {
     return leaveResultsAtExit;
 }
 
-int UsageError(const Invocation& invocation, std::string_view problem) {
-    invocation.Err << ProgramName << " " << invocation.Command.Name << ": " << problem << '\n'
-                   << UsageLines(invocation.Command);
-    return ExitUsage;
-}
-
 void ReportError(std::ostream& err, std::string_view message) {
     err << ProgramName << ": " << message << '\n';
 }
 
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err) {
-    const std::string where = InputName(path) + ": " + error.Description;
-    ReportError(err, IsOwnError(error) ? where : "File not found!: " + where);
+    if (error.Number == ENOENT) {
+        ReportError(err, "File not found!: " + InputName(path));
+    } else {
+        ReportError(err, InputName(path) + ": " + error.Description);
+    }
 }
 
 std::optional<std::string> ReadInputBytes(const std::string& path, std::istream& in,
                                           std::ostream& err) {
-    if (path != StandardInputPath && !FileExists(path)) {
-        ReportError(err, "File not found!: " + path);
-        return std::nullopt;
-    }
     auto content = path == StandardInputPath ? ReadStream(in) : ReadWholeFile(path);
     if (!content) {
         ReportReadError(path, content.error(), err);
@@ -113,16 +105,6 @@ int WriteReadableOutput(const std::optional<std::string>& target, std::string_vi
         return ExitFailure;
     }
     return WriteOutput(target, bytes, out, err);
-}
-
-bool WantsColors(const Invocation& invocation) {
-    const std::string when = *invocation.Args.Value("--color");
-    if (when != "auto") {
-        return when == "always";
-    }
-    const Environment& surroundings = invocation.Surroundings;
-    return surroundings.OutputIsTerminal &&
-           !(surroundings.NoColor && !surroundings.NoColor->empty());
 }
 
 } // namespace cmq::cli

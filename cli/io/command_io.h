@@ -1,6 +1,5 @@
 #pragma once
 
-#include "command.h"
 #include "result.h"
 #include "script_model.h"
 
@@ -15,20 +14,23 @@
 
 namespace cmq::cli {
 
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+inline constexpr std::string_view ProgramName = "chromamarquee-cli";
+
 // The input path that stands for standard input.
 inline constexpr std::string_view StandardInputPath = "-";
 
 // The input as messages name it: its path, or "standard input" for "-".
 std::string InputName(const std::string& path);
 
-// Shows the misuse and the command's usage line on err; returns the usage exit code.
-int UsageError(const Invocation& invocation, std::string_view problem);
-
 // "chromamarquee-cli: " and the message, on one line of err.
 void ReportError(std::ostream& err, std::string_view message);
 
-// Why the input at path could not be read, on one line: our own reasons after the path, the
-// system's after "File not found!" and the path.
+// Why the input at path could not be read, on one line: "File not found!" and the path for a
+// missing file; otherwise the path and the reason, ours or the system's ("Is a directory").
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err);
 
 // The bytes of the input at path ("-" reads in), or nothing once err has been told why.
@@ -50,9 +52,6 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
 // when it would be too large to be read back.
 int WriteReadableOutput(const std::optional<std::string>& target, std::string_view bytes,
                         std::ostream& out, std::ostream& err);
-
-// Whether the name goes out in color: --color, or by default a terminal without NO_COLOR.
-bool WantsColors(const Invocation& invocation);
 
 // The tool's own process ends right after its command: the large results are left to the
 // system then, as freeing them line by line costs more than making them. Off unless turned on,

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "command.h"
+#include "terminal_text.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cmq::cli {
+
+// Shows the misuse and the command's usage line on err; returns the usage exit code.
+int UsageError(const Invocation& invocation, std::string_view problem);
+
+// The colors the name goes out in, if any: by --color, or by default on a terminal other than
+// TERM=dumb while NO_COLOR is unset or empty; as many as COLORTERM says the terminal has.
+std::optional<ColorDepth> WantedColors(const Invocation& invocation);
+
+// The coded text in the wanted colors, or plain.
+std::string ShownText(std::string_view codedText, std::optional<ColorDepth> colors);
+
+} // namespace cmq::cli
