@@ -76,13 +76,22 @@ class FrameQueue {
     bool waiting_ = false;
 };
 
-Status EncodeFrames(const AnimationScript& script, const ExportOptions& options,
-                    ExportFormat format, const ExportProgress& progress, ByteSink& sink) {
-    IndexedRenderer renderer(options.Scale);
-    const int width = CanvasWidth(script, renderer.Frames());
-    if (width > LargestWidth(format)) {
-        return TooWide(width, format);
+// The file's bytes go to its replacement as they are made.
+class FileSink : public ByteSink {
+  public:
+    explicit FileSink(PendingFile& file) : file_(file) {}
+    Status Append(std::string_view bytes) override { return file_.Append(bytes); }
+    Status Patch(std::uint64_t offset, std::string_view bytes) override {
+        return file_.Patch(offset, bytes);
     }
+
+  private:
+    PendingFile& file_;
+};
+
+Status EncodeFrames(const AnimationScript& script, const ExportOptions& options,
+                    ExportFormat format, IndexedRenderer& renderer, int width,
+                    const ExportProgress& progress, ByteSink& sink) {
     auto encoder = MakeEncoder(format, width, renderer.Frames().Height(), sink);
     if (!encoder) {
         return encoder.error();
@@ -118,11 +127,21 @@ Status Export(const AnimationScript& script, const ExportOptions& options, const
     if (script.LineCount() == 0) {
         return Error{ErrorNumber::NothingToExport, NothingToExportText};
     }
-    StringSink sink;
-    if (Status encoded = EncodeFrames(script, options, *format, progress, sink); !encoded) {
-        return encoded;
+    IndexedRenderer renderer(options.Scale);
+    const int width = CanvasWidth(script, renderer.Frames());
+    if (width > LargestWidth(*format)) {
+        return TooWide(width, *format);
     }
-    return WriteFileAtomically(path, sink.Bytes());
+    auto file = StartFile(path);
+    if (!file) {
+        return file.error();
+    }
+    FileSink sink(file.value());
+    if (Status encoded = EncodeFrames(script, options, *format, renderer, width, progress, sink);
+        !encoded) {
+        return encoded; // the replacement goes with the file
+    }
+    return file.value().Commit();
 }
 
 } // namespace

@@ -279,8 +279,7 @@ void ExportDialog::ExportToChosenFile() {
 
 Status ExportDialog::WriteFile(const std::string& path) {
     QEventLoop loop;
-    ExportJob job([this](int done, int total) { ShowProgress(done, total); },
-                  [&loop] { loop.quit(); });
+    ExportJob job([this](int done, int) { ShowProgress(done); }, [&loop] { loop.quit(); });
     job_ = &job;
     SetRunning(true);
     job.Start(script_, Options(), path);
@@ -294,12 +293,8 @@ Status ExportDialog::WriteFile(const std::string& path) {
     return cancelled_ ? Status{} : outcome;
 }
 
-void ExportDialog::ShowProgress(int done, int total) {
-    if (done == total) {
-        // The file is put together and written now, past stopping.
-        prgExport_->setFormat(QStringLiteral("Writing the file..."));
-        cmdCancel_->setEnabled(false);
-    }
+// The file is written as the frames are made: a cancel at the last one still leaves the old.
+void ExportDialog::ShowProgress(int done) {
     prgExport_->setValue(done);
 }
 

@@ -58,7 +58,7 @@ class ExportDialog : public QDialog {
     void ExportToChosenFile();
     // The export's own result; a cancel is no failure for the save flow to tell.
     Status WriteFile(const std::string& path);
-    void ShowProgress(int done, int total);
+    void ShowProgress(int done);
     void SetRunning(bool running);
 
     AnimationScript script_;

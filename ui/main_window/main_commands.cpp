@@ -148,7 +148,8 @@ void MainWindow::OpenExport() {
 }
 
 void MainWindow::OpenWizard() {
-    wizard_.Show(this, settings_, services_, ReplacingAs(StepNameOf(MainCommand::Wizard)));
+    wizard_.Show(this, settings_, services_, ReplacingAs(StepNameOf(MainCommand::Wizard)),
+                 ScriptCheckEngine());
 }
 
 void MainWindow::OpenOptions() {
