@@ -227,14 +227,13 @@ Status FitsReadLimit(size_t size) {
     if (size <= ReadLimit) {
         return {};
     }
-    return Error{ErrorNumber::FileTooLarge,
-                 "The file would be " + std::to_string(size) + " bytes; at most " +
-                     std::to_string(ReadLimit) + " (64 MiB) can be read back."};
+    return Error{ErrorNumber::FileTooLarge, "The file would be " + std::to_string(size) +
+                                                " bytes; at most " + std::to_string(ReadLimit) +
+                                                " (64 MiB) can be read back."};
 }
 
 Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks) {
-    Descriptor file(
-        OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0)));
+    Descriptor file(OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0)));
     struct stat info {};
     if (!file || ::fstat(file.Get(), &info) != 0) {
         return LastError();
@@ -279,8 +278,9 @@ fs::path TemporaryPathFor(const fs::path& target) {
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(other.fd_),
       replacesOld_(other.replacesOld_), oldOwner_(other.oldOwner_), oldGroup_(other.oldGroup_),
-      oldMode_(other.oldMode_), buffer_(std::move(other.buffer_)), flushed_(other.flushed_),
-      inPlaceBytes_(std::move(other.inPlaceBytes_)), inPlace_(other.inPlace_) {
+      oldMode_(other.oldMode_), ruleMode_(other.ruleMode_), buffer_(std::move(other.buffer_)),
+      flushed_(other.flushed_), inPlaceBytes_(std::move(other.inPlaceBytes_)),
+      inPlace_(other.inPlace_) {
     other.temporary_.clear();
     other.fd_ = -1;
 }

@@ -10,6 +10,7 @@
 #include "line_commands.h"
 #include "main_window.h"
 #include "options_dialog.h"
+#include "script_list_view.h"
 #include "script_window.h"
 #include "simple_edit.h"
 #include "wizard.h"
@@ -46,7 +47,9 @@ void MainWindow::RunCommand(MainCommand command) {
     case NewAnimation:
         return RunAndRefresh(cmq::NewAnimation);
     case OpenAnimation:
-        return RunAndRefresh(cmq::OpenAnimation);
+        RunAndRefresh(cmq::OpenAnimation);
+        // Whatever was opened, the keys go on working on its lines.
+        return lvwMain_->setFocus();
     case ImportGameScript:
         return OpenImport();
     case SaveAnimation:
@@ -112,6 +115,7 @@ void MainWindow::OpenFile(const QString& path) {
     ScriptDocument::Step step(document_, StepNameOf(MainCommand::OpenAnimation));
     OpenAnimationFile(Context(), path);
     SetPreview();
+    lvwMain_->setFocus();
 }
 
 std::function<void(AnimationScript)> MainWindow::ReplacingAs(const QString& stepName) {

@@ -22,6 +22,7 @@ using enum EntryKind;
 constexpr MenuEntry FileEntries[] = {
     {"mnuFileNew", "&New", "Ctrl+N", NewAnimation, Command, "New"},
     {"mnuFileOpen", "&Open", "Ctrl+O", OpenAnimation, Command, "Open"},
+    {"mnuFileRecent", "Open Re&cent", "", NoCommand, Submenu},
     {"mnuFileImport", "&Import", "", ImportGameScript, Command, "Import"},
     {"mnuFileLine", "", "", NoCommand, Separator},
     {"mnuFileSave", "&Save", "Ctrl+S", SaveAnimation},
@@ -46,6 +47,20 @@ constexpr MenuEntry EditEntries[] = {
     {"mnuEditOptions", "&Options", "", Options},
 };
 
+// The line commands of the toolbar, with the keys of a list editor.
+constexpr MenuEntry LineEntries[] = {
+    {"mnuLineAddBefore", "Add &before selection", "Shift+Ins", AddBefore},
+    {"mnuLineAddAfter", "Add &after selection", "Ins", AddAfter},
+    {"mnuLineLine1", "", "", NoCommand, Separator},
+    {"mnuLineCopy", "&Copy selected line", "Ctrl+D", CopySelected},
+    {"mnuLineCopyTimes", "Copy selected line &x times", "", CopySelectedTimes},
+    {"mnuLineCopyAll", "Copy a&ll lines", "", CopyAll},
+    {"mnuLineCopyAllReverse", "Copy all lines (&reverse)", "", CopyAllReverse},
+    {"mnuLineLine2", "", "", NoCommand, Separator},
+    {"mnuLineEdit", "&Edit line", "F2", EditSelectedLine},
+    {"mnuLineRemove", "Re&move line", "Del", RemoveSelectedLine},
+};
+
 constexpr MenuEntry HelpEntries[] = {
     {"mnuHelpHelp", "&Help!", "", Help},
     {"mnuHelpLine1", "", "", NoCommand, Separator},
@@ -55,6 +70,7 @@ constexpr MenuEntry HelpEntries[] = {
 constexpr MenuSpec Menus[] = {
     {"mnuFile", "&File", FileEntries},
     {"mnuEdit", "&Edit", EditEntries},
+    {"mnuLine", "&Line", LineEntries},
     {"mnuHelp", "&Help", HelpEntries},
 };
 
@@ -87,6 +103,12 @@ constexpr MenuEntry AddEntries[] = {
 };
 
 QAction* AddEntry(QMenu* menu, const MenuEntry& entry, const CommandDispatch& dispatch) {
+    if (entry.Kind == Submenu) {
+        QMenu* submenu = menu->addMenu(QString::fromLatin1(entry.Caption));
+        submenu->setObjectName(QString::fromLatin1(entry.Name));
+        submenu->menuAction()->setObjectName(submenu->objectName());
+        return submenu->menuAction();
+    }
     QAction* action = entry.Kind == Separator ? menu->addSeparator()
                                               : menu->addAction(QString::fromLatin1(entry.Caption));
     action->setObjectName(QString::fromLatin1(entry.Name));
@@ -139,6 +161,25 @@ class AddButtonAccessible : public QAccessibleWidget {
             return Button()->toolTip();
         }
         return QAccessibleWidget::text(kind);
+    }
+    // The menu is the button's child, as Qt's own tool buttons give it, so that a reader
+    // reaches its entries; Qt lists no pop-up under the application.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = Button()->menu() != nullptr;
+        return state;
+    }
+    int childCount() const override { return Button()->menu() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && Button()->menu() != nullptr
+                   ? QAccessible::queryAccessibleInterface(Button()->menu())
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && Button()->menu() != nullptr &&
+                       child->object() == Button()->menu()
+                   ? 0
+                   : -1;
     }
     QStringList actionNames() const override {
         return Button()->isEnabled() ? QStringList{pressAction(), showMenuAction()} : QStringList();

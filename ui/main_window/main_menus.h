@@ -46,7 +46,8 @@ enum class MainCommand {
     GameSpeed,
 };
 
-enum class EntryKind { Command, Separator, Disabled, Checkable };
+// A Submenu is filled by the window, as Open Recent is with the files.
+enum class EntryKind { Command, Separator, Disabled, Checkable, Submenu };
 
 // A command's undo step, as the Undo entry names it, stands in the first row that runs the
 // command (the menus, the Add menu, then the toolbar); a command that changes no line has none.

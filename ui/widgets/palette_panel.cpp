@@ -7,7 +7,6 @@
 
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionFocusRect>
 
 namespace cmq {
 namespace {
@@ -28,6 +27,16 @@ QString ButtonCodeText(int k) {
         QString::fromLatin1(ColorNames[k]));
 }
 
+constexpr int FocusRingWidth = 2;
+
+void DrawRing(QPainter& painter, const QRect& outer, const QColor& color) {
+    const int w = FocusRingWidth;
+    painter.fillRect(outer.left(), outer.top(), outer.width(), w, color);
+    painter.fillRect(outer.left(), outer.bottom() - w + 1, outer.width(), w, color);
+    painter.fillRect(outer.left(), outer.top(), w, outer.height(), color);
+    painter.fillRect(outer.right() - w + 1, outer.top(), w, outer.height(), color);
+}
+
 // A flat square of its color in a dark frame, in every state. It paints itself: a style sheet
 // per button costs a style of its own for each and slows the window's start.
 class ColorButton : public QPushButton {
@@ -44,11 +53,14 @@ class ColorButton : public QPushButton {
         painter.setPen(QColor(0x40, 0x40, 0x40));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         if (hasFocus()) {
-            // The style's own focus mark, inside the frame.
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = rect().adjusted(1, 1, -1, -1);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            // A white ring and a black one inside the frame: one of them stands out on any
+            // fill, as plainly as the focus frame of a toolbar button.
+            const QRect white = rect().adjusted(1, 1, -1, -1);
+            DrawRing(painter, white, Qt::white);
+            DrawRing(
+                painter,
+                white.adjusted(FocusRingWidth, FocusRingWidth, -FocusRingWidth, -FocusRingWidth),
+                Qt::black);
         }
     }
 
