@@ -20,7 +20,8 @@ struct Environment {
     std::optional<std::string> NoColor = {};
     std::optional<std::string> Term = {};
     std::optional<std::string> ColorTerm = {};
-    std::function<void()> WaitFrame = {};
+    // Waits the given milliseconds before play shows the next frame.
+    std::function<void(long milliseconds)> WaitFrame = {};
     // The program that draws an export; unset means the one installed beside the tool.
     std::optional<std::string> ExportProgram = {};
 };

@@ -12,6 +12,22 @@ int UsageError(const Invocation& invocation, std::string_view problem) {
     return ExitUsage;
 }
 
+std::optional<GameSetup> ChosenGame(const Invocation& invocation) {
+    // The parser takes only the engines' keys.
+    const Engine engine = *EngineFromKey(*invocation.Args.Value("--engine"));
+    const auto given = invocation.Args.Value("--maxfps");
+    if (!given) {
+        return GameSetup(engine);
+    }
+    const auto maxFps = MaxFpsFromText(*given);
+    if (!maxFps) {
+        UsageError(invocation, "--maxfps takes a whole number from " + std::to_string(LeastMaxFps) +
+                                   " to " + std::to_string(MostMaxFps) + ": " + *given);
+        return std::nullopt;
+    }
+    return GameSetup(engine, *maxFps);
+}
+
 std::optional<ColorDepth> WantedColors(const Invocation& invocation) {
     const Environment& surroundings = invocation.Surroundings;
     const std::string when = *invocation.Args.Value("--color");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine_profile.h"
 #include "result.h"
 #include "script_model.h"
 
@@ -14,7 +15,7 @@ namespace cmq {
 // prefix and "n".
 inline constexpr std::string_view StepperPrefix = "cmq";
 // The retail set command empties a quoted value of 255 bytes or more.
-inline constexpr size_t SetValueLimit = 254;
+inline constexpr size_t SetValueLimit = SetNameLimit;
 
 // A game script that sets one cvar per frame, each setting the name and pointing the "next"
 // cvar at the following frame (the last at the first), and binds a key to run the "next" cvar.

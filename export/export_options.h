@@ -15,8 +15,8 @@ enum class ExportPace { Editor, Game };
 
 struct ExportOptions {
     ExportPace Pace = ExportPace::Editor;
-    Engine GameEngine = Engine::Retail; // whose frame rate the game's pace follows
-    int Scale = 1;                      // 1 or 2
+    GameSetup Game; // whose frame rate the game's pace follows
+    int Scale = 1;  // 1 or 2
 };
 
 inline constexpr int EditorFrameMilliseconds = 100;

@@ -139,7 +139,7 @@ void MainWindow::OpenExport() {
         return ShowMessage(Context(), QString::fromLatin1(NothingToExportText),
                            QString::fromLatin1(ExportTitle), MessageIcon::Warning);
     }
-    ExportSetup setup{ScriptCheckEngine(), ToDisplayText(settings_.SaveDir), {}};
+    ExportSetup setup{ScriptCheckGame(), ToDisplayText(settings_.SaveDir), {}};
     if (const QString path = document_.FilePath(); !path.isEmpty()) {
         const QFileInfo file(path);
         setup.BaseName = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();

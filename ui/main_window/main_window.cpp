@@ -738,7 +738,7 @@ void MainWindow::ShowPlayTime() {
 
 void MainWindow::TogglePlayer() {
     if (!player_->IsPlaying()) {
-        player_->SetGamePace(gameSpeed_ ? std::optional(ScriptCheckEngine()) : std::nullopt);
+        player_->SetGamePace(gameSpeed_ ? std::optional(ScriptCheckGame()) : std::nullopt);
     }
     if (!player_->Toggle()) {
         services_.Messages->Show(this, {QStringLiteral("There is no animation to play!"),

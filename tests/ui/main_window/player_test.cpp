@@ -1,8 +1,12 @@
+#include "export_options.h"
+#include "game_check.h"
 #include "main_window_fixture.h"
 #include "script_window.h"
 
 #include <QLabel>
 #include <QToolButton>
+
+#include <numeric>
 
 namespace cmq {
 
@@ -124,6 +128,32 @@ class PlayerTest : public QObject {
             QVERIFY(timer->Tick());
         }
         ExpectStopped();
+    }
+
+    // One frame length for all three: the player at game speed, the export at the game's pace
+    // and the check, at the com_maxfps of the script window's box.
+    void thePlayerTheExportAndTheCheckReadOneFrameLength() {
+        SetScriptCheckEngine(Engine::Retail);
+        SetScriptCheckMaxFps(125);
+        AnimationScript script;
+        for (const char* time : {"15", "30", "1", "99.5", "abc"}) {
+            script.AppendLine({std::string("^1") + time, time, DefaultAction});
+        }
+        const ExportOptions options{ExportPace::Game, ScriptCheckGame(), 1};
+        const std::vector<int> exported = FrameDelays(script, options, ExportFormat::WebP);
+        const ScriptVerdict checked = CheckScript(script, ScriptCheckGame());
+        f->window->ReplaceScript(AnimationScript(script));
+        f->Trigger("mnuEditGameSpeed");
+        f->Trigger("btnpreview");
+        QList<int> played;
+        for (int i = 0; i < script.LineCount(); ++i) {
+            played << timer->Interval();
+            QVERIFY(timer->Tick());
+        }
+        // 8 ms frames, a wait step half of one: 15 steps are 60 ms.
+        QCOMPARE(played, (QList<int>{60, 120, 4, 396, 60}));
+        QCOMPARE(played, QList<int>(exported.begin(), exported.end()));
+        QCOMPARE(std::accumulate(played.begin(), played.end(), 0.0) / 1000, checked.Seconds);
     }
 
     void gameSpeedOffAgainPlaysAtTheEditorsPace() {

@@ -333,7 +333,7 @@ class ExportDialogTest : public QObject {
         QVERIFY(!cmbEngine->isEnabled());
         Choose(Control<QComboBox>("cmbPace"), int(ExportPace::Game));
         QVERIFY(cmbEngine->isEnabled());
-        QCOMPARE(dialog_->Options().GameEngine, engine);
+        QCOMPARE(dialog_->Options().Game.Id, engine);
         QCOMPARE(dialog_->Options().Scale, 1);
         QCOMPARE(dialog_->Format(), ExportFormat::Gif);
     }
@@ -341,7 +341,7 @@ class ExportDialogTest : public QObject {
     void tabReachesEveryControlAndEnterPressesOK() {
         ShowActive();
         Choose(Control<QComboBox>("cmbPace"), int(ExportPace::Game));
-        const QStringList order = {"cmbFormat", "cmbPace", "cmbEngine",
+        const QStringList order = {"cmbFormat", "cmbPace", "cmbEngine", "txtMaxFps",
                                    "cmbScale",  "cmdOK",   "cmdCancel"};
         QWidget* focused = Control<QWidget>("cmbFormat");
         focused->setFocus();
@@ -353,11 +353,11 @@ class ExportDialogTest : public QObject {
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(reached, order + QStringList{"cmbFormat"});
-        for (const QString& name : order.mid(0, 4)) {
+        for (const QString& name : order.mid(0, 5)) {
             scripted_->Files->QueueCancel();
             QTest::keyClick(Control<QWidget>(qPrintable(name)), Qt::Key_Return);
         }
-        QCOMPARE(scripted_->Files->Calls().size(), size_t(4));
+        QCOMPARE(scripted_->Files->Calls().size(), size_t(5));
     }
 
     void enterOnCancelCancels() {
