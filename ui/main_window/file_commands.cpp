@@ -54,7 +54,7 @@ SaveFlow AnimationSaveFlow(const CommandContext& context) {
                    {}};
     flow.OverwriteText = QStringLiteral("File exists! Overwrite?");
     flow.OverwriteTitle = QStringLiteral("Save Chromamarquee Animation");
-    const AnimationScript& script = context.Model.Script();
+    const AnimationScript& script = context.Document.Script();
     flow.Prepare = [&script](const QString& path) -> Result<SaveTarget> {
         const std::string file = NativePath(path);
         return SaveTarget{{file}, [file, &script] { return WriteAnimationFile(file, script); }};
@@ -112,8 +112,8 @@ bool ChooseNewest(const CommandContext& context, const std::vector<KeptScript>& 
 } // namespace
 
 void NewAnimation(const CommandContext& context) {
-    context.Model.ReplaceScript({});
-    context.Model.Document().ForgetFile();
+    context.Document.ReplaceScript({});
+    context.Document.ForgetFile();
 }
 
 void OpenAnimation(const CommandContext& context) {
@@ -138,7 +138,7 @@ void OpenAnimationFile(const CommandContext& context, const QString& path) {
         if (answer == MessageAnswer::Yes) {
             ImportGameScriptFile(context.Parent, *context.Platform.Messages, path,
                                  [&context](AnimationScript script) {
-                                     context.Model.ReplaceScript(std::move(script));
+                                     context.Document.ReplaceScript(std::move(script));
                                  });
         }
         if (answer != MessageAnswer::No) {
@@ -150,8 +150,8 @@ void OpenAnimationFile(const CommandContext& context, const QString& path) {
         ShowOpenFailure(context, script.error());
         return;
     }
-    context.Model.ReplaceScript(std::move(script).value());
-    context.Model.Document().MarkSaved(path);
+    context.Document.ReplaceScript(std::move(script).value());
+    context.Document.MarkSaved(path);
 }
 
 void RestoreUnsavedAnimation(const CommandContext& context, UnsavedScripts& unsaved) {
@@ -171,10 +171,10 @@ void RestoreUnsavedAnimation(const CommandContext& context, UnsavedScripts& unsa
         return;
     }
     const QString file = restored.value().FileInUse;
-    context.Model.ReplaceScript(std::move(restored).value().Script);
-    context.Model.Document().UseFile(file);
+    context.Document.ReplaceScript(std::move(restored).value().Script);
+    context.Document.UseFile(file);
     // The work goes into this session's own copy before the old one is removed.
-    if (const Status kept = unsaved.Keep(context.Model.Script(), file); kept) {
+    if (const Status kept = unsaved.Keep(context.Document.Script(), file); kept) {
         UnsavedScripts::Remove(newest);
     }
 }
@@ -188,18 +188,18 @@ void SaveAnimationAs(const CommandContext& context) {
     const auto prepare = flow.Prepare;
     flow.Prepare = [prepare](const QString& path) { return prepare(WithAnimationExtension(path)); };
     if (const auto saved = AskAndSave(flow, state.FileName)) {
-        context.Model.Document().MarkSaved(WithAnimationExtension(*saved));
+        context.Document.MarkSaved(WithAnimationExtension(*saved));
     }
 }
 
 void SaveAnimation(const CommandContext& context) {
-    const QString path = context.Model.Document().FilePath();
+    const QString path = context.Document.FilePath();
     if (path.isEmpty()) {
         SaveAnimationAs(context);
         return;
     }
     if (SaveWithoutAsking(AnimationSaveFlow(context), path)) {
-        context.Model.Document().MarkSaved(path);
+        context.Document.MarkSaved(path);
     }
 }
 
