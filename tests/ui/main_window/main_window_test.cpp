@@ -98,8 +98,8 @@ class MainWindowTest : public QObject {
         if (byReset) {
             f->LoadLines({"^1a", "b", "c"});
         } else {
-            QVERIFY(f->window->Model().AppendLine(NewLine("a")));
-            QVERIFY(f->window->Model().AppendLine(NewLine("b")));
+            QVERIFY(f->window->Document().AppendLine(NewLine("a")));
+            QVERIFY(f->window->Document().AppendLine(NewLine("b")));
         }
         QVERIFY(list->model()->rowCount() > 1);
         const auto lineOf = [list](const QFont& font) {
@@ -305,7 +305,7 @@ class MainWindowTest : public QObject {
             return texts;
         };
         QCOMPARE(shown(), (QStringList{"1", "2", "3"}));
-        f->window->Model().RemoveLine(1);
+        f->window->Document().RemoveLine(1);
         QCOMPARE(shown(), (QStringList{"1", "2"}));
         // The numbers take room of their own: the Text column starts right of them.
         QVERIFY(List()->visualRect(f->window->Model().index(0, 0)).left() >= 0);
@@ -345,7 +345,7 @@ class MainWindowTest : public QObject {
     void anyListKeyRefreshesAStalePreview() {
         f->Open();
         f->LoadLines({"one", "two"});
-        f->window->Model().SetLineText(1, "uno");
+        f->window->Document().SetLineText(1, "uno");
         QCOMPARE(f->PreviewText(), QStringLiteral("one"));
         QTest::keyClick(List(), Qt::Key_Shift);
         QCOMPARE(f->PreviewText(), QStringLiteral("uno"));
@@ -383,7 +383,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
         QCOMPARE(f->Script().SelectedPosition(), 2);
         QVERIFY(List()->selectionModel()->isRowSelected(1, {}));
-        f->window->Model().InsertLine(1, NewLine("zero"));
+        f->window->Document().InsertLine(1, NewLine("zero"));
         QCOMPARE(List()->currentIndex().row(), 2);
         QVERIFY(List()->selectionModel()->isRowSelected(2, {}));
     }
