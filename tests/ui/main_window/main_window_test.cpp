@@ -649,6 +649,43 @@ class MainWindowTest : public QObject {
         QCOMPARE(blue->grab().toImage(), unfocused[3]);
     }
 
+    // Next to characters of any color and on the gray, the caret holds a band at least
+    // 2 pixels wide that stands out (a contrast of 3 or more), wherever it is.
+    void theCaretStandsOutOnTheGrayAndOnEveryColor() {
+        f->Open();
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        f->LoadLines({"^1a^2b^3c^4d^5e^6f^7g^8h^9i"});
+        QList<QColor> backgrounds = {ToQColor(PreviewBackground)};
+        for (const PaletteButton& button : PaletteButtons) {
+            backgrounds << ToQColor(button.Fill);
+        }
+        f->Preview()->setFocus();
+        const int length = f->PreviewText().size();
+        for (int position = 0; position <= length; ++position) {
+            QTextCursor cursor = f->Preview()->textCursor();
+            cursor.setPosition(position);
+            f->Preview()->setTextCursor(cursor);
+            const QImage shown = f->Preview()->viewport()->grab().toImage();
+            QCOMPARE(shown.devicePixelRatio(), 1.0);
+            const QRect line = f->Preview()->cursorRect();
+            for (const QColor& background : backgrounds) {
+                int run = 0, longest = 0;
+                for (int x = std::max(0, line.left() - 4); x <= line.left() + 4; ++x) {
+                    bool standsOut = x < shown.width();
+                    for (int y = line.top() + 2; standsOut && y < line.bottom() - 2; ++y) {
+                        standsOut = Contrast(shown.pixelColor(x, y), background) >= 3.0;
+                    }
+                    run = standsOut ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                QVERIFY2(
+                    longest >= 2,
+                    qPrintable(QStringLiteral("at %1 on %2").arg(position).arg(background.name())));
+            }
+        }
+    }
+
     void resizingFollowsTheLayoutRule() {
         f->Open();
         f->window->resize(800, 500);
