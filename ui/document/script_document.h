@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <string>
+#include <vector>
 
 namespace cmq {
 
@@ -42,6 +43,8 @@ class ScriptDocument : public QObject {
     explicit ScriptDocument(QObject* parent = nullptr);
 
     const AnimationScript& Script() const { return script_; }
+    int LineCount() const { return script_.LineCount(); }
+    int SelectedPosition() const { return script_.SelectedPosition(); }
     QUndoStack& UndoStack() { return undoStack_; }
     // True while rows change, when views move their own selection about.
     bool IsChanging() const { return changing_; }
@@ -49,6 +52,16 @@ class ScriptDocument : public QObject {
     // One undo step named name (inside a Step, a part of it); false, with nothing changed,
     // when the edit does not fit the script.
     bool Apply(ScriptEdit edit, const QString& name);
+    // The script's operations as edits, each an undo step unless a Step groups them. All of
+    // them refuse, changing nothing, where the script's own operation would.
+    bool AppendLine(ScriptLine line);
+    // Appends every line or, when they would not all fit, none.
+    bool AppendLines(std::vector<ScriptLine> lines);
+    bool InsertLine(int p, ScriptLine line);
+    bool RemoveLine(int p);
+    bool SetLineText(int p, std::string text);
+    bool SetLineTime(int p, std::string time);
+    void ReplaceScript(AnimationScript script, const QString& stepName = {});
     // Keystrokes into one line's Text in a row are one undo step, "Typing".
     bool TypeText(int p, std::string text);
     // A new selection is not an undo step.

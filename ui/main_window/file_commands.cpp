@@ -54,7 +54,7 @@ SaveFlow AnimationSaveFlow(const CommandContext& context) {
                    {}};
     flow.OverwriteText = QStringLiteral("File exists! Overwrite?");
     flow.OverwriteTitle = QStringLiteral("Save Chromamarquee Animation");
-    const AnimationScript& script = context.Model.Script();
+    const AnimationScript& script = context.Document.Script();
     flow.Prepare = [&script](const QString& path) -> Result<SaveTarget> {
         const std::string file = NativePath(path);
         return SaveTarget{{file}, [file, &script] { return WriteAnimationFile(file, script); }};
@@ -71,8 +71,8 @@ QString WithAnimationExtension(const QString& path) {
 } // namespace
 
 void NewAnimation(const CommandContext& context) {
-    context.Model.ReplaceScript({});
-    context.Model.Document().ForgetFile();
+    context.Document.ReplaceScript({});
+    context.Document.ForgetFile();
 }
 
 void OpenAnimation(const CommandContext& context) {
@@ -97,7 +97,7 @@ void OpenAnimationFile(const CommandContext& context, const QString& path) {
         if (answer == MessageAnswer::Yes) {
             ImportGameScriptFile(context.Parent, *context.Platform.Messages, path,
                                  [&context](AnimationScript script) {
-                                     context.Model.ReplaceScript(std::move(script));
+                                     context.Document.ReplaceScript(std::move(script));
                                  });
         }
         if (answer != MessageAnswer::No) {
@@ -109,8 +109,8 @@ void OpenAnimationFile(const CommandContext& context, const QString& path) {
         ShowOpenFailure(context, script.error());
         return;
     }
-    context.Model.ReplaceScript(std::move(script).value());
-    context.Model.Document().MarkSaved(path);
+    context.Document.ReplaceScript(std::move(script).value());
+    context.Document.MarkSaved(path);
 }
 
 void RestoreUnsavedAnimation(const CommandContext& context) {
@@ -119,7 +119,7 @@ void RestoreUnsavedAnimation(const CommandContext& context) {
         ShowOpenFailure(context, script.error());
         return;
     }
-    context.Model.ReplaceScript(std::move(script).value());
+    context.Document.ReplaceScript(std::move(script).value());
 }
 
 void SaveAnimationAs(const CommandContext& context) {
@@ -131,18 +131,18 @@ void SaveAnimationAs(const CommandContext& context) {
     const auto prepare = flow.Prepare;
     flow.Prepare = [prepare](const QString& path) { return prepare(WithAnimationExtension(path)); };
     if (const auto saved = AskAndSave(flow, state.FileName)) {
-        context.Model.Document().MarkSaved(WithAnimationExtension(*saved));
+        context.Document.MarkSaved(WithAnimationExtension(*saved));
     }
 }
 
 void SaveAnimation(const CommandContext& context) {
-    const QString path = context.Model.Document().FilePath();
+    const QString path = context.Document.FilePath();
     if (path.isEmpty()) {
         SaveAnimationAs(context);
         return;
     }
     if (SaveWithoutAsking(AnimationSaveFlow(context), path)) {
-        context.Model.Document().MarkSaved(path);
+        context.Document.MarkSaved(path);
     }
 }
 

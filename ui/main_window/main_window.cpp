@@ -169,11 +169,11 @@ MainWindow::~MainWindow() {
 }
 
 const AnimationScript& MainWindow::Script() const {
-    return model_->Script();
+    return document_.Script();
 }
 
 void MainWindow::ReplaceScript(AnimationScript script, const QString& stepName) {
-    model_->ReplaceScript(std::move(script), stepName);
+    document_.ReplaceScript(std::move(script), stepName);
     SetPreview();
 }
 
@@ -200,7 +200,7 @@ void MainWindow::ShowNotice(const QString& text) {
 }
 
 CommandContext MainWindow::Context() {
-    return {*model_, services_, fileDialog_, settings_, this, RunModal};
+    return {document_, services_, fileDialog_, settings_, this, RunModal};
 }
 
 // Every command that may change the script or the selection shows the selected line after.
@@ -241,7 +241,7 @@ void MainWindow::BuildControls() {
                                    txtPreview_->ShowCodedName(text);
                                    ShowPlayTime();
                                    // The list shows where in the animation the frame is.
-                                   model_->SelectLine(player_->FrameIndex());
+                                   document_.SelectLine(player_->FrameIndex());
                                },
                                [this](bool playing) { OnPlayerStateChanged(playing); }});
     timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
@@ -321,7 +321,7 @@ void MainWindow::ConnectControls() {
     connect(model_, &ScriptTableModel::selectedPositionChanged, this, &MainWindow::ShowLineStatus);
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                const int row = model_->SelectedPosition() - 1;
+                const int row = document_.SelectedPosition() - 1;
                 if (row >= topLeft.row() && row <= bottomRight.row()) {
                     ShowLineStatus();
                 }
@@ -461,9 +461,9 @@ void MainWindow::SetPreview() {
     QScopedValueRollback suppressed(suppressWriteBack_, true);
     // What is typed into an empty text, and the placeholder, take the display's own color.
     txtPreview_->setCurrentCharFormat(QTextCharFormat());
-    if (model_->LineCount() >= 1) {
+    if (document_.LineCount() >= 1) {
         txtPreview_->setReadOnly(false);
-        txtPreview_->ShowCodedName(model_->Script().LineAt(model_->SelectedPosition()).Text);
+        txtPreview_->ShowCodedName(document_.Script().LineAt(document_.SelectedPosition()).Text);
     } else {
         txtPreview_->setReadOnly(true);
         txtPreview_->ShowPlaceholder(QStringLiteral("Preview"));
@@ -473,8 +473,8 @@ void MainWindow::SetPreview() {
 void MainWindow::WriteBack() {
     QTextCursor cursor = txtPreview_->textCursor();
     const int position = cursor.selectionStart();
-    if (!suppressWriteBack_ && model_->LineCount() >= 1) {
-        document_.TypeText(model_->SelectedPosition(),
+    if (!suppressWriteBack_ && document_.LineCount() >= 1) {
+        document_.TypeText(document_.SelectedPosition(),
                            BuildCodedText(txtPreview_->ColoredName(), White));
     }
     // Placing the caret measures the line up to it; a caret already in place is left alone.
@@ -492,40 +492,40 @@ void MainWindow::ApplyPaletteColor(int index) {
 }
 
 void MainWindow::OnListKey(int key) {
-    if (key == Qt::Key_Delete && model_->LineCount() > 0) {
-        model_->RemoveLine(model_->SelectedPosition());
+    if (key == Qt::Key_Delete && document_.LineCount() > 0) {
+        document_.RemoveLine(document_.SelectedPosition());
     }
     SetPreview();
 }
 
 // The user chose a row: it becomes the script's selected line.
 void MainWindow::OnViewRowChosen(const QModelIndex& current) {
-    if (syncingView_ || model_->IsChanging() || !current.isValid()) {
+    if (syncingView_ || document_.IsChanging() || !current.isValid()) {
         return;
     }
     QScopedValueRollback choosing(viewChoosing_, true);
-    model_->SelectLine(current.row() + 1);
+    document_.SelectLine(current.row() + 1);
     SetPreview();
 }
 
 // A single-selection list can still be left without a selected row (Ctrl+click); the
 // script always has one while it has lines.
 void MainWindow::OnViewSelectionLost() {
-    if (!syncingView_ && !model_->IsChanging() && !lvwMain_->selectionModel()->hasSelection() &&
-        model_->LineCount() > 0) {
+    if (!syncingView_ && !document_.IsChanging() && !lvwMain_->selectionModel()->hasSelection() &&
+        document_.LineCount() > 0) {
         SyncViewSelection();
     }
 }
 
 void MainWindow::SelectLine(int position) {
-    if (model_->SelectLine(position)) {
+    if (document_.SelectLine(position)) {
         SetPreview();
     }
 }
 
 void MainWindow::SyncViewSelection() {
     QItemSelectionModel* selection = lvwMain_->selectionModel();
-    const int p = model_->SelectedPosition();
+    const int p = document_.SelectedPosition();
     QScopedValueRollback syncing(syncingView_, true);
     if (p == 0) {
         selection->clear();
@@ -661,7 +661,7 @@ void MainWindow::OpenRecent(const QString& path) {
 
 // One line checked per change, however long the script.
 void MainWindow::ShowLineStatus() {
-    const int p = model_->SelectedPosition();
+    const int p = document_.SelectedPosition();
     if (p == 0) {
         lblNameSize_->clear();
         lblFinding_->clear();
@@ -671,7 +671,7 @@ void MainWindow::ShowLineStatus() {
     }
     // As the engine chosen in the script window keeps the name.
     const Engine engine = ScriptCheckEngine();
-    const ScriptLine& line = model_->Script().LineAt(p);
+    const ScriptLine& line = document_.Script().LineAt(p);
     const std::vector<GameFinding> findings = CheckLine(line, p, engine);
     lblNameSize_->setText(ToDisplayText(NameSizeText(CheckName(line.Text, engine).KeptBytes)));
     lblFinding_->setText(findings.empty() ? QString() : ToDisplayText(findings.front().Message));

@@ -69,7 +69,7 @@ class FileCommandsTest : public QObject {
     void saveThenOpenGivesTheScriptBack() {
         f->Open();
         f->LoadLines({"^1one", "", "caf\xE9"}, 2);
-        f->window->Model().SetLineTime(2, "30");
+        f->window->Document().SetLineTime(2, "30");
         const QString path = Path("anim.cmq");
         f->services.Files->QueueFileName(path);
         f->Trigger("btnsave");
@@ -441,7 +441,7 @@ class FileCommandsTest : public QObject {
         f->services.Files->QueueFileName(Path("wave"));
         f->Trigger("mnuFileSaveAs");
         QCOMPARE(Title(), QStringLiteral("wave.cmq - ") + caption);
-        f->window->Model().SetLineText(1, "b");
+        f->window->Document().SetLineText(1, "b");
         QCOMPARE(Title(), QStringLiteral("wave.cmq* - ") + caption);
         f->Trigger("mnuFileSave");
         QCOMPARE(Title(), QStringLiteral("wave.cmq - ") + caption);
