@@ -114,6 +114,11 @@ void ScriptDocument::ForgetFile() {
     emit fileStateChanged();
 }
 
+void ScriptDocument::UseFile(const QString& path) {
+    filePath_ = path;
+    emit fileStateChanged();
+}
+
 bool ScriptDocument::Apply(ScriptEdit edit, const QString& name) {
     const int before = script_.SelectedPosition();
     auto inverse = ApplyNow(std::move(edit));

@@ -73,6 +73,8 @@ class ScriptDocument : public QObject {
     void MarkSaved(const QString& path);
     // A new script, from no file.
     void ForgetFile();
+    // The script belongs to the file at path without matching it, as a restored copy does.
+    void UseFile(const QString& path);
     bool IsModified() const { return !undoStack_.isClean(); }
 
   signals:

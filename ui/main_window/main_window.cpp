@@ -121,7 +121,7 @@ class StatusMessage : public QLabel {
 };
 
 MainWindow::MainWindow(Services services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
+    : QMainWindow(parent), services_(std::move(services)), unsaved_(services_.StateFolder) {
     RunModal = [](QDialog& dialog) { return dialog.exec(); };
     EndProgram = [] { QCoreApplication::exit(0); };
     BuildControls();
@@ -131,8 +131,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     showColors_ = false;
     ReloadSettings();
     SetPreview();
-    findChild<QAction*>(QStringLiteral("mnuFileRestore"))
-        ->setEnabled(HasUnsavedScript(services_.StateFolder));
+    ShowRestoreState();
     recentFiles_ = LoadRecentFiles(*services_.Settings);
     FillRecentMenu();
     ShowTitle();
@@ -140,26 +139,65 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     lvwMain_->setFocus();
 }
 
-// Exit asks nothing; changes not yet saved are kept for the next start instead.
-void MainWindow::EndWithUnsavedKept() {
-    KeepUnsavedChanges();
-    if (EndProgram) {
-        EndProgram();
+// Restore is offered while another session's copy waits; at start the status bar says so.
+void MainWindow::ShowRestoreState() {
+    const std::vector<KeptScript> others = unsaved_.Others();
+    findChild<QAction*>(QStringLiteral("mnuFileRestore"))->setEnabled(!others.empty());
+    if (!others.empty()) {
+        ShowNotice(tr("An unsaved script from %1 can be restored: File > Restore Unsaved Script")
+                       .arg(KeptTimeText(others.front().Time)));
     }
 }
 
-void MainWindow::KeepUnsavedChanges() {
+bool MainWindow::MayEnd() {
+    const Status kept = KeepUnsavedChanges();
+    return kept || QuitWithoutKeeping(kept.error());
+}
+
+bool MainWindow::QuitWithoutKeeping(const Error& why) {
+    QString reason = QString::fromStdString(why.Description);
+    if (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
+    }
+    const MessageAnswer answer = services_.Messages->Show(
+        this,
+        {tr("Your changes could not be kept (%1). Quit anyway?").arg(reason),
+         QStringLiteral("Chromamarquee"), MessageIcon::Warning, MessageButtons::SaveQuitCancel});
+    switch (answer) {
+    case MessageAnswer::Save:
+        RunCommand(MainCommand::SaveAnimation);
+        return !document_.IsModified();
+    case MessageAnswer::Quit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Nothing is kept of a script that matches its file or has no lines.
+Status MainWindow::KeepUnsavedChanges() {
     if (document_.UndoStack().isClean() || document_.Script().LineCount() == 0) {
-        return;
+        unsaved_.Forget();
+        return {};
     }
-    if (const Status kept = KeepUnsavedScript(services_.StateFolder, document_.Script()); !kept) {
-        qWarning("The unsaved script could not be kept: %s", kept.error().Description.c_str());
+    return unsaved_.Keep(document_.Script(), document_.FilePath());
+}
+
+// A copy that cannot be kept is told once, not at every pause in typing.
+void MainWindow::OnRecoveryTick() {
+    timRecovery_->Stop();
+    const Status kept = KeepUnsavedChanges();
+    if (!kept && !keepFailureTold_) {
+        ShowNotice(tr("Your changes could not be kept: %1")
+                       .arg(QString::fromStdString(kept.error().Description)));
     }
+    keepFailureTold_ = !kept;
 }
 
 // The list and its model read the document: they go before it does.
 MainWindow::~MainWindow() {
-    // The document outlives the window's own members, and its undo stack still signals.
+    // The document outlives the window's own members, and its undo stack still signals; its
+    // clearing on the way out is no saved work, so the kept copy stays.
     disconnect(&document_, nullptr, this, nullptr);
     disconnect(&document_.UndoStack(), nullptr, this, nullptr);
     lvwMain_->viewport()->removeEventFilter(this);
@@ -335,16 +373,30 @@ void MainWindow::ConnectControls() {
             timRecovery_->Start(UnsavedKeepDelayMilliseconds);
         }
     });
-    timRecovery_->OnTick = [this] {
-        timRecovery_->Stop();
-        KeepUnsavedChanges();
-    };
+    timRecovery_->OnTick = [this] { OnRecoveryTick(); };
+    // Saved work needs no copy; one kept before the save would only be offered in vain.
+    connect(&document_.UndoStack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (clean) {
+            unsaved_.Forget();
+        }
+    });
+    // Another editor may have ended since this one started.
+    connect(
+        menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile")), &QMenu::aboutToShow, this, [this] {
+            findChild<QAction*>(QStringLiteral("mnuFileRestore"))->setEnabled(unsaved_.HasOthers());
+        });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!MayEnd()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     wizard_.Close();
-    EndWithUnsavedKept();
+    if (EndProgram) {
+        EndProgram();
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

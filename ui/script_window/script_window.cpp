@@ -642,7 +642,7 @@ void ScriptWindow::SaveBytes(const std::string& bytes) {
     } else {
         flow.Prepare = [&bytes](const QString& path) -> Result<SaveTarget> {
             const std::string file = NativePath(path);
-            return SaveTarget{{file}, [file, &bytes] { return WriteFileAtomically(file, bytes); }};
+            return SaveTarget{{file}, [file, &bytes] { return WriteEditorFile(file, bytes); }};
         };
     }
     if (AskAndSave(flow, lastFileName_) && chained) {

@@ -431,6 +431,23 @@ class FileCommandsTest : public QObject {
         QCOMPARE(ReadBytes(Path("taken.cmq")), QByteArray("old"));
     }
 
+    // A pipe would hold the window until its reader came, and kill the editor when it left.
+    void savingOntoAPipeIsRefused() {
+        const QString path = Path("pipe.cmq");
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        f->Open();
+        f->LoadLines({"keep"});
+        f->services.Files->QueueFileName(path);
+        f->services.Messages->QueueAnswer(MessageAnswer::Yes);
+        f->Trigger("mnuFileSaveAs");
+        QCOMPARE(f->MessageCount(), size_t{2});
+        QVERIFY2(f->LastMessage().Text.endsWith(QStringLiteral("The file is not a regular file.")),
+                 qPrintable(f->LastMessage().Text));
+        QCOMPARE(FileLabel(), QStringLiteral("modified"));
+        QCOMPARE(f->Script().LineCount(), 1);
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+
     // The window system's title bar, with Qt's modified mark applied.
     void theTitleNamesTheFileInUseAndItsModifiedMark() {
         f->Open();
