@@ -141,7 +141,7 @@ void MainWindow::EndWithUnsavedKept() {
 }
 
 void MainWindow::KeepUnsavedChanges() {
-    if (document_.UndoStack().isClean() || document_.Script().LineCount() == 0) {
+    if (!document_.IsModified() || document_.Script().LineCount() == 0) {
         return;
     }
     if (const Status kept = KeepUnsavedScript(services_.StateFolder, document_.Script()); !kept) {
@@ -299,7 +299,7 @@ void MainWindow::ConnectControls() {
     connect(&document_, &ScriptDocument::fileStateChanged, this, &MainWindow::ShowFileStatus);
     // A crash loses at most the last few seconds: the script is kept once typing pauses.
     connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
-        if (!document_.UndoStack().isClean()) {
+        if (document_.IsModified()) {
             timRecovery_->Start(UnsavedKeepDelayMilliseconds);
         }
     });

@@ -46,6 +46,12 @@ Outcome SaveTo(const SaveFlow& flow, const QString& path, bool askBeforeReplacin
             return Outcome::Cancelled;
         }
     }
+    if (const QString& question = target.value().Question; !question.isEmpty()) {
+        if (Tell(flow, {question, flow.OverwriteTitle, MessageIcon::Question,
+                        MessageButtons::YesNo}) != MessageAnswer::Yes) {
+            return Outcome::Cancelled;
+        }
+    }
     return Write(flow, path, target.value());
 }
 

@@ -18,6 +18,8 @@ namespace cmq {
 struct SaveTarget {
     std::vector<std::string> Files;
     std::function<Status()> Write;
+    // Asked with Yes and No before writing, when not empty; No writes nothing.
+    QString Question = {};
 };
 
 // One save as both windows do it: ask for a path (again after No), ask before replacing a

@@ -40,6 +40,7 @@ class ScriptDocument : public QObject {
     };
 
     explicit ScriptDocument(QObject* parent = nullptr);
+    ~ScriptDocument() override;
 
     const AnimationScript& Script() const { return script_; }
     QUndoStack& UndoStack() { return undoStack_; }
@@ -55,12 +56,13 @@ class ScriptDocument : public QObject {
     bool SelectLine(int p);
 
     // The .cmq file the script was last opened from or saved to; empty for a new script.
-    const QString& FilePath() const { return filePath_; }
-    // The script now matches the file at path.
+    const QString& FilePath() const { return file_.Path; }
+    // The script now matches the file at path. Inside a step, after its edit, the file
+    // changes with the step: undoing it brings back the file in use before it.
     void MarkSaved(const QString& path);
-    // A new script, from no file.
+    // A script from no file, as New makes it; with the step too.
     void ForgetFile();
-    bool IsModified() const { return !undoStack_.isClean(); }
+    bool IsModified() const { return undoStack_.index() != file_.SavedIndex; }
 
   signals:
     void aboutToChange(const cmq::ScriptDocument::Change& change);
@@ -72,6 +74,19 @@ class ScriptDocument : public QObject {
 
   private:
     friend class EditScriptCommand;
+    friend class FileStateCommand;
+
+    // The file in use, and the place in the history where the script matched it (-1: none).
+    struct FileState {
+        QString Path;
+        int SavedIndex = 0;
+    };
+
+    void ChangeFile(FileState state);
+    // Swaps the file in use with the one an undo or redo brings back.
+    void SwapFile(FileState& other);
+    // A merge into the step the file matches would change the saved script.
+    bool AtSavedState() const { return !stepOpen_ && undoStack_.index() == file_.SavedIndex; }
     // Applies at once, telling the listeners; the inverse, or nothing when it does not fit.
     std::optional<ScriptEdit> ApplyNow(ScriptEdit edit);
     void Select(int p);
@@ -85,8 +100,8 @@ class ScriptDocument : public QObject {
     int stepDepth_ = 0;
     QString stepName_;
     bool stepOpen_ = false;
-    bool cleanAtStepEnd_ = false;
-    QString filePath_;
+    FileState file_;
+    bool wasModified_ = false;
 };
 
 } // namespace cmq
