@@ -47,6 +47,7 @@ enum class GameFindingKind {
     ChatDropped,  // the server drops chat while the name changes
     KeptName,     // the name left when it ends
     Intermission, // servers that refuse renames during intermission
+    MissingTime,  // lines without a Time, which wait 15
 };
 
 struct GameFinding {

@@ -80,10 +80,8 @@ SaveFlow AnimationSaveFlow(const CommandContext& context) {
     return flow;
 }
 
-// A name without an extension gets the animation file's; a folder stays what it is.
 QString WithAnimationExtension(const QString& path) {
-    const QFileInfo file(path);
-    return file.suffix().isEmpty() && !file.isDir() ? path + QStringLiteral(".cmq") : path;
+    return WithExtension(path, QStringLiteral(".cmq"));
 }
 
 } // namespace

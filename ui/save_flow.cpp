@@ -3,6 +3,8 @@
 #include "file_io.h"
 #include "game_text.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace cmq {
@@ -56,6 +58,11 @@ Outcome SaveTo(const SaveFlow& flow, const QString& path, bool askBeforeReplacin
 }
 
 } // namespace
+
+QString WithExtension(const QString& path, const QString& extension) {
+    const QFileInfo file(path);
+    return file.suffix().isEmpty() && !file.isDir() ? path + extension : path;
+}
 
 QString SaveFailureText(const QString& path, const Error& error) {
     return QStringLiteral("Error saving script!") + LineBreak + path + LineBreak +

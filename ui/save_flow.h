@@ -41,6 +41,9 @@ std::optional<QString> AskAndSave(const SaveFlow& flow, QString& lastFileName);
 // Writes to a path already chosen, without asking; false once the failure has been told.
 bool SaveWithoutAsking(const SaveFlow& flow, const QString& path);
 
+// path + extension (".cmq") for a name without an extension; a folder stays what it is.
+QString WithExtension(const QString& path, const QString& extension);
+
 // "Error saving script!", the path, the number and the description, a line each.
 QString SaveFailureText(const QString& path, const Error& error);
 

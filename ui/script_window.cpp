@@ -107,6 +107,11 @@ QString FindingCountText(size_t count) {
                       : QStringLiteral("%1\u00A0findings").arg(count);
 }
 
+std::string MissingTimesText(size_t lines) {
+    return lines == 1 ? "1 line has no Time: it waits 15"
+                      : std::to_string(lines) + " lines have no Time: each waits 15";
+}
+
 QString GameName(Engine engine) {
     return engine == Engine::IoRtcw ? QStringLiteral("iortcw") : QStringLiteral("the retail game");
 }
@@ -234,10 +239,10 @@ Engine& RunEngine() {
 constexpr const char* StepperTitle = "Save as key-stepped script";
 
 // The generator tells of each Time that is not a number in script order; each such notice is
-// given its line. False when there is none.
-bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& notices) {
+// given its line. The count of them.
+size_t NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& notices) {
     int position = 0;
-    bool any = false;
+    size_t count = 0;
     for (std::string& notice : notices) {
         if (!notice.starts_with("no number _")) {
             continue;
@@ -246,9 +251,9 @@ bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& 
             ++position;
         } while (position < script.LineCount() && IsNumericText(script.LineAt(position).Time));
         notice = "line " + std::to_string(position) + ": " + notice;
-        any = true;
+        ++count;
     }
-    return any;
+    return count;
 }
 
 using SharedScript = std::shared_future<std::shared_ptr<const AnimationScript>>;
@@ -332,8 +337,9 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     std::vector<std::string> notices;
     std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
-    ShowNotices(script, notices);
+    missingTimes_ = ShowNotices(script, notices);
     txtScript_->SetText(std::move(text));
+    keptText_ = txtScript_->Text();
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splScript"));
@@ -468,6 +474,10 @@ void ScriptWindow::FinishCheck() {
 }
 
 void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
+    if (missingTimes_ > 0) {
+        verdict.Findings.insert(verdict.Findings.begin(),
+                                {0, GameFindingKind::MissingTime, MissingTimesText(missingTimes_)});
+    }
     lblPlayer_->setText(PlayerText(verdict.Notes));
     lblPlayer_->setVisible(!verdict.Notes.empty());
     imgScriptSize_->setVisible(!verdict.RunsInEngine);
@@ -488,18 +498,24 @@ void ScriptWindow::OnEngineChosen(int index) {
     StartCheck(engine);
 }
 
-void ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
+size_t ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
+    const size_t numbered = NumberTimeNotices(script, notices);
+    // The wizard and the importer make lines without a Time by the thousand: a box of them
+    // would tell nothing a line in the findings does not.
+    const std::string noTime = ": " + NoNumberNotice("");
+    const auto missing = static_cast<size_t>(std::erase_if(
+        notices, [&noTime](const std::string& notice) { return notice.ends_with(noTime); }));
     if (notices.empty()) {
-        return;
+        return missing;
     }
-    const bool numbered = NumberTimeNotices(script, notices);
     QString text = NoticesMessage(notices);
-    if (numbered) {
+    if (numbered > missing) {
         text += QLatin1String(LineEnd) + QLatin1String(LineEnd) +
                 QStringLiteral("Those lines wait 15.");
     }
     services_.Messages->Show(parentWidget(), {text, QStringLiteral("Chromamarquee"),
                                               MessageIcon::None, MessageButtons::Ok});
+    return missing;
 }
 
 MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageButtons buttons) {
@@ -509,7 +525,19 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 
 void ScriptWindow::SaveGameScript() {
     // Its lines as shown, each with the line end the game script uses.
-    SaveBytes(txtScript_->Text(LineEnd) + LineEnd);
+    if (SaveBytes(txtScript_->Text(LineEnd) + LineEnd)) {
+        keptText_ = txtScript_->Text();
+    }
+}
+
+void ScriptWindow::reject() {
+    if (txtScript_->Text() != keptText_ &&
+        services_.Messages->Show(this, {QStringLiteral("Discard the changes to the game script?"),
+                                        windowTitle(), MessageIcon::Question,
+                                        MessageButtons::YesNo}) != MessageAnswer::Yes) {
+        return;
+    }
+    QDialog::reject();
 }
 
 void ScriptWindow::SaveKeyStepper() {
@@ -528,12 +556,12 @@ void ScriptWindow::SaveKeyStepper() {
     SaveBytes(stepper.value().Text);
 }
 
-void ScriptWindow::SaveBytes(const std::string& bytes) {
+bool ScriptWindow::SaveBytes(const std::string& bytes) {
     // The game would run the tail of such a command as one of its own; only the user can say
     // how the line should be shortened, so nothing is written.
     if (const auto command = FindLongCommand(bytes)) {
         Ask(LongCommandText(*command), MessageIcon::Error, MessageButtons::Ok);
-        return;
+        return false;
     }
     bool chained = false;
     const Engine engine = ScriptCheckEngine();
@@ -541,7 +569,7 @@ void ScriptWindow::SaveBytes(const std::string& bytes) {
         const MessageAnswer answer = Ask(ChainQuestion(bytes.size(), engine), MessageIcon::Question,
                                          MessageButtons::YesNoCancel);
         if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) {
-            return;
+            return false;
         }
         chained = answer == MessageAnswer::Yes;
     }
@@ -561,14 +589,19 @@ void ScriptWindow::SaveBytes(const std::string& bytes) {
             return PrepareChain(path, bytes, parts, baseName);
         };
     } else {
+        // exec looks for a ".cfg" when the name has no extension.
         flow.Prepare = [&bytes](const QString& path) -> Result<SaveTarget> {
-            const std::string file = NativePath(path);
+            const std::string file = NativePath(WithExtension(path, QStringLiteral(".cfg")));
             return SaveTarget{{file}, [file, &bytes] { return WriteFileAtomically(file, bytes); }};
         };
     }
-    if (AskAndSave(flow, lastFileName_) && chained) {
+    if (!AskAndSave(flow, lastFileName_)) {
+        return false;
+    }
+    if (chained) {
         ReportChainWritten(parts, baseName);
     }
+    return true;
 }
 
 // The parts of the chain a path names; each replaces a file of its own in the path's folder.
