@@ -184,7 +184,7 @@ void Import_Baseline(benchmark::State& state) {
     }
 }
 
-const EffectHooks Yes{[](const std::string&, const std::string&) { return true; }, {}};
+const EffectHooks Yes{[](const std::string&, const std::string&) { return true; }, {}, {}};
 
 void Bounce_Core(benchmark::State& state) {
     for (auto _ : state) {

@@ -272,7 +272,7 @@ void WizardFinish_Window(benchmark::State& state) {
 // The floor for Finish: the engine makes the lines, then the list, already showing lines as
 // many, paints once.
 void WizardFinish_Baseline(benchmark::State& state) {
-    const EffectHooks yes{[](const std::string&, const std::string&) { return true; }, {}};
+    const EffectHooks yes{[](const std::string&, const std::string&) { return true; }, {}, {}};
     ScriptedServices scripted;
     MainWindow window(scripted.Bundle());
     AnimationScript bounce;

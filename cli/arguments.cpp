@@ -5,10 +5,13 @@
 namespace cmq::cli {
 namespace {
 
-const OptionInfo* Find(std::span<const OptionInfo> options, std::string_view name) {
-    const auto found = std::find_if(options.begin(), options.end(),
-                                    [name](const OptionInfo& o) { return o.Name == name; });
-    return found == options.end() ? nullptr : &*found;
+bool IsLong(const OptionInfo& option) {
+    return option.Name.starts_with("--");
+}
+
+// "engine" of "--engine"
+std::string_view LongName(const OptionInfo& option) {
+    return option.Name.substr(2);
 }
 
 Error Misuse(std::string description) {
@@ -19,6 +22,122 @@ Error Misuse(std::string description) {
 std::string_view Noun(std::string_view option) {
     return option.substr(std::min(option.find_first_not_of('-'), option.size()));
 }
+
+class Scanner {
+  public:
+    Scanner(const std::vector<std::string>& args, std::span<const OptionInfo> options)
+        : args_(args), options_(options) {}
+
+    ScannedArguments Scan(OperandsEnd operandsEnd) {
+        for (; next_ < args_.size(); ++next_) {
+            const std::string& arg = args_[next_];
+            if (arg == "--") {
+                TakeOperands(next_ + 1);
+                break;
+            }
+            if (arg == "-" || !arg.starts_with("-")) {
+                if (operandsEnd == OperandsEnd::Options) {
+                    TakeOperands(next_);
+                    break;
+                }
+                scanned_.Operands.push_back(arg);
+            } else if (arg.starts_with("--")) {
+                TakeLong(std::string_view(arg).substr(2));
+            } else {
+                TakeShorts(std::string_view(arg).substr(1));
+            }
+        }
+        return std::move(scanned_);
+    }
+
+  private:
+    void TakeOperands(size_t from) {
+        scanned_.Operands.insert(scanned_.Operands.end(), args_.begin() + static_cast<long>(from),
+                                 args_.end());
+        next_ = args_.size();
+    }
+
+    void Fail(std::string problem) {
+        if (!scanned_.Problem) {
+            scanned_.Problem = std::move(problem);
+        }
+    }
+
+    // The value of an option that needs one, from the next argument when its own has none.
+    void TakeValue(const OptionInfo& option, std::string_view joined, bool hasJoined) {
+        if (hasJoined) {
+            scanned_.Options.push_back({&option, std::string(joined)});
+        } else if (next_ + 1 < args_.size()) {
+            scanned_.Options.push_back({&option, args_[++next_]});
+        } else {
+            Fail("option " + std::string(option.Name) + " needs a value");
+        }
+    }
+
+    // A name matches exactly, or as the prefix of one option alone.
+    void TakeLong(std::string_view body) {
+        const size_t equals = body.find('=');
+        const std::string_view name = body.substr(0, equals);
+        const OptionInfo* found = nullptr;
+        std::vector<std::string_view> prefixed;
+        for (const OptionInfo& option : options_) {
+            if (!IsLong(option) || !LongName(option).starts_with(name)) {
+                continue;
+            }
+            if (LongName(option) == name) {
+                found = &option;
+                prefixed.clear();
+                break;
+            }
+            found = &option;
+            prefixed.push_back(option.Name);
+        }
+        if (prefixed.size() > 1) {
+            std::string names;
+            for (const std::string_view candidate : prefixed) {
+                names += (names.empty() ? "" : ", ") + std::string(candidate);
+            }
+            return Fail("option --" + std::string(name) + " is ambiguous: " + names);
+        }
+        if (!found) {
+            return Fail("unknown option --" + std::string(body));
+        }
+        const bool hasJoined = equals != std::string_view::npos;
+        if (found->TakesValue()) {
+            return TakeValue(*found, hasJoined ? body.substr(equals + 1) : "", hasJoined);
+        }
+        if (hasJoined) {
+            return Fail("option " + std::string(found->Name) + " takes no value");
+        }
+        scanned_.Options.push_back({found, {}});
+    }
+
+    const OptionInfo* FindShort(char letter) const {
+        const auto found = std::find_if(options_.begin(), options_.end(), [letter](const auto& o) {
+            return !IsLong(o) && o.Name.size() == 2 && o.Name[1] == letter;
+        });
+        return found == options_.end() ? nullptr : &*found;
+    }
+
+    void TakeShorts(std::string_view letters) {
+        for (size_t i = 0; i < letters.size(); ++i) {
+            const OptionInfo* option = FindShort(letters[i]);
+            if (!option) {
+                Fail("unknown option -" + std::string(1, letters[i]));
+            } else if (!option->TakesValue()) {
+                scanned_.Options.push_back({option, {}});
+            } else {
+                const std::string_view rest = letters.substr(i + 1);
+                return TakeValue(*option, rest, !rest.empty());
+            }
+        }
+    }
+
+    const std::vector<std::string>& args_;
+    std::span<const OptionInfo> options_;
+    size_t next_ = 0;
+    ScannedArguments scanned_;
+};
 
 Status TakeValue(Arguments& parsed, const OptionInfo& option, std::string value) {
     if (!option.Allowed.empty() &&
@@ -31,24 +150,17 @@ Status TakeValue(Arguments& parsed, const OptionInfo& option, std::string value)
     return {};
 }
 
-// An argument "NAME=VALUE" whose NAME is an option: its value, or why it cannot have one.
-Status TakeJoinedValue(Arguments& parsed, std::span<const OptionInfo> options,
-                       const std::string& arg) {
-    const size_t equals = arg.find('=');
-    const std::string_view name = std::string_view(arg).substr(0, equals);
-    // "-" and "--" alone are never options, so neither may take a value after '='.
-    const OptionInfo* option =
-        equals == std::string::npos || name == "-" || name == "--" ? nullptr : Find(options, name);
-    if (!option) {
-        return Misuse("unknown option " + arg);
-    }
-    if (!option->TakesValue()) {
-        return Misuse("option " + std::string(option->Name) + " takes no value");
-    }
-    return TakeValue(parsed, *option, arg.substr(equals + 1));
+} // namespace
+
+bool ScannedArguments::Gave(std::string_view option) const {
+    return std::any_of(Options.begin(), Options.end(),
+                       [option](const GivenOption& given) { return given.Option->Name == option; });
 }
 
-} // namespace
+ScannedArguments ScanArguments(const std::vector<std::string>& args,
+                               std::span<const OptionInfo> options, OperandsEnd operandsEnd) {
+    return Scanner(args, options).Scan(operandsEnd);
+}
 
 std::optional<std::string> Arguments::Value(std::string_view option) const {
     const auto found = Values.find(option);
@@ -58,28 +170,17 @@ std::optional<std::string> Arguments::Value(std::string_view option) const {
     return found->second;
 }
 
-Result<Arguments> ParseArguments(const std::vector<std::string>& args,
-                                 std::span<const OptionInfo> options) {
+Result<Arguments> ArgumentsOf(const ScannedArguments& scanned,
+                              std::span<const OptionInfo> options) {
+    if (scanned.Problem) {
+        return Misuse(*scanned.Problem);
+    }
     Arguments parsed;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const OptionInfo* option = Find(options, arg);
-        Status taken;
-        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
-            parsed.Positionals.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (!option) {
-            taken = TakeJoinedValue(parsed, options, arg);
-        } else if (!option->TakesValue()) {
-            parsed.Flags.insert(arg);
-        } else if (i + 1 >= args.size()) {
-            return Misuse("option " + arg + " needs a value");
-        } else {
-            taken = TakeValue(parsed, *option, args[++i]);
-        }
-        if (!taken) {
+    parsed.Positionals = scanned.Operands;
+    for (const GivenOption& given : scanned.Options) {
+        if (!given.Option->TakesValue()) {
+            parsed.Flags.emplace(given.Option->Name);
+        } else if (Status taken = TakeValue(parsed, *given.Option, given.Value); !taken) {
             return taken.error();
         }
     }
@@ -94,6 +195,11 @@ Result<Arguments> ParseArguments(const std::vector<std::string>& args,
         }
     }
     return parsed;
+}
+
+Result<Arguments> ParseArguments(const std::vector<std::string>& args,
+                                 std::span<const OptionInfo> options) {
+    return ArgumentsOf(ScanArguments(args, options), options);
 }
 
 } // namespace cmq::cli

@@ -21,8 +21,10 @@ inline constexpr std::string_view ProgramName = "chromamarquee-cli";
 struct Environment {
     bool InputIsTerminal = false;
     bool OutputIsTerminal = false;
-    // The value of NO_COLOR when it is set.
+    // The values of NO_COLOR, TERM and COLORTERM when they are set.
     std::optional<std::string> NoColor = {};
+    std::optional<std::string> Term = {};
+    std::optional<std::string> ColorTerm = {};
     std::function<void()> WaitFrame = {};
     // The program that draws an export; unset means the one installed beside the tool.
     std::optional<std::string> ExportProgram = {};
@@ -38,7 +40,7 @@ struct CommandInfo {
     bool MoreOperands = false;
     // How many of Options the synopsis shows before the operands.
     size_t OptionsBeforeOperands = 0;
-    std::string Description = {}; // lines, each ended by a line feed
+    std::string Description = {}; // paragraphs, each ended by a line feed; the help wraps them
     std::vector<OptionInfo> Options = {};
     std::function<int(const Invocation&)> Run = {};
     // The exit code when the command could not do its work at all.

@@ -46,7 +46,7 @@ bool LeavingResultsAtExit() {
 
 int UsageError(const Invocation& invocation, std::string_view problem) {
     invocation.Err << ProgramName << " " << invocation.Command.Name << ": " << problem << '\n'
-                   << UsageLine(invocation.Command) << '\n';
+                   << UsageLines(invocation.Command);
     return ExitUsage;
 }
 
@@ -55,16 +55,15 @@ void ReportError(std::ostream& err, std::string_view message) {
 }
 
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err) {
-    const std::string where = InputName(path) + ": " + error.Description;
-    ReportError(err, IsOwnError(error) ? where : "File not found!: " + where);
+    if (error.Number == ENOENT) {
+        ReportError(err, "File not found!: " + InputName(path));
+    } else {
+        ReportError(err, InputName(path) + ": " + error.Description);
+    }
 }
 
 std::optional<std::string> ReadInputBytes(const std::string& path, std::istream& in,
                                           std::ostream& err) {
-    if (path != StandardInputPath && !FileExists(path)) {
-        ReportError(err, "File not found!: " + path);
-        return std::nullopt;
-    }
     auto content = path == StandardInputPath ? ReadStream(in) : ReadWholeFile(path);
     if (!content) {
         ReportReadError(path, content.error(), err);
@@ -105,14 +104,21 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
     return ExitOk;
 }
 
-bool WantsColors(const Invocation& invocation) {
-    const std::string when = *invocation.Args.Value("--color");
-    if (when != "auto") {
-        return when == "always";
-    }
+std::optional<ColorDepth> WantedColors(const Invocation& invocation) {
     const Environment& surroundings = invocation.Surroundings;
-    return surroundings.OutputIsTerminal &&
-           !(surroundings.NoColor && !surroundings.NoColor->empty());
+    const std::string when = *invocation.Args.Value("--color");
+    const bool wanted = when == "auto"
+                            ? surroundings.OutputIsTerminal && surroundings.Term != "dumb" &&
+                                  !(surroundings.NoColor && !surroundings.NoColor->empty())
+                            : when == "always";
+    if (!wanted) {
+        return std::nullopt;
+    }
+    return DepthOfColorTerm(surroundings.ColorTerm);
+}
+
+std::string ShownText(std::string_view codedText, std::optional<ColorDepth> colors) {
+    return colors ? TerminalColoredText(codedText, *colors) : TerminalPlainText(codedText);
 }
 
 } // namespace cmq::cli

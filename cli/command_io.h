@@ -3,6 +3,7 @@
 #include "command.h"
 #include "result.h"
 #include "script_model.h"
+#include "terminal_text.h"
 
 #include <functional>
 #include <memory>
@@ -27,8 +28,8 @@ int UsageError(const Invocation& invocation, std::string_view problem);
 // "chromamarquee-cli: " and the message, on one line of err.
 void ReportError(std::ostream& err, std::string_view message);
 
-// Why the input at path could not be read, on one line: our own reasons after the path, the
-// system's after "File not found!" and the path.
+// Why the input at path could not be read, on one line: "File not found!" and the path for a
+// missing file; otherwise the path and the reason, ours or the system's ("Is a directory").
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err);
 
 // The bytes of the input at path ("-" reads in), or nothing once err has been told why.
@@ -46,8 +47,12 @@ std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptPa
 int WriteOutput(const std::optional<std::string>& target, std::string_view bytes, std::ostream& out,
                 std::ostream& err);
 
-// Whether the name goes out in color: --color, or by default a terminal without NO_COLOR.
-bool WantsColors(const Invocation& invocation);
+// The colors the name goes out in, if any: by --color, or by default on a terminal other than
+// TERM=dumb while NO_COLOR is unset or empty; as many as COLORTERM says the terminal has.
+std::optional<ColorDepth> WantedColors(const Invocation& invocation);
+
+// The coded text in the wanted colors, or plain.
+std::string ShownText(std::string_view codedText, std::optional<ColorDepth> colors);
 
 // The tool's own process ends right after its command: the large results are left to the
 // system then, as freeing them line by line costs more than making them. Off unless turned on,

@@ -17,6 +17,12 @@
 namespace cmq::cli {
 namespace {
 
+// As GNU tools tell it after the version.
+constexpr std::string_view Licence =
+    "Copyright (c) 2026 the Chromamarquee authors\n"
+    "License MIT: you may use, copy, change and pass it on, keeping this notice.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 constexpr const char* ShortUsage = "usage: chromamarquee-cli COMMAND [ARGUMENTS] (see --help)";
 
 int ShortUsageError(std::ostream& err, const std::string& problem) {
@@ -24,14 +30,19 @@ int ShortUsageError(std::ostream& err, const std::string& problem) {
     return ExitUsage;
 }
 
-bool IsHelp(std::string_view arg) {
-    return arg == "-h" || arg == "--help";
+const OptionInfo ShortHelp{.Name = "-h"};
+const OptionInfo LongHelp{.Name = "--help"};
+const OptionInfo VersionOption{.Name = "--version"};
+
+// The command's options and the help, which every command takes.
+std::vector<OptionInfo> WithHelp(const std::vector<OptionInfo>& options) {
+    std::vector<OptionInfo> all = options;
+    all.insert(all.end(), {ShortHelp, LongHelp});
+    return all;
 }
 
-// Asked for anywhere among the options, that is before a "--".
-bool AsksForHelp(const std::vector<std::string>& args) {
-    const auto end = std::find(args.begin(), args.end(), "--");
-    return std::any_of(args.begin(), end, IsHelp);
+bool AsksForHelp(const ScannedArguments& scanned) {
+    return scanned.Gave(ShortHelp.Name) || scanned.Gave(LongHelp.Name);
 }
 
 // A form no encoder writes would become other characters than the ones it spells.
@@ -44,9 +55,9 @@ std::optional<size_t> ForbiddenArgument(const std::vector<std::string>& args) {
     return std::nullopt;
 }
 
-int RunParsed(const CommandInfo& command, const std::vector<std::string>& args, std::istream& in,
+int RunParsed(const CommandInfo& command, const ScannedArguments& scanned, std::istream& in,
               std::ostream& out, std::ostream& err, const Environment& environment) {
-    const auto parsed = ParseArguments(args, command.Options);
+    const auto parsed = ArgumentsOf(scanned, command.Options);
     const Arguments none;
     const Invocation invocation{command, parsed ? parsed.value() : none, in, out, err, environment};
     if (!parsed) {
@@ -66,12 +77,14 @@ int RunParsed(const CommandInfo& command, const std::vector<std::string>& args, 
 
 int RunCommand(const CommandInfo& command, const std::vector<std::string>& args, std::istream& in,
                std::ostream& out, std::ostream& err, const Environment& environment) {
-    if (AsksForHelp(args)) {
-        out << CommandHelp(command);
-        return ExitOk;
+    const std::vector<OptionInfo> options = WithHelp(command.Options);
+    const ScannedArguments scanned = ScanArguments(args, options);
+    // Help wins over a misuse beside it.
+    if (AsksForHelp(scanned)) {
+        return WriteOutput(std::nullopt, CommandHelp(command), out, err);
     }
     try {
-        return RunParsed(command, args, in, out, err, environment);
+        return RunParsed(command, scanned, in, out, err, environment);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -86,22 +99,29 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
                              " is not valid UTF-8: an overlong form, a surrogate or past U+10FFFF");
         return ExitUsage;
     }
-    if (args.empty()) {
+    // The tool's own options come before the command, whose arguments are its own.
+    const OptionInfo options[] = {ShortHelp, LongHelp, VersionOption};
+    const ScannedArguments scanned = ScanArguments(args, options, OperandsEnd::Options);
+    if (AsksForHelp(scanned)) {
+        return WriteOutput(std::nullopt, Usage(), out, err);
+    }
+    if (scanned.Problem) {
+        return ShortUsageError(err, *scanned.Problem);
+    }
+    if (scanned.Gave(VersionOption.Name)) {
+        return WriteOutput(
+            std::nullopt,
+            std::string(ProgramName) + " " + CMQ_VERSION + "\n" + std::string(Licence), out, err);
+    }
+    const auto& operands = scanned.Operands;
+    if (operands.empty()) {
         return ShortUsageError(err, "missing command");
     }
-    if (IsHelp(args[0])) {
-        out << Usage();
-        return ExitOk;
-    }
-    if (args[0] == "--version") {
-        out << ProgramName << " " << CMQ_VERSION << '\n';
-        return ExitOk;
-    }
-    const CommandInfo* command = FindCommand(args[0]);
+    const CommandInfo* command = FindCommand(operands[0]);
     if (!command) {
-        return ShortUsageError(err, "unknown command " + args[0]);
+        return ShortUsageError(err, "unknown command " + operands[0]);
     }
-    return RunCommand(*command, {args.begin() + 1, args.end()}, in, out, err, environment);
+    return RunCommand(*command, {operands.begin() + 1, operands.end()}, in, out, err, environment);
 }
 
 } // namespace cmq::cli

@@ -17,8 +17,10 @@ const OptionInfo ColorOption{.Name = "--color",
                              .ValueName = "WHEN",
                              .Allowed = {"auto", "always", "never"},
                              .Default = "auto",
-                             .Description = "Color the name; auto does on a terminal while "
-                                            "NO_COLOR is unset or empty"};
+                             .Description = "Color the name; auto does on a terminal other than "
+                                            "TERM=dumb while NO_COLOR is unset or empty, in 24-bit "
+                                            "colors where COLORTERM is truecolor or 24bit and in "
+                                            "the terminal's eight otherwise"};
 
 // "--engine GAME", its values the engines' keys, the retail game unless another is named.
 OptionInfo EngineOption(std::string_view description) {
@@ -32,7 +34,8 @@ OptionInfo EngineOption(std::string_view description) {
     return option;
 }
 
-// The effects as the effects command takes them: "NAME", or "NAME=VALUE" when a value is read.
+// The effects as the effects command takes them: "NAME", "NAME=VALUE" when a value is read,
+// "NAME[=VALUE]" when the value may be left out.
 std::string EffectForms() {
     const auto effects = Effects();
     std::string forms;
@@ -40,9 +43,11 @@ std::string EffectForms() {
         if (i > 0) {
             forms += i + 1 == effects.size() ? " or " : ", ";
         }
+        const ParameterUse& parameter = effects[i].Parameter1;
         forms += '"' + std::string(effects[i].Name);
-        if (!effects[i].Parameter1.Placeholder.empty()) {
-            forms += "=" + std::string(effects[i].Parameter1.Placeholder);
+        if (!parameter.Placeholder.empty()) {
+            const std::string value = "=" + std::string(parameter.Placeholder);
+            forms += parameter.Optional ? "[" + value + "]" : value;
         }
         forms += '"';
     }
@@ -55,22 +60,24 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "list",
         .Operands = "FILE.cmq",
         .Description = "Prints one line per script line: position, Text, Time and Action, "
-                       "separated by tabs.\n"
-                       "In the fields a tab is written \\t, a backslash \\\\ and any other "
-                       "control byte\n"
-                       "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n",
+                       "separated by tabs. In the fields a tab is written \\t, a backslash \\\\ "
+                       "and any other control byte \\xNN (two lowercase hex digits); other "
+                       "bytes go out as UTF-8.\n",
         .Run = RunList,
     });
     table.push_back({
         .Name = "generate",
         .Operands = "FILE.cmq",
         .Description = "Writes the game script of the animation: a comment banner, then a set "
-                       "name and a wait\ncommand for each line.\n",
+                       "name and a wait command for each line.\n",
         .Options = {OutputOption,
                     {.Name = "--stepper",
                      .ValueName = "KEY",
                      .Description = "Write a script without waits that shows the next frame at "
-                                    "each press of KEY"}},
+                                    "each press of KEY"},
+                    {.Name = "--verbose",
+                     .Description = "Tell every line the game will not take as it stands; "
+                                    "without it, ten of each kind and a count of the rest"}},
         .Run = RunGenerate,
     });
     table.push_back({
@@ -85,11 +92,11 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "check",
         .Operands = "FILE",
         .Description =
-            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too\n"
+            "Shows what the game will do with FILE: names it cuts, refuses or changes, waits too "
             "short to be seen, and scripts too large to run. FILE is read as a game script when "
-            "it\nends in .cfg, or, read from standard input, when its first line is a // comment "
-            "or a\nset name command; as an animation file otherwise. Exits 1 on any finding and "
-            "2 when\nFILE cannot be checked.\n",
+            "it ends in .cfg, or, read from standard input, when its first line is a // comment "
+            "or a set name command; as an animation file otherwise. Exits 1 on any finding and "
+            "2 when FILE cannot be checked.\n",
         .Options = {EngineOption("The game whose rules the script is checked against")},
         .Run = RunCheck,
         .TroubleExit = ExitUsage,
@@ -98,9 +105,9 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "effects",
         .Operands = "EFFECT...",
         .MoreOperands = true,
-        .OptionsBeforeOperands = 4,
+        .OptionsBeforeOperands = 5,
         .Description = "Builds an animation from the effects, applied in the order given, and "
-                       "writes its\nanimation file.\nEFFECT is " +
+                       "writes its animation file.\nEFFECT is " +
                        EffectForms() + ".\n",
         .Options = {{.Name = "--name", .ValueName = "TEXT", .Description = "The name to animate"},
                     {.Name = "--clantag",
@@ -110,6 +117,7 @@ std::vector<CommandInfo> MakeTable() {
                     {.Name = "--yes",
                      .Description = "Answer yes to the effects' questions; without a terminal "
                                     "the answer is no"},
+                    EngineOption("The game whose name bytes the coloring effects' frames fit"),
                     OutputOption},
         .Run = RunEffects,
     });
@@ -124,7 +132,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "play",
         .Operands = "FILE.cmq",
         .Description = "Plays the animation, a frame every 100 milliseconds, each drawn over the "
-                       "last on a\nterminal and on a line of its own otherwise.\n",
+                       "last on a terminal and on a line of its own otherwise.\n",
         .Options = {ColorOption},
         .Run = RunPlay,
     });
@@ -132,7 +140,7 @@ std::vector<CommandInfo> MakeTable() {
         .Name = "export",
         .Operands = "FILE.cmq",
         .Description = "Writes the animation as an animated GIF or WebP that loops forever, one "
-                       "frame a\nline as the editor's preview shows it.\n",
+                       "frame a line as the editor's preview shows it.\n",
         .Options = {{.Name = "-o",
                      .ValueName = "OUT.gif|OUT.webp",
                      .Description = "Write to OUT, whose extension .gif or .webp chooses the "

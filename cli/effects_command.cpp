@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "effect_engine.h"
 #include "effect_table.h"
+#include "engine_profile.h"
 #include "file_io.h"
 #include "text_encoding.h"
 
@@ -24,7 +25,7 @@ EffectSpec SplitEffect(const std::string& arg) {
 
 std::string NeedsParameterText(const EffectInfo& info) {
     const std::string name(info.Name);
-    return name + " needs a " + std::string(info.Parameter1.Meaning) + ", as in " + name + "=" +
+    return name + " needs " + std::string(info.Parameter1.Meaning) + ", as in " + name + "=" +
            std::string(info.Parameter1.Example);
 }
 
@@ -80,6 +81,9 @@ int RunEffects(const Invocation& invocation) {
         ReportError(err, Cp1252ToUtf8(text));
         refused = true;
     };
+    hooks.Note = [&err](const std::string& text) { err << Cp1252ToUtf8(text) << '\n'; };
+    // The parser takes only the engines' keys.
+    hooks.NameEngine = *EngineFromKey(*parsed.Value("--engine"));
 
     AnimationScript script;
     RunEffectList(NameArgument(parsed, "--name"), NameArgument(parsed, "--clantag"),

@@ -6,9 +6,13 @@
 
 namespace cmq::cli {
 
-// "chromamarquee-cli NAME OPERANDS-AND-OPTIONS", from the command's row of the table.
-std::string CommandLineOf(const CommandInfo& command);
-std::string UsageLine(const CommandInfo& command);
+// The first line of the help: what the tool is for.
+inline constexpr std::string_view ToolDescription =
+    "Makes, checks and plays animated RtCW player names without a window.";
+
+// "usage: chromamarquee-cli NAME OPERANDS-AND-OPTIONS", from the command's row of the table,
+// broken into lines that fit a terminal.
+std::string UsageLines(const CommandInfo& command);
 
 // What "COMMAND --help" prints: the usage line, the description and every option.
 std::string CommandHelp(const CommandInfo& command);

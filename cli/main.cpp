@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
         .InputIsTerminal = isatty(STDIN_FILENO) == 1,
         .OutputIsTerminal = isatty(STDOUT_FILENO) == 1,
         .NoColor = Variable("NO_COLOR"),
+        .Term = Variable("TERM"),
+        .ColorTerm = Variable("COLORTERM"),
         .WaitFrame = [] { std::this_thread::sleep_for(100ms); },
     };
     return cmq::cli::RunCommandLine({argv + 1, argv + argc}, std::cin, std::cout, std::cerr,

@@ -15,7 +15,7 @@ int RunPlay(const Invocation& invocation) {
         ReportError(invocation.Err, InputName(path) + ": There is no animation to play!");
         return ExitFailure;
     }
-    const bool colors = WantsColors(invocation);
+    const auto colors = WantedColors(invocation);
     // A pipe gets each frame as a line of its own: no cursor control may reach it.
     const bool terminal = invocation.Surroundings.OutputIsTerminal;
     // As in the editor's player, line k appears k periods after the start.
@@ -23,8 +23,7 @@ int RunPlay(const Invocation& invocation) {
         if (invocation.Surroundings.WaitFrame) {
             invocation.Surroundings.WaitFrame();
         }
-        const std::string shown =
-            colors ? TerminalColoredText(line.Text) : TerminalPlainText(line.Text);
+        const std::string shown = ShownText(line.Text, colors);
         // Back to the line's start, draw, then clear what a longer frame left behind.
         const std::string frame = terminal ? "\r" + shown + "\x1b[K" : shown + "\n";
         if (WriteOutput(std::nullopt, frame, invocation.Out, invocation.Err) != ExitOk) {

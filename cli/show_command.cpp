@@ -7,8 +7,7 @@ namespace cmq::cli {
 
 int RunShow(const Invocation& invocation) {
     const std::string text = Utf8ToCp1252(invocation.Args.Positionals[0]);
-    const std::string shown =
-        WantsColors(invocation) ? TerminalColoredText(text) : TerminalPlainText(text);
+    const std::string shown = ShownText(text, WantedColors(invocation));
     return WriteOutput(std::nullopt, shown + '\n', invocation.Out, invocation.Err);
 }
 

@@ -6,9 +6,25 @@
 namespace cmq::cli {
 namespace {
 
-std::string ColorSequence(int selector, RgbColor color) {
+std::string TrueColorSequence(int selector, RgbColor color) {
     return "\x1b[" + std::to_string(selector) + ";2;" + std::to_string(color.Red) + ";" +
            std::to_string(color.Green) + ";" + std::to_string(color.Blue) + "m";
+}
+
+// ANSI numbers its eight colors by their red, green and blue bits, so each of the game's
+// colors is one of them.
+std::string AnsiForeground(RgbColor color) {
+    const int index =
+        (color.Red >= 128 ? 1 : 0) | (color.Green >= 128 ? 2 : 0) | (color.Blue >= 128 ? 4 : 0);
+    return "\x1b[" + std::to_string(30 + index) + "m";
+}
+
+std::string Foreground(RgbColor color, ColorDepth depth) {
+    return depth == ColorDepth::TrueColor ? TrueColorSequence(38, color) : AnsiForeground(color);
+}
+
+std::string Background(ColorDepth depth) {
+    return depth == ColorDepth::TrueColor ? TrueColorSequence(48, PreviewBackground) : "\x1b[100m";
 }
 
 // A control character in a name must not reach the terminal, where it could start a sequence.
@@ -22,13 +38,18 @@ std::string Displayed(char c) {
 
 } // namespace
 
-std::string TerminalColoredText(std::string_view codedText) {
-    std::string out = ColorSequence(48, PreviewBackground);
+ColorDepth DepthOfColorTerm(const std::optional<std::string>& colorTerm) {
+    return colorTerm && (*colorTerm == "truecolor" || *colorTerm == "24bit") ? ColorDepth::TrueColor
+                                                                             : ColorDepth::Ansi8;
+}
+
+std::string TerminalColoredText(std::string_view codedText, ColorDepth depth) {
+    std::string out = Background(depth);
     bool first = true;
     RgbColor last;
     for (const ColoredChar& c : RenderCodedText(codedText)) {
         if (first || !(c.Color == last)) {
-            out += ColorSequence(38, c.Color);
+            out += Foreground(c.Color, depth);
             last = c.Color;
             first = false;
         }

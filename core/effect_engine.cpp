@@ -9,11 +9,6 @@
 namespace cmq {
 namespace {
 
-// A color code starts at i (0-based): a caret, then a character that passes the numeric test.
-bool CodeAt(std::string_view t, size_t i) {
-    return i + 1 < t.size() && t[i] == '^' && IsNumericText(t.substr(i + 1, 1));
-}
-
 std::string Left(std::string_view t, size_t n) {
     return std::string(t.substr(0, n));
 }
@@ -24,24 +19,6 @@ std::string Right(std::string_view t, long n) {
     }
     const auto count = std::min(static_cast<size_t>(n), t.size());
     return std::string(t.substr(t.size() - count));
-}
-
-void GuardClanTag(std::string& clanTag) {
-    if (!CodeAt(clanTag, 0)) {
-        clanTag = "^0" + clanTag;
-    }
-}
-
-// Tells the caller, instead of adding any frame, when the effect's frames would not all fit.
-bool HasRoomOrSays(const AnimationScript& script, long frames, const std::string& effectName,
-                   const EffectHooks& hooks) {
-    if (frames <= AnimationScript::MaxLines && script.HasRoomFor(static_cast<int>(frames))) {
-        return true;
-    }
-    if (hooks.Notify) {
-        hooks.Notify(EffectTooLargeText(effectName));
-    }
-    return false;
 }
 
 // Calls frame(k, piece) for each frame of Wave forward on an expanded name, guarding the tag
@@ -240,6 +217,17 @@ void RunBounce(const EffectSpec& effect, std::string& name, std::string& clanTag
     }
 }
 
+bool HasRoomOrSays(const AnimationScript& script, long frames, const std::string& effectName,
+                   const EffectHooks& hooks) {
+    if (frames <= AnimationScript::MaxLines && script.HasRoomFor(static_cast<int>(frames))) {
+        return true;
+    }
+    if (hooks.Notify) {
+        hooks.Notify(EffectTooLargeText(effectName));
+    }
+    return false;
+}
+
 std::string BounceConfirmationText(std::string_view parameter1) {
     return "Are you sure you want to repeat the BOUNCE EFFECT " + std::string(parameter1) +
            " times?";
@@ -269,6 +257,16 @@ void ApplyEffect(const EffectSpec& effect, std::string& workingName, std::string
                  bool reverse, AnimationScript& script, const EffectHooks& hooks) {
     if (const EffectInfo* info = FindEffect(effect.EffectName)) {
         info->Run(effect, workingName, workingClanTag, reverse, script, hooks);
+    }
+}
+
+bool CodeAt(std::string_view t, size_t i) {
+    return i + 1 < t.size() && t[i] == '^' && IsNumericText(t.substr(i + 1, 1));
+}
+
+void GuardClanTag(std::string& clanTag) {
+    if (!CodeAt(clanTag, 0)) {
+        clanTag = "^0" + clanTag;
     }
 }
 

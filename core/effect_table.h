@@ -9,10 +9,12 @@ namespace cmq {
 
 // What an effect reads from its Parameter1.
 struct ParameterUse {
-    std::string_view Meaning;     // as in "repeat count"; empty when the effect reads nothing
+    std::string_view Meaning;     // as in "a repeat count"; empty when the effect reads nothing
     std::string_view Placeholder; // stands for the value in a usage text
     std::string_view Example;     // a value the effect takes
     bool (*Accepts)(std::string_view text) = nullptr; // null: any text, since none is read
+    bool Optional = false;                            // no value stands for the effect's default
+    std::string_view Initial = "0";                   // what a row the wizard adds starts with
 
     bool Takes(std::string_view text) const { return Accepts == nullptr || Accepts(text); }
 };
@@ -25,6 +27,7 @@ struct EffectInfo {
     ParameterUse Parameter1;
     bool InWizard; // offered in the wizard's drop-down list
     EffectFunction Run;
+    bool MadeToFit = false; // every frame keeps within the name's bytes, or none is made
 };
 
 // Every effect, in the order the wizard and the usage text list them.

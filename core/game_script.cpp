@@ -137,13 +137,13 @@ std::string_view WholeWaitText(long value) {
     return texts.at(static_cast<size_t>(value));
 }
 
-std::string_view ReadWaitValue(std::string_view time, const NotifyFunction& notify) {
+// onNoNumber(): told of a Time that is not a number.
+template <class NoNumber>
+std::string_view ReadWaitValue(std::string_view time, const NoNumber& onNoNumber) {
     const auto value = FloorOfNumericText(time);
     if (!value) {
-        if (notify) {
-            notify(NoNumberNotice(time));
-        }
-        return "15";
+        onNoNumber();
+        return NoNumberWait;
     }
     if (*value <= 0) {
         return "5";
@@ -155,13 +155,14 @@ std::string_view ReadWaitValue(std::string_view time, const NotifyFunction& noti
     return time.size() > WaitRoom ? WholeWaitText(*value) : time;
 }
 
-std::string_view WaitValueOf(std::string_view time, const NotifyFunction& notify) {
+template <class NoNumber>
+std::string_view WaitValueOf(std::string_view time, const NoNumber& onNoNumber) {
     // Nearly every Time is a whole number of one or two digits: the wait as written, 0 aside.
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if ((time.size() == 1 || time.size() == 2) && digit(time.front()) && digit(time.back())) {
         return time.front() == '0' && time.back() == '0' ? "5" : time;
     }
-    return ReadWaitValue(time, notify);
+    return ReadWaitValue(time, onNoNumber);
 }
 
 std::string LineNotice(int position, std::string_view text) {
@@ -231,24 +232,41 @@ bool GoesInWhole(std::string_view text) {
 // One script line's name and wait lines, with its notices in the order a reader meets them.
 template <class Writer>
 void WriteScriptLine(Writer& out, int position, std::string_view text, std::string_view time,
-                     const NotifyFunction& notify) {
+                     const GeneratorNoticeFunction& notify) {
+    using Kind = GeneratorNotice::Kind;
     if (GoesInWhole(text)) {
         out.Put("\r\nset name \"");
         out.Put(text);
         out.Put("\"\r\nwait ");
     } else {
         if (const auto kept = notify ? NameCut(text) : std::nullopt) {
-            notify(LineNotice(position, NameCutText(*kept)));
+            notify({position, Kind::NameCut, NameCutText(*kept)});
         }
         out.Put(LineEnd);
         WriteNameLine(out, text);
         out.Put(LineEnd);
         out.Put("wait ");
     }
-    out.Put(WaitValueOf(time, notify));
+    out.Put(WaitValueOf(time, [&] {
+        if (notify) {
+            notify({position, Kind::NoNumber, NoNumberNotice(time)});
+        }
+    }));
     if (const auto cut = notify ? WaitCut(time) : std::nullopt) {
-        notify(LineNotice(position, WaitCutText(*cut)));
+        notify({position, Kind::WaitCut, WaitCutText(*cut)});
     }
+}
+
+// The notices as the script window shows them: a cut with its line, a Time without.
+GeneratorNoticeFunction ToldAsText(const NotifyFunction& notify) {
+    if (!notify) {
+        return {};
+    }
+    return [&notify](const GeneratorNotice& notice) {
+        notify(notice.What == GeneratorNotice::Kind::NoNumber
+                   ? notice.Text
+                   : LineNotice(notice.Line, notice.Text));
+    };
 }
 
 // Reading one game script: the names found so far, and the trouble met.
@@ -404,7 +422,11 @@ long StepsOfWait(std::string_view value) {
 }
 
 std::string WaitValue(std::string_view time, const NotifyFunction& notify) {
-    return std::string(WaitValueOf(time, notify));
+    return std::string(WaitValueOf(time, [&] {
+        if (notify) {
+            notify(NoNumberNotice(time));
+        }
+    }));
 }
 
 size_t GameScriptSize(const AnimationScript& script) {
@@ -416,7 +438,8 @@ size_t GameScriptSize(const AnimationScript& script) {
     return counter.Bytes;
 }
 
-std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& notify) {
+std::string GenerateGameScript(const AnimationScript& script, const NotifyFunction& told) {
+    const GeneratorNoticeFunction notify = ToldAsText(told);
     // Sized from a typical line, not from a pass over every line; a long script grows it.
     constexpr size_t typicalLine = 48;
     std::string out(7 * 32 + typicalLine * static_cast<size_t>(script.LineCount()), '\0');
@@ -436,6 +459,11 @@ std::string GenerateGameScript(const AnimationScript& script, const NotifyFuncti
 }
 
 Status GenerateGameScriptFromFile(std::string_view content, const NotifyFunction& notify,
+                                  const GameScriptSink& sink) {
+    return GenerateGameScriptFromFile(content, ToldAsText(notify), sink);
+}
+
+Status GenerateGameScriptFromFile(std::string_view content, const GeneratorNoticeFunction& notify,
                                   const GameScriptSink& sink) {
     ChunkWriter writer(sink);
     WriteBanner(writer);

@@ -14,6 +14,18 @@ namespace cmq {
 
 using NotifyFunction = std::function<void(const std::string& text)>;
 
+// What the generator tells of a line: Text without the "line N: " before it.
+struct GeneratorNotice {
+    enum class Kind { NameCut, WaitCut, NoNumber };
+    int Line = 0; // 1-based
+    Kind What = Kind::NoNumber;
+    std::string Text;
+};
+using GeneratorNoticeFunction = std::function<void(const GeneratorNotice& notice)>;
+
+// The wait written for a Time that is not a number.
+inline constexpr std::string_view NoNumberWait = "15";
+
 inline constexpr const char* TooManyNamesInFile = "The file holds more than 32767 names.";
 
 // The game copies each command into a 1024-byte line and runs what is past it as a new command.
@@ -65,6 +77,9 @@ using GameScriptSink = std::function<bool(std::string_view bytes)>;
 // notices as GenerateGameScript on ParseAnimationFile's script. Fails, before sink hears of
 // anything, only where ParseAnimationFile fails.
 Status GenerateGameScriptFromFile(std::string_view content, const NotifyFunction& notify,
+                                  const GameScriptSink& sink);
+// The same, each notice with its line and kind.
+Status GenerateGameScriptFromFile(std::string_view content, const GeneratorNoticeFunction& notify,
                                   const GameScriptSink& sink);
 
 // A command of a game script that the game would cut: the line it starts on (1-based) and its

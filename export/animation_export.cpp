@@ -2,7 +2,7 @@
 
 #include "animation_encoder.h"
 #include "file_io.h"
-#include "frame_renderer.h"
+#include "indexed_renderer.h"
 
 #include <algorithm>
 
@@ -26,30 +26,84 @@ Error TooWide(int width, ExportFormat format) {
                 std::to_string(LargestWidth(format)) + "."};
 }
 
-Result<std::string> EncodeFrames(const AnimationScript& script, const ExportOptions& options,
-                                 ExportFormat format, const ExportProgress& progress) {
-    const FrameRenderer renderer(options.Scale);
-    const int width = CanvasWidth(script, renderer);
+// A frame waits until the next one shows whether it is shown longer: alike neighbours are one
+// frame with their delays summed.
+class FrameQueue {
+  public:
+    explicit FrameQueue(AnimationEncoder& encoder) : encoder_(encoder) {}
+
+    // frame is left with what was in its place.
+    Status Push(IndexedFrame& frame, int delay) {
+        if (!waiting_) {
+            std::swap(pending_, frame);
+            changed_ = {0, 0, pending_.Width, pending_.Height};
+            delay_ = delay;
+            waiting_ = true;
+            return {};
+        }
+        const FrameRect changed = ChangedRect(pending_, frame);
+        if (changed.Empty() && delay <= encoder_.LongestDelay() - delay_) {
+            delay_ += delay;
+            return {};
+        }
+        Status added = Flush();
+        std::swap(pending_, frame);
+        changed_ = changed;
+        delay_ = delay;
+        waiting_ = true;
+        return added;
+    }
+
+    Status Flush() {
+        if (!waiting_) {
+            return {};
+        }
+        waiting_ = false;
+        const Status added =
+            encoder_.Add(pending_, shownOne_ ? &shown_ : nullptr, changed_, delay_);
+        std::swap(shown_, pending_);
+        shownOne_ = true;
+        return added;
+    }
+
+  private:
+    AnimationEncoder& encoder_;
+    IndexedFrame shown_; // the last one the encoder has
+    bool shownOne_ = false;
+    IndexedFrame pending_;
+    FrameRect changed_;
+    int delay_ = 0;
+    bool waiting_ = false;
+};
+
+Status EncodeFrames(const AnimationScript& script, const ExportOptions& options,
+                    ExportFormat format, const ExportProgress& progress, ByteSink& sink) {
+    IndexedRenderer renderer(options.Scale);
+    const int width = CanvasWidth(script, renderer.Frames());
     if (width > LargestWidth(format)) {
         return TooWide(width, format);
     }
-    auto encoder = MakeEncoder(format, width, renderer.Height());
+    auto encoder = MakeEncoder(format, width, renderer.Frames().Height(), sink);
     if (!encoder) {
         return encoder.error();
     }
+    AnimationEncoder& frames = *encoder.value();
     const std::vector<int> delays = FrameDelays(script, options, format);
+    FrameQueue queue(frames);
+    IndexedFrame frame;
     const int total = script.LineCount();
     for (int p = 1; p <= total; ++p) {
-        const QImage frame = renderer.Render(script.LineAt(p).Text, width);
-        if (Status added = encoder.value()->Add(frame, delays[static_cast<size_t>(p - 1)]);
-            !added) {
-            return added.error();
+        renderer.Render(script.LineAt(p).Text, width, frame);
+        const int delay = std::min(delays[static_cast<size_t>(p - 1)], frames.LongestDelay());
+        if (Status added = queue.Push(frame, delay); !added) {
+            return added;
         }
         if (progress && !progress(p, total)) {
             return Error{ExportErrorNumber::Cancelled, ExportCancelledText};
         }
     }
-    return encoder.value()->Finish();
+    Status flushed = queue.Flush();
+    return flushed ? frames.Finish() : flushed;
 }
 
 Status Export(const AnimationScript& script, const ExportOptions& options, const std::string& path,
@@ -64,11 +118,11 @@ Status Export(const AnimationScript& script, const ExportOptions& options, const
     if (script.LineCount() == 0) {
         return Error{ExportErrorNumber::NothingToExport, NothingToExportText};
     }
-    const auto bytes = EncodeFrames(script, options, *format, progress);
-    if (!bytes) {
-        return bytes.error();
+    StringSink sink;
+    if (Status encoded = EncodeFrames(script, options, *format, progress, sink); !encoded) {
+        return encoded;
     }
-    return WriteFileAtomically(path, bytes.value());
+    return WriteFileAtomically(path, sink.Bytes());
 }
 
 } // namespace

@@ -4,16 +4,21 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace cmq {
 namespace {
 
-// A color table holds a power of two; the entries past FramePalette stay unused.
+// A color table holds a power of two; the entries past FramePalette stay unused, and the
+// first of them marks a pixel that shows the frame before.
 constexpr int TableSize = 16;
-static_assert(FramePalette.size() <= TableSize);
+constexpr GifPixelType Transparent = FramePalette.size();
+static_assert(FramePalette.size() < TableSize);
+
+// The delay is a 16-bit count of hundredths.
+constexpr int LongestGifDelay = 65535 * 10;
 
 Error GifError(int code) {
     const char* text = GifErrorString(code);
@@ -21,60 +26,55 @@ Error GifError(int code) {
             std::string("The GIF could not be made: ") + (text ? text : "unknown error") + "."};
 }
 
-int AppendBytes(GifFileType* gif, const GifByteType* bytes, int count) {
-    static_cast<std::string*>(gif->UserData)
-        ->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
-    return count;
-}
-
-int Distance(RgbColor a, QRgb b) {
-    const int red = a.Red - qRed(b);
-    const int green = a.Green - qGreen(b);
-    const int blue = a.Blue - qBlue(b);
-    return red * red + green * green + blue * blue;
-}
-
-GifPixelType NearestIndex(QRgb pixel) {
-    int best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (size_t i = 0; i < FramePalette.size(); ++i) {
-        const int distance = Distance(FramePalette[i], pixel);
-        if (distance < bestDistance) {
-            best = static_cast<int>(i);
-            bestDistance = distance;
-        }
-    }
-    return static_cast<GifPixelType>(best);
-}
-
 class GifEncoder : public AnimationEncoder {
   public:
-    GifEncoder(GifFileType* gif, int width, int height)
-        : gif_(gif), width_(width), height_(height), row_(static_cast<size_t>(width)) {}
+    GifEncoder(int width, int height, ByteSink& sink)
+        : width_(width), height_(height), sink_(sink), row_(static_cast<size_t>(width)) {}
     ~GifEncoder() override { Close(); }
 
-    Status Start();
-    Status Add(const QImage& frame, int delay) override;
-    Result<std::string> Finish() override;
+    Status Open();
+    Status Add(const IndexedFrame& frame, const IndexedFrame* previous, FrameRect changed,
+               int delay) override;
+    Status Finish() override;
+    int LongestDelay() const override { return LongestGifDelay; }
 
   private:
-    Status Check(int result) const { return result == GIF_OK ? Status{} : GifError(gif_->Error); }
+    static int Write(GifFileType* gif, const GifByteType* bytes, int count);
+    // The sink's own failure says more than giflib's "failed to write".
+    Status Check(int result) const {
+        if (!written_) {
+            return written_;
+        }
+        return result == GIF_OK ? Status{} : GifError(gif_->Error);
+    }
     Status PutLoopForever();
-    Status PutRow(const QRgb* pixels);
+    Status PutControl(int delay, bool transparent);
     int Close();
 
-    GifFileType* gif_;
+    GifFileType* gif_ = nullptr;
     int width_;
     int height_;
+    ByteSink& sink_;
+    Status written_;
     std::vector<GifPixelType> row_;
-    std::string bytes_;
-    // Pixels repeat along a row; the last one's index saves the search.
-    QRgb lastPixel_ = 0;
-    GifPixelType lastIndex_ = NearestIndex(0);
 };
 
-Status GifEncoder::Start() {
-    gif_->UserData = &bytes_;
+int GifEncoder::Write(GifFileType* gif, const GifByteType* bytes, int count) {
+    auto* encoder = static_cast<GifEncoder*>(gif->UserData);
+    if (!encoder->written_) {
+        return 0;
+    }
+    encoder->written_ = encoder->sink_.Append(
+        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)));
+    return encoder->written_ ? count : 0;
+}
+
+Status GifEncoder::Open() {
+    int code = E_GIF_SUCCEEDED;
+    gif_ = EGifOpen(this, Write, &code);
+    if (!gif_) {
+        return GifError(code);
+    }
     std::array<GifColorType, TableSize> colors{};
     for (size_t i = 0; i < FramePalette.size(); ++i) {
         colors[i] = {FramePalette[i].Red, FramePalette[i].Green, FramePalette[i].Blue};
@@ -103,35 +103,41 @@ Status GifEncoder::PutLoopForever() {
     return done ? Check(EGifPutExtensionTrailer(gif_)) : done;
 }
 
-Status GifEncoder::PutRow(const QRgb* pixels) {
-    for (int x = 0; x < width_; ++x) {
-        if (pixels[x] != lastPixel_) {
-            lastPixel_ = pixels[x];
-            lastIndex_ = NearestIndex(lastPixel_);
-        }
-        row_[static_cast<size_t>(x)] = lastIndex_;
-    }
-    return Check(EGifPutLine(gif_, row_.data(), width_));
+// Each frame stays in place under the next, which draws only what changed.
+Status GifEncoder::PutControl(int delay, bool transparent) {
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DelayTime = std::min(delay, LongestGifDelay) / 10;
+    control.TransparentColor = transparent ? Transparent : NO_TRANSPARENT_COLOR;
+    GifByteType block[4];
+    const size_t blockSize = EGifGCBToExtension(&control, block);
+    return Check(
+        EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(blockSize), block));
 }
 
-Status GifEncoder::Add(const QImage& frame, int delay) {
+Status GifEncoder::Add(const IndexedFrame& frame, const IndexedFrame* previous, FrameRect changed,
+                       int delay) {
     if (!gif_) {
         return GifError(E_GIF_ERR_NOT_WRITEABLE);
     }
-    const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.DelayTime = delay / 10;
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType block[4];
-    const size_t blockSize = EGifGCBToExtension(&control, block);
-    Status done =
-        Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(blockSize), block));
-    if (done) {
-        done = Check(EGifPutImageDesc(gif_, 0, 0, width_, height_, false, nullptr));
+    if (!previous) {
+        changed = {0, 0, width_, height_};
+    } else if (changed.Empty()) {
+        changed = {0, 0, 1, 1}; // one pixel that shows the one before: the time goes on
     }
-    for (int y = 0; done && y < height_; ++y) {
-        done = PutRow(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)));
+    Status done = PutControl(delay, previous != nullptr);
+    if (done) {
+        done = Check(EGifPutImageDesc(gif_, changed.X, changed.Y, changed.Width, changed.Height,
+                                      false, nullptr));
+    }
+    for (int y = changed.Y; done && y < changed.Y + changed.Height; ++y) {
+        // giflib masks the row it is given in place.
+        const GifPixelType* now = frame.Row(y) + changed.X;
+        const GifPixelType* before = previous ? previous->Row(y) + changed.X : nullptr;
+        for (int x = 0; x < changed.Width; ++x) {
+            row_[static_cast<size_t>(x)] = before && now[x] == before[x] ? Transparent : now[x];
+        }
+        done = Check(EGifPutLine(gif_, row_.data(), changed.Width));
     }
     return done;
 }
@@ -146,25 +152,21 @@ int GifEncoder::Close() {
     return E_GIF_SUCCEEDED;
 }
 
-Result<std::string> GifEncoder::Finish() {
+Status GifEncoder::Finish() {
     // Closing writes the trailer byte.
-    if (const int code = Close(); code != E_GIF_SUCCEEDED) {
-        return GifError(code);
+    const int code = Close();
+    if (!written_) {
+        return written_;
     }
-    return std::move(bytes_);
+    return code == E_GIF_SUCCEEDED ? Status{} : Status{GifError(code)};
 }
 
 } // namespace
 
-Result<std::unique_ptr<AnimationEncoder>> MakeGifEncoder(int width, int height) {
-    int code = E_GIF_SUCCEEDED;
-    GifFileType* gif = EGifOpen(nullptr, AppendBytes, &code);
-    if (!gif) {
-        return GifError(code);
-    }
-    auto encoder = std::make_unique<GifEncoder>(gif, width, height);
-    if (Status started = encoder->Start(); !started) {
-        return started.error();
+Result<std::unique_ptr<AnimationEncoder>> MakeGifEncoder(int width, int height, ByteSink& sink) {
+    auto encoder = std::make_unique<GifEncoder>(width, height, sink);
+    if (Status opened = encoder->Open(); !opened) {
+        return opened.error();
     }
     return std::unique_ptr<AnimationEncoder>(std::move(encoder));
 }

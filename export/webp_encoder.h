@@ -6,6 +6,6 @@ namespace cmq {
 
 inline constexpr int LargestWebPWidth = 16383;
 
-Result<std::unique_ptr<AnimationEncoder>> MakeWebPEncoder(int width, int height);
+Result<std::unique_ptr<AnimationEncoder>> MakeWebPEncoder(int width, int height, ByteSink& sink);
 
 } // namespace cmq

@@ -1,144 +1,20 @@
 #include "arguments.h"
 #include "fuzz_check.h"
 
+#include <getopt.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 
+// The tool's scan and getopt_long read the same arguments alike: the same options with the
+// same values in the same order, the same operands, and a refusal where getopt_long refuses.
+
 namespace {
 
-using cmq::cli::Arguments;
 using cmq::cli::OptionInfo;
-
-using Options = std::vector<OptionInfo>;
-
-bool IsFlag(const Options& options, std::string_view name) {
-    return std::any_of(options.begin(), options.end(),
-                       [name](const OptionInfo& o) { return o.Name == name && !o.TakesValue(); });
-}
-
-bool TakesValue(const Options& options, std::string_view name) {
-    return std::any_of(options.begin(), options.end(),
-                       [name](const OptionInfo& o) { return o.Name == name && o.TakesValue(); });
-}
-
-bool IsOption(const Options& options, std::string_view name) {
-    return IsFlag(options, name) || TakesValue(options, name);
-}
-
-// "NAME=VALUE" split at its first '=', as the parser splits it.
-std::string_view NameBeforeEquals(std::string_view arg) {
-    return arg.substr(0, arg.find('='));
-}
-
-bool Given(const std::vector<std::string>& args, std::string_view arg) {
-    return std::find(args.begin(), args.end(), arg) != args.end();
-}
-
-// An option's value may be "--" itself, so which "--" ended the options is not known here; one
-// of them did, or none.
-bool EndsWithArgumentsAfterSomeEnd(const std::vector<std::string>& args,
-                                   const std::vector<std::string>& positionals) {
-    for (size_t e = 0; e <= args.size(); ++e) {
-        if (e < args.size() && args[e] != "--") {
-            continue;
-        }
-        const size_t after = e == args.size() ? 0 : args.size() - e - 1;
-        if (after <= positionals.size() &&
-            std::equal(args.end() - static_cast<long>(after), args.end(),
-                       positionals.end() - static_cast<long>(after))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The positionals are arguments in their order, each one that could not be an option or that
-// stood after a "--"; all that stood after the "--" that ended the options come last.
-void CheckPositionals(const std::vector<std::string>& args, const Arguments& parsed) {
-    const auto firstEnd = std::find(args.begin(), args.end(), "--");
-    const auto canBePositional = [&](auto arg) {
-        return arg > firstEnd || *arg == "-" || !arg->starts_with("-");
-    };
-    auto at = args.begin();
-    for (const std::string& positional : parsed.Positionals) {
-        while (at != args.end() && !(*at == positional && canBePositional(at))) {
-            ++at;
-        }
-        FUZZ_CHECK(at != args.end());
-        ++at;
-    }
-    FUZZ_CHECK(EndsWithArgumentsAfterSomeEnd(args, parsed.Positionals));
-}
-
-// Flags and values are options of the set that were given, a value right after its option or
-// after its '='.
-void CheckOptions(const std::vector<std::string>& args, const Options& options,
-                  const Arguments& parsed) {
-    for (const std::string& flag : parsed.Flags) {
-        FUZZ_CHECK(IsFlag(options, flag) && Given(args, flag));
-    }
-    for (const auto& [option, value] : parsed.Values) {
-        FUZZ_CHECK(TakesValue(options, option));
-        bool found = Given(args, option + "=" + value);
-        for (size_t i = 0; i + 1 < args.size() && !found; ++i) {
-            found = args[i] == option && args[i + 1] == value;
-        }
-        FUZZ_CHECK(found);
-    }
-}
-
-// What the parser found, written out plainly, reads back as the same.
-void CheckRewritten(const Options& options, const Arguments& parsed) {
-    std::vector<std::string> rewritten(parsed.Flags.begin(), parsed.Flags.end());
-    for (const auto& [option, value] : parsed.Values) {
-        rewritten.push_back(option);
-        rewritten.push_back(value);
-    }
-    rewritten.push_back("--");
-    rewritten.insert(rewritten.end(), parsed.Positionals.begin(), parsed.Positionals.end());
-    const auto again = cmq::cli::ParseArguments(rewritten, options);
-    FUZZ_CHECK(again.ok());
-    FUZZ_CHECK(again.value().Positionals == parsed.Positionals);
-    FUZZ_CHECK(again.value().Flags == parsed.Flags);
-    FUZZ_CHECK(again.value().Values == parsed.Values);
-}
-
-// A misuse names an argument that was given, and is one the parser's rules make a misuse.
-void CheckMisuse(const std::vector<std::string>& args, const Options& options,
-                 const std::string& description) {
-    const auto named = [&](std::string_view prefix, std::string_view suffix) {
-        if (description.size() <= prefix.size() + suffix.size() ||
-            !description.starts_with(prefix) || !description.ends_with(suffix)) {
-            return std::string_view();
-        }
-        return std::string_view(description)
-            .substr(prefix.size(), description.size() - prefix.size() - suffix.size());
-    };
-    const auto givenWithValue = [&](std::string_view option) {
-        return std::count_if(args.begin(), args.end(), [option](std::string_view arg) {
-            return arg == option || NameBeforeEquals(arg) == option;
-        });
-    };
-    if (const std::string_view arg = named("option ", " needs a value"); !arg.empty()) {
-        FUZZ_CHECK(TakesValue(options, arg));
-        FUZZ_CHECK(!args.empty() && args.back() == arg);
-    } else if (const std::string_view arg = named("option ", " given twice"); !arg.empty()) {
-        FUZZ_CHECK(TakesValue(options, arg));
-        FUZZ_CHECK(givenWithValue(arg) >= 2);
-    } else if (const std::string_view arg = named("option ", " takes no value"); !arg.empty()) {
-        FUZZ_CHECK(IsFlag(options, arg) && givenWithValue(arg) >= 1);
-    } else if (const std::string_view arg = named("unknown option ", ""); !arg.empty()) {
-        FUZZ_CHECK(Given(args, arg) && arg.starts_with("-") && arg != "-" && arg != "--");
-        FUZZ_CHECK(!IsOption(options, arg));
-        // "-" and "--" are never options, with a value after '=' or without.
-        const std::string_view name = NameBeforeEquals(arg);
-        FUZZ_CHECK(arg.find('=') == std::string_view::npos || name == "-" || name == "--" ||
-                   !IsOption(options, name));
-    } else {
-        FUZZ_CHECK(!"a misuse of another kind");
-    }
-}
+using cmq::cli::ScannedArguments;
 
 // Splits the input at NUL bytes.
 std::vector<std::string> Pieces(std::string_view bytes) {
@@ -151,11 +27,78 @@ std::vector<std::string> Pieces(std::string_view bytes) {
     return pieces;
 }
 
+// A piece of one letter or digit is a short option, any other without '=' a long one.
+std::optional<std::string> OptionName(const std::string& piece) {
+    if (piece.size() == 1 && std::isalnum(static_cast<unsigned char>(piece[0]))) {
+        return "-" + piece;
+    }
+    if (piece.empty() || piece.find('=') != std::string::npos) {
+        return std::nullopt;
+    }
+    return "--" + piece;
+}
+
+struct Reading {
+    std::vector<std::pair<size_t, std::string>> Options; // index into the options, value
+    std::vector<std::string> Operands;
+    bool Refused = false;
+};
+
+Reading ThroughGetopt(const std::vector<std::string>& args, const std::vector<OptionInfo>& options,
+                      bool stopAtOperand) {
+    std::string shorts = stopAtOperand ? "+" : "";
+    std::vector<std::string> names;
+    names.reserve(options.size());
+    std::vector<option> longs;
+    constexpr int LongCode = 1000;
+    for (size_t i = 0; i < options.size(); ++i) {
+        const OptionInfo& o = options[i];
+        const int has = o.TakesValue() ? required_argument : no_argument;
+        if (o.Name.starts_with("--")) {
+            names.emplace_back(o.Name.substr(2));
+            longs.push_back({names.back().c_str(), has, nullptr, LongCode + static_cast<int>(i)});
+        } else {
+            shorts += std::string(1, o.Name[1]) + (o.TakesValue() ? ":" : "");
+        }
+    }
+    longs.push_back({nullptr, 0, nullptr, 0});
+    std::vector<std::string> storage{"tool"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : storage) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(storage.size());
+
+    Reading reading;
+    opterr = 0;
+    optind = 0;
+    for (int c;
+         (c = getopt_long(argc, argv.data(), shorts.c_str(), longs.data(), nullptr)) != -1;) {
+        if (c == '?' || c == ':') {
+            reading.Refused = true;
+            continue;
+        }
+        size_t index = static_cast<size_t>(c - LongCode);
+        if (c < LongCode) {
+            const std::string name = "-" + std::string(1, static_cast<char>(c));
+            index = static_cast<size_t>(
+                std::find_if(options.begin(), options.end(),
+                             [&](const OptionInfo& o) { return o.Name == name; }) -
+                options.begin());
+        }
+        reading.Options.emplace_back(index, optarg ? optarg : "");
+    }
+    reading.Operands.assign(argv.begin() + optind, argv.begin() + argc);
+    return reading;
+}
+
 } // namespace
 
 // The first byte gives how many of the NUL-separated pieces after it name options (the low
-// three bits) and which of those take a value (the others); the remaining pieces are the
-// arguments.
+// three bits), which of those take a value (the next four), and whether the options end at the
+// first operand (the top bit); the remaining pieces are the arguments.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
@@ -163,20 +106,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> pieces =
         Pieces(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     const size_t optionCount = std::min<size_t>(data[0] & 7, pieces.size());
-    Options options;
+    const bool stopAtOperand = (data[0] & 0x80) != 0;
+    std::vector<std::string> names;
+    names.reserve(optionCount);
+    std::vector<OptionInfo> options;
     for (size_t i = 0; i < optionCount; ++i) {
-        const bool takesValue = (data[0] >> (3 + i % 5)) & 1;
-        options.push_back({.Name = pieces[i], .ValueName = takesValue ? "VALUE" : ""});
+        const auto name = OptionName(pieces[i]);
+        if (!name || std::find(names.begin(), names.end(), *name) != names.end()) {
+            continue;
+        }
+        names.push_back(*name);
+        const bool takesValue = (data[0] >> (3 + i % 4)) & 1;
+        options.push_back({.Name = names.back(), .ValueName = takesValue ? "VALUE" : ""});
     }
     const std::vector<std::string> args(pieces.begin() + static_cast<long>(optionCount),
                                         pieces.end());
-    const auto parsed = cmq::cli::ParseArguments(args, options);
-    if (!parsed.ok()) {
-        CheckMisuse(args, options, parsed.error().Description);
+    const Reading expected = ThroughGetopt(args, options, stopAtOperand);
+    const ScannedArguments scanned = cmq::cli::ScanArguments(
+        args, options,
+        stopAtOperand ? cmq::cli::OperandsEnd::Options : cmq::cli::OperandsEnd::Permuted);
+    FUZZ_CHECK(scanned.Problem.has_value() == expected.Refused);
+    if (expected.Refused) {
         return 0;
     }
-    CheckPositionals(args, parsed.value());
-    CheckOptions(args, options, parsed.value());
-    CheckRewritten(options, parsed.value());
+    FUZZ_CHECK(scanned.Options.size() == expected.Options.size());
+    for (size_t i = 0; i < scanned.Options.size(); ++i) {
+        FUZZ_CHECK(scanned.Options[i].Option == &options[expected.Options[i].first]);
+        FUZZ_CHECK(scanned.Options[i].Value == expected.Options[i].second);
+    }
+    FUZZ_CHECK(scanned.Operands == expected.Operands);
     return 0;
 }

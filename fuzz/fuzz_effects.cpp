@@ -1,5 +1,6 @@
 #include "effect_engine.h"
 #include "effect_table.h"
+#include "engine_profile.h"
 #include "fuzz_check.h"
 #include "palette.h"
 
@@ -57,7 +58,7 @@ bool AsksFirst(const cmq::EffectSpec& effect) {
 } // namespace
 
 // Any name, clan tag and effect list gives frames of the two kinds, within the size limit,
-// and a declined Bounce adds nothing.
+// a declined Bounce adds nothing, and a coloring effect's frames fit the name's bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
     const std::string name = in.Text(40);
@@ -67,10 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& effect : effects) {
         effect.EffectName = EffectName(in.Byte());
         effect.Parameter1 = in.Text(6);
+        // Mostly refused by the coloring effects: their example makes them run.
+        const cmq::EffectInfo* info = cmq::FindEffect(effect.EffectName);
+        if (info != nullptr && info->MadeToFit && in.Byte() % 2 == 0) {
+            effect.Parameter1 = info->Parameter1.Example;
+        }
     }
+    const auto engine = cmq::AllEngines()[in.Byte() % cmq::AllEngines().size()];
     int questions = 0;
     const bool answer = in.Byte() & 1;
     cmq::EffectHooks hooks;
+    hooks.NameEngine = engine;
     hooks.ConfirmRepeat = [&](const std::string&, const std::string&) {
         ++questions;
         return answer;
@@ -83,6 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool wave = line.Time == "15" && line.Action == "[none]";
         const bool bounce = line.Time.empty() && line.Action.empty();
         FUZZ_CHECK(wave || bounce);
+    }
+    // Each coloring effect alone: every frame within the name's bytes on the engine.
+    for (const auto& effect : effects) {
+        const cmq::EffectInfo* info = cmq::FindEffect(effect.EffectName);
+        if (info == nullptr || !info->MadeToFit) {
+            continue;
+        }
+        cmq::AnimationScript alone;
+        cmq::RunEffectList(name, clanTag, reverse, {effect}, alone, hooks);
+        for (const auto& line : alone.Lines()) {
+            FUZZ_CHECK(cmq::CleanName(engine, line.Text).Uncut <= cmq::NameByteLimit);
+        }
     }
     if (questions > 0 && !answer) {
         cmq::AnimationScript withoutAsked;

@@ -3,8 +3,14 @@
 #include "text_encoding.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace cmq {
+
+QString LineBreaksToBlanks(QString text) {
+    static const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n|\u2028|\u2029"));
+    return text.replace(LineBreak, QStringLiteral(" "));
+}
 
 QChar ToDisplayChar(char byte) {
     return QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(byte))));

@@ -14,6 +14,9 @@ std::string FromDisplayText(const QString& text);
 QChar ToDisplayChar(char byte);
 char FromDisplayChar(QChar c);
 
+// Each line break of text (CR LF, CR or LF) as one blank: a line never holds one.
+QString LineBreaksToBlanks(QString text);
+
 // A path's bytes as the file system takes them.
 std::string NativePath(const QString& path);
 

@@ -3,13 +3,20 @@
 #include "game_text.h"
 #include "text_encoding.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace cmq {
 namespace {
@@ -53,6 +60,33 @@ bool MayParse(const QString& path) {
            std::filesystem::file_size(file, ec) <= SettingsFileLimit && !ec;
 }
 
+// QSettings waits for its lock without end, and reading a pipe in its place blocks for good:
+// the lock is tried here first, with a bound, and given back for QSettings to take.
+Status LockIsFree(const QString& settingsPath) {
+    const QString lockPath = settingsPath + QStringLiteral(".lock");
+    struct stat info {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return Error{ErrorNumber::NotRegularFile,
+                     "Its lock " + NativePath(lockPath) + " is not a regular file."};
+    }
+    if (!QDir().mkpath(QFileInfo(lockPath).absolutePath())) {
+        return Error{EACCES, "Its folder cannot be made."};
+    }
+    QLockFile lock(lockPath);
+    if (lock.tryLock(QtSettingsStore::LockWaitMilliseconds)) {
+        lock.unlock();
+        return {};
+    }
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return Error{EBUSY, "Its lock " + NativePath(lockPath) + " is held by another program."};
+    case QLockFile::PermissionError:
+        return Error{EACCES, "Its lock " + NativePath(lockPath) + " cannot be made."};
+    default:
+        return Error{EIO, "Its lock " + NativePath(lockPath) + " cannot be taken."};
+    }
+}
+
 } // namespace
 
 QtSettingsStore::QtSettingsStore(QString filePath)
@@ -83,19 +117,23 @@ std::optional<std::string> QtSettingsStore::Read(const std::string& key,
     return ValueFromQString(valueName, value.toString());
 }
 
-bool QtSettingsStore::Write(const std::string& key, const std::string& valueName,
-                            const std::string& text) {
+Status QtSettingsStore::Write(const std::string& key, const std::string& valueName,
+                              const std::string& text) {
     if (!MayParse(filePath_)) {
-        return false;
+        return Error{ErrorNumber::NotRegularFile,
+                     "The settings file is not a regular file of at most 1 MiB."};
+    }
+    if (Status free = LockIsFree(filePath_); !free) {
+        return free;
     }
     QSettings settings(filePath_, QSettings::IniFormat);
     settings.setValue(EntryName(key, valueName), ValueToQString(valueName, text));
     settings.sync();
-    const bool written = settings.status() != QSettings::AccessError;
-    if (written) {
-        damaged_ = false;
+    if (settings.status() == QSettings::AccessError) {
+        return Error{EACCES, "The settings file cannot be written."};
     }
-    return written;
+    damaged_ = false;
+    return {};
 }
 
 } // namespace cmq

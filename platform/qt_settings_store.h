@@ -14,11 +14,14 @@ namespace cmq {
 // [Software%252FChromamarquee]. Texts are kept as the UTF-8 of their Windows-1252 bytes, paths
 // as they are.
 // A damaged file gives no values at all until the program writes it anew; a path that is not a
-// regular file, or a file over 1 MiB, gives no values and is never written.
+// regular file, or a file over 1 MiB, gives no values and is never written. A write waits at
+// most LockWaitMilliseconds for the file's lock, and never for a lock that is not a file.
 class QtSettingsStore : public SettingsStore {
   public:
     // An empty path means the file in the user's configuration folder.
     explicit QtSettingsStore(QString filePath = {});
+
+    static constexpr int LockWaitMilliseconds = 2000;
 
     // ~/.config/Chromamarquee/Chromamarquee.ini, or wherever the system keeps that folder.
     static QString DefaultFilePath();
@@ -26,8 +29,8 @@ class QtSettingsStore : public SettingsStore {
 
     std::optional<std::string> Read(const std::string& key,
                                     const std::string& valueName) const override;
-    bool Write(const std::string& key, const std::string& valueName,
-               const std::string& text) override;
+    Status Write(const std::string& key, const std::string& valueName,
+                 const std::string& text) override;
 
   private:
     bool IsDamaged() const;

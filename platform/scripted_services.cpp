@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace cmq {
 namespace {
@@ -111,13 +112,14 @@ std::optional<std::string> MemorySettingsStore::Read(const std::string& key,
     return it->second.Text;
 }
 
-bool MemorySettingsStore::Write(const std::string& key, const std::string& valueName,
-                                const std::string& text) {
+Status MemorySettingsStore::Write(const std::string& key, const std::string& valueName,
+                                  const std::string& text) {
     if (failWrites_) {
-        return false;
+        return Error{EACCES, failReason_};
     }
     values_[{key, valueName}] = Value{text, true};
-    return true;
+    ++writes_;
+    return {};
 }
 
 void MemorySettingsStore::PutNonString(const std::string& key, const std::string& valueName,

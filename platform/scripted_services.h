@@ -130,17 +130,25 @@ class MemorySettingsStore : public SettingsStore {
     std::optional<std::string> Read(const std::string& key,
                                     const std::string& valueName) const override;
     // Leaves the store as it was and answers false while writes are set to fail.
-    bool Write(const std::string& key, const std::string& valueName,
-               const std::string& text) override;
+    Status Write(const std::string& key, const std::string& valueName,
+                 const std::string& text) override;
 
     void PutNonString(const std::string& key, const std::string& valueName,
                       const std::string& text = "1");
-    void FailWrites(bool fail) { failWrites_ = fail; }
+    // Failed writes give reason as their description.
+    void FailWrites(bool fail, std::string reason = "Permission denied") {
+        failWrites_ = fail;
+        failReason_ = std::move(reason);
+    }
     const Values& Stored() const { return values_; }
+    // Values written so far.
+    int Writes() const { return writes_; }
 
   private:
     Values values_;
     bool failWrites_ = false;
+    std::string failReason_;
+    int writes_ = 0;
 };
 
 // A timer that ticks only when the test says so.

@@ -38,17 +38,17 @@ QString ShownText(const ColoredText& colored, size_t from, size_t to) {
     return text;
 }
 
-ColoredText ShownCharacters(std::string_view codedText) {
-    ColoredText colored = RenderCodedText(codedText);
-    colored.resize(std::min(colored.size(), PreviewCharacterLimit));
-    return colored;
-}
-
 QColor ToColor(RgbColor color) {
     return QColor(color.Red, color.Green, color.Blue);
 }
 
 } // namespace
+
+ColoredText ShownCharacters(std::string_view codedText) {
+    ColoredText colored = RenderCodedText(codedText);
+    colored.resize(std::min(colored.size(), PreviewCharacterLimit));
+    return colored;
+}
 
 FrameRenderer::FrameRenderer(int scale)
     : scale_(std::clamp(scale, 1, LargestScale)), margin_(PreviewMargin * scale_),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coded_text.h"
 #include "palette.h"
 
 #include <QFont>
@@ -19,6 +20,9 @@ inline constexpr std::array<RgbColor, 1 + MainPaletteSize> FramePalette = [] {
     }
     return colors;
 }();
+
+// The characters of a Text the preview shows, each in its color.
+ColoredText ShownCharacters(std::string_view codedText);
 
 // Draws a Text as the preview shows it (its font, colors and gray), glyphs without
 // antialiasing so that every pixel is one of FramePalette. Needs a QGuiApplication for its
@@ -40,6 +44,9 @@ class FrameRenderer {
     QImage Render(std::string_view codedText) const {
         return Render(codedText, WidthFor(codedText));
     }
+
+    const QFont& Font() const { return font_; }
+    int Margin() const { return margin_; }
 
   private:
     int scale_;

@@ -1,5 +1,7 @@
 #include "app_settings.h"
 
+#include <utility>
+
 namespace cmq {
 namespace {
 
@@ -7,8 +9,10 @@ bool IsOn(const SettingsStore& store, const char* valueName) {
     return ReadSetting(store, SettingsKey, valueName, "") == "1";
 }
 
-const char* FlagText(bool on) {
-    return on ? "1" : "0";
+const std::string& FlagText(bool on) {
+    static const std::string one = "1";
+    static const std::string zero = "0";
+    return on ? one : zero;
 }
 
 } // namespace
@@ -26,10 +30,9 @@ std::string ReadSetting(const SettingsStore& store, const std::string& key,
     return stored->substr(0, stored->find('\0'));
 }
 
-void WriteSetting(SettingsStore& store, const std::string& key, const std::string& valueName,
-                  const std::string& text) {
-    // A failed write goes unreported: the next load reads whatever the store holds.
-    static_cast<void>(store.Write(key, valueName, text));
+Status WriteSetting(SettingsStore& store, const std::string& key, const std::string& valueName,
+                    const std::string& text) {
+    return store.Write(key, valueName, text);
 }
 
 AppSettings LoadSettings(const SettingsStore& store) {
@@ -43,13 +46,21 @@ AppSettings LoadSettings(const SettingsStore& store) {
     return settings;
 }
 
-void SaveSettings(SettingsStore& store, const AppSettings& settings) {
-    WriteSetting(store, SettingsKey, "EditItem", FlagText(settings.EditItem));
-    WriteSetting(store, SettingsKey, "Name", settings.Name);
-    WriteSetting(store, SettingsKey, "Clantag", settings.Clantag);
-    WriteSetting(store, SettingsKey, "Reverse", FlagText(settings.Reverse));
-    WriteSetting(store, SettingsKey, "OpenDir", settings.OpenDir);
-    WriteSetting(store, SettingsKey, "SaveDir", settings.SaveDir);
+Status SaveSettings(SettingsStore& store, const AppSettings& settings) {
+    const std::pair<const char*, const std::string&> values[] = {
+        {"EditItem", FlagText(settings.EditItem)},
+        {"Name", settings.Name},
+        {"Clantag", settings.Clantag},
+        {"Reverse", FlagText(settings.Reverse)},
+        {"OpenDir", settings.OpenDir},
+        {"SaveDir", settings.SaveDir},
+    };
+    for (const auto& [valueName, text] : values) {
+        if (Status written = WriteSetting(store, SettingsKey, valueName, text); !written) {
+            return written;
+        }
+    }
+    return {};
 }
 
 } // namespace cmq

@@ -22,12 +22,13 @@ struct AppSettings {
 // The stored text, cut before a zero byte, or the default when it cannot be had.
 std::string ReadSetting(const SettingsStore& store, const std::string& key,
                         const std::string& valueName, const std::string& defaultText);
-void WriteSetting(SettingsStore& store, const std::string& key, const std::string& valueName,
-                  const std::string& text);
+Status WriteSetting(SettingsStore& store, const std::string& key, const std::string& valueName,
+                    const std::string& text);
 
 // Reads the six values; the caller applies EditItem to the list.
 AppSettings LoadSettings(const SettingsStore& store);
-// Writes the six values, the flags as "1" or "0".
-void SaveSettings(SettingsStore& store, const AppSettings& settings);
+// Writes the six values, the flags as "1" or "0"; stops at the first that fails, since each
+// failure may have cost the store's whole wait for its lock.
+Status SaveSettings(SettingsStore& store, const AppSettings& settings);
 
 } // namespace cmq

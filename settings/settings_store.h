@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +19,9 @@ class SettingsStore {
     // The stored text, or nothing when the key or value is missing, unreadable or not a string.
     virtual std::optional<std::string> Read(const std::string& key,
                                             const std::string& valueName) const = 0;
-    // Creates the key when needed; false when the store could not be written.
-    virtual bool Write(const std::string& key, const std::string& valueName,
-                       const std::string& text) = 0;
+    // Creates the key when needed; fails, saying why, when the store could not be written.
+    virtual Status Write(const std::string& key, const std::string& valueName,
+                         const std::string& text) = 0;
 };
 
 } // namespace cmq

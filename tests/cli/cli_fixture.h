@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 // Runs the tool in-process inside a folder of its own, with no terminal (unless a test says
-// so), NO_COLOR unset and no real waits.
+// so), NO_COLOR, TERM and COLORTERM unset and no real waits.
 class CliTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,6 +61,8 @@ class CliTest : public ::testing::Test {
             .InputIsTerminal = inputIsTerminal_,
             .OutputIsTerminal = outputIsTerminal_,
             .NoColor = noColor_,
+            .Term = term_,
+            .ColorTerm = colorTerm_,
             .WaitFrame = [this] { outputAtEachWait_.push_back(out_.str()); },
             .ExportProgram = exportProgram_,
         };
@@ -71,6 +73,8 @@ class CliTest : public ::testing::Test {
     bool inputIsTerminal_ = false;
     bool outputIsTerminal_ = false;
     std::optional<std::string> noColor_;
+    std::optional<std::string> term_;
+    std::optional<std::string> colorTerm_;
     std::optional<std::string> exportProgram_;
     // What standard output held each time play waited for the next frame.
     std::vector<std::string> outputAtEachWait_;

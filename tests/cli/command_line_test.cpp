@@ -77,24 +77,61 @@ TEST_F(CliTest, HelpOfOneCommandIsItsUsageLineDescriptionAndOptions) {
               "Writes the animation file made of the set name commands of a game "
               "script.\n"
               "  -o OUT  Write to OUT, replaced as a whole, instead of standard output "
-              "(- for it).\n");
+              "(- for\n"
+              "          it).\n");
 }
 
-TEST_F(CliTest, VersionIsTheProjectVersion) {
+TEST_F(CliTest, VersionIsTheProjectVersionWithItsCopyrightAndLicence) {
     const Outcome outcome = Run({"--version"});
     EXPECT_EQ(outcome.ExitCode, 0);
-    EXPECT_TRUE(std::regex_match(outcome.Out, std::regex("chromamarquee-cli \\d+\\.\\d+\\.\\d+\n")))
+    EXPECT_TRUE(std::regex_match(outcome.Out,
+                                 std::regex("chromamarquee-cli \\d+\\.\\d+\\.\\d+\n"
+                                            "Copyright \\(c\\) \\d{4} the Chromamarquee authors\n"
+                                            "License MIT: [^\n]+\n"
+                                            "There is NO WARRANTY[^\n]+\n")))
         << outcome.Out;
 }
 
-// One line, as other tools write it: the program, what failed, the path.
-TEST_F(CliTest, MissingOrUnreadableInputExitsOneWithFileNotFound) {
+// Every help the tool gives fits a terminal of 80 columns.
+TEST_F(CliTest, NoLineOfAnyHelpIsWiderThanATerminal) {
+    std::vector<std::vector<std::string>> asked{{"--help"}};
+    for (const CommandInfo& command : CommandTable()) {
+        asked.push_back({std::string(command.Name), "--help"});
+    }
+    for (const auto& args : asked) {
+        std::istringstream lines(Run(args).Out);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            EXPECT_LE(line.size(), 80U) << args[0] << ": " << line;
+        }
+        EXPECT_GT(count, 2) << args[0];
+    }
+}
+
+TEST_F(CliTest, HelpStartsWithWhatTheToolIsForAndEndsWithItsManualPage) {
+    const std::string help = Run({"--help"}).Out;
+    EXPECT_TRUE(help.starts_with(
+        "Makes, checks and plays animated RtCW player names without a window.\n\nusage:\n"))
+        << help;
+    EXPECT_TRUE(help.ends_with("\nSee chromamarquee-cli(1).\n")) << help;
+}
+
+// One line, as other tools write it: the program, what failed, the path; "File not found!"
+// only for a file that is not there.
+TEST_F(CliTest, MissingOrUnreadableInputExitsOneWithTheReason) {
     std::filesystem::create_directory(PathOf("folder.cmq"));
-    for (const char* command : {"list", "generate", "import", "play"}) {
-        for (const std::string& path : {PathOf("missing.cmq"), PathOf("folder.cmq")}) {
+    const std::string file = WriteFile("in.cmq", "#v050#\r\n");
+    // Permission denied is told by cli_unreadable_input, which needs a user other than root.
+    const std::vector<std::pair<std::string, std::string>> inputs{
+        {PathOf("missing.cmq"), "File not found!: " + PathOf("missing.cmq")},
+        {PathOf("folder.cmq"), PathOf("folder.cmq") + ": Is a directory"},
+        {PathOf("missing.cmq/in.cmq"), "File not found!: " + PathOf("missing.cmq/in.cmq")},
+        {file + "/in.cmq", file + "/in.cmq: Not a directory"}};
+    for (const std::string command : {"list", "generate", "import", "play", "check"}) {
+        for (const auto& [path, said] : inputs) {
             const Outcome outcome = Run({command, path});
-            EXPECT_EQ(outcome.ExitCode, 1) << command << " " << path;
-            EXPECT_EQ(outcome.Err, "chromamarquee-cli: File not found!: " + path + "\n") << command;
+            EXPECT_EQ(outcome.ExitCode, command == "check" ? 2 : 1) << command << " " << path;
+            EXPECT_EQ(outcome.Err, "chromamarquee-cli: " + said + "\n") << command;
             EXPECT_EQ(outcome.Out, "") << command;
         }
     }

@@ -31,11 +31,11 @@ struct HelpCase {
 TEST_F(CliTest, HelpIsShownWhereverItIsAskedFor) {
     const std::string overall = Run({"--help"}).Out;
     const std::string generate =
-        "usage: chromamarquee-cli generate FILE.cmq [-o OUT] [--stepper KEY]";
+        "usage: chromamarquee-cli generate FILE.cmq [-o OUT] [--stepper KEY] [--verbose]";
     const std::string effects = "usage: chromamarquee-cli effects [--name TEXT] [--clantag TEXT] "
-                                "[--reverse] [--yes] EFFECT... [-o OUT]";
+                                "[--reverse]";
     const HelpCase cases[] = {
-        {{"-h"}, "usage:"},
+        {{"-h"}, "Makes, checks and plays animated RtCW player names without a window."},
         {{"generate", "--help"}, generate},
         {{"generate", "-h"}, generate},
         {{"generate", "in.cmq", "-o", PathOf("out.cfg"), "--help"}, generate},
@@ -123,8 +123,9 @@ struct JoinedCase {
 // "IN" stands for an animation file, "CFG" for a game script, "OUT" for an output file.
 TEST_F(CliTest, AValueAfterEqualsIsTheSameAsTheNextArgument) {
     const JoinedCase cases[] = {
-        {{"generate", "IN", "-o=OUT"}, {"generate", "IN", "-o", "OUT"}},
+        {{"generate", "IN", "-oOUT"}, {"generate", "IN", "-o", "OUT"}},
         {{"generate", "IN", "--stepper=F9"}, {"generate", "IN", "--stepper", "F9"}},
+        {{"generate", "IN", "--st=F9"}, {"generate", "IN", "--stepper", "F9"}},
         {{"check", "CFG", "--engine=iortcw"}, {"check", "CFG", "--engine", "iortcw"}},
         {{"effects", "--name=ab", "--clantag=[x]", "Wave 2"},
          {"effects", "--name", "ab", "--clantag", "[x]", "Wave 2"}},
@@ -132,6 +133,7 @@ TEST_F(CliTest, AValueAfterEqualsIsTheSameAsTheNextArgument) {
         {{"effects", "--name=", "--clantag=x", "Wave 2"},
          {"effects", "--name", "", "--clantag", "x", "Wave 2"}},
         {{"show", "--color=always", "^1x"}, {"show", "--color", "always", "^1x"}},
+        {{"show", "--c", "always", "^1x"}, {"show", "--color", "always", "^1x"}},
         {{"play", "--color=always", "IN"}, {"play", "--color", "always", "IN"}},
     };
     const std::string in = WriteFile("in.cmq", Animation);
@@ -140,11 +142,11 @@ TEST_F(CliTest, AValueAfterEqualsIsTheSameAsTheNextArgument) {
         std::vector<std::string> real;
         for (const std::string& arg : args) {
             const std::string out = PathOf("out.cfg");
-            real.push_back(arg == "IN"       ? in
-                           : arg == "CFG"    ? cfg
-                           : arg == "OUT"    ? out
-                           : arg == "-o=OUT" ? "-o=" + out
-                                             : arg);
+            real.push_back(arg == "IN"      ? in
+                           : arg == "CFG"   ? cfg
+                           : arg == "OUT"   ? out
+                           : arg == "-oOUT" ? "-o" + out
+                                            : arg);
         }
         std::filesystem::remove(PathOf("out.cfg"));
         Outcome outcome = Run(real);
@@ -244,12 +246,16 @@ TEST_F(CliTest, StandardInputIsNamedInItsErrorsAndHeldToTheFileLimit) {
     }
 }
 
+enum class Shown { Plain, EightColors, TrueColor };
+
 struct ColorCase {
     std::string Name;
     bool Terminal;
     std::optional<std::string> NoColor;
     std::vector<std::string> Options;
-    bool Colored;
+    Shown Expected;
+    std::optional<std::string> Term = {};
+    std::optional<std::string> ColorTerm = {};
 
     friend void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.Name; }
 };
@@ -259,38 +265,70 @@ class ColorTest : public CliTest, public ::testing::WithParamInterface<ColorCase
     Outcome RunWith(std::vector<std::string> args) {
         outputIsTerminal_ = GetParam().Terminal;
         noColor_ = GetParam().NoColor;
+        term_ = GetParam().Term;
+        colorTerm_ = GetParam().ColorTerm;
         args.insert(args.end(), GetParam().Options.begin(), GetParam().Options.end());
         return Run(args);
     }
-};
 
-const std::string ShownRed = "\x1b[48;2;128;128;128m\x1b[38;2;255;0;0mab\x1b[0m";
+    static std::string ShownRed() {
+        switch (GetParam().Expected) {
+        case Shown::Plain:
+            return "ab";
+        case Shown::EightColors:
+            return "\x1b[100m\x1b[31mab\x1b[0m";
+        case Shown::TrueColor:
+            break;
+        }
+        return "\x1b[48;2;128;128;128m\x1b[38;2;255;0;0mab\x1b[0m";
+    }
+};
 
 TEST_P(ColorTest, ShowColorsOnlyWhereColorsAreWanted) {
     const Outcome outcome = RunWith({"show", "^1ab"});
     EXPECT_EQ(outcome.ExitCode, 0);
-    EXPECT_EQ(outcome.Out, (GetParam().Colored ? ShownRed : "ab") + "\n");
+    EXPECT_EQ(outcome.Out, ShownRed() + "\n");
 }
 
 // A pipe never gets a cursor control: the frames come as lines of their own.
 TEST_P(ColorTest, PlayMovesTheCursorOnlyOnATerminal) {
     const Outcome outcome = RunWith({"play", WriteFile("in.cmq", "#v050#\r\n^1ab\r\n\r\n\r\n")});
     EXPECT_EQ(outcome.ExitCode, 0);
-    const std::string shown = GetParam().Colored ? ShownRed : "ab";
+    const std::string shown = ShownRed();
     EXPECT_EQ(outcome.Out, GetParam().Terminal ? "\r" + shown + "\x1b[K\n" : shown + "\n");
 }
 
+constexpr Shown Plain = Shown::Plain;
+constexpr Shown Eight = Shown::EightColors;
+constexpr Shown True = Shown::TrueColor;
+
 INSTANTIATE_TEST_SUITE_P(
     Surroundings, ColorTest,
-    ::testing::Values(ColorCase{"Terminal", true, std::nullopt, {}, true},
-                      ColorCase{"TerminalNoColor", true, "1", {}, false},
-                      ColorCase{"TerminalEmptyNoColorIsUnset", true, "", {}, true},
-                      ColorCase{"TerminalAuto", true, std::nullopt, {"--color=auto"}, true},
-                      ColorCase{"TerminalNever", true, std::nullopt, {"--color", "never"}, false},
-                      ColorCase{"TerminalNoColorAlways", true, "1", {"--color=always"}, true},
-                      ColorCase{"Pipe", false, std::nullopt, {}, false},
-                      ColorCase{"PipeAuto", false, std::nullopt, {"--color=auto"}, false},
-                      ColorCase{"PipeAlways", false, std::nullopt, {"--color=always"}, true}),
+    ::testing::Values(
+        ColorCase{"Terminal", true, std::nullopt, {}, Eight},
+        ColorCase{"TerminalNoColor", true, "1", {}, Plain},
+        ColorCase{"TerminalEmptyNoColorIsUnset", true, "", {}, Eight},
+        ColorCase{"TerminalAuto", true, std::nullopt, {"--color=auto"}, Eight},
+        ColorCase{"TerminalNever", true, std::nullopt, {"--color", "never"}, Plain},
+        ColorCase{"TerminalNoColorAlways", true, "1", {"--color=always"}, Eight},
+        ColorCase{"Pipe", false, std::nullopt, {}, Plain},
+        ColorCase{"PipeAuto", false, std::nullopt, {"--color=auto"}, Plain},
+        ColorCase{"PipeAlways", false, std::nullopt, {"--color=always"}, Eight},
+        ColorCase{"Xterm", true, std::nullopt, {}, Eight, "xterm-256color"},
+        ColorCase{"ColorTermTruecolor", true, std::nullopt, {}, True, "xterm", "truecolor"},
+        ColorCase{"ColorTerm24bit", true, std::nullopt, {}, True, std::nullopt, "24bit"},
+        ColorCase{"ColorTermOther", true, std::nullopt, {}, Eight, "xterm", "yes"},
+        ColorCase{"ColorTermEmpty", true, std::nullopt, {}, Eight, "xterm", ""},
+        ColorCase{"PipeAlwaysTruecolor",
+                  false,
+                  std::nullopt,
+                  {"--color=always"},
+                  True,
+                  std::nullopt,
+                  "truecolor"},
+        ColorCase{"DumbTerminal", true, std::nullopt, {}, Plain, "dumb", "truecolor"},
+        ColorCase{"DumbTerminalAuto", true, std::nullopt, {"--color=auto"}, Plain, "dumb"},
+        ColorCase{"DumbTerminalAlways", true, std::nullopt, {"--color=always"}, Eight, "dumb"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(CliTest, NothingButTextReachesAPipe) {

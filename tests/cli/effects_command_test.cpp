@@ -62,8 +62,17 @@ struct ArgumentCase {
 // Which effect arguments are taken, and the reason given for one that is not.
 TEST_F(CliTest, EffectArgumentsAreCheckedBeforeAnyFrameIsMade) {
     const std::string usage = "usage: chromamarquee-cli effects [--name TEXT] [--clantag TEXT] "
-                              "[--reverse] [--yes] EFFECT... [-o OUT]\n";
+                              "[--reverse]\n"
+                              "                                 [--yes] [--engine "
+                              "retail|iortcw|rtcwpro]\n"
+                              "                                 EFFECT... [-o OUT]\n";
     const std::string needsCount = "Bounce needs a repeat count, as in Bounce=2";
+    const std::string needsCycle = "Rainbow needs a cycle of color digits 0 to 9, as in "
+                                   "Rainbow=132546";
+    const std::string needsBand = "Sweep needs a color digit 0 to 9, then a comma and a band "
+                                  "width of 1 to 35 if wider than 1, as in Sweep=3,2";
+    const std::string needsMode = "Typewriter needs in, out or both, as in Typewriter=in";
+    const std::string needsWindow = "Scroll needs a window width of 1 to 35, as in Scroll=10";
     const ArgumentCase cases[] = {
         {"Wave forward", ""},
         {"Wave 2", ""},
@@ -78,6 +87,19 @@ TEST_F(CliTest, EffectArgumentsAreCheckedBeforeAnyFrameIsMade) {
         {"Wave 3", "unknown effect Wave 3"},
         {"wave 2", "unknown effect wave 2"},
         {"Bounce =2", "unknown effect Bounce =2"},
+        {"Rainbow", ""},
+        {"Rainbow=17", ""},
+        {"Rainbow=red", needsCycle},
+        {"Sweep=3", ""},
+        {"Sweep=3,2", ""},
+        {"Sweep", needsBand},
+        {"Sweep=3,0", needsBand},
+        {"Typewriter", ""},
+        {"Typewriter=out", ""},
+        {"Typewriter=sideways", needsMode},
+        {"Scroll=2", ""},
+        {"Scroll", needsWindow},
+        {"Scroll=36", needsWindow},
     };
     for (const ArgumentCase& c : cases) {
         const Outcome outcome = Run({"effects", "--name", "ab", c.Effect});
@@ -95,9 +117,59 @@ TEST_F(CliTest, EffectArgumentsAreCheckedBeforeAnyFrameIsMade) {
 
 TEST_F(CliTest, HelpNamesEveryEffectAsAnArgument) {
     const Outcome outcome = Run({"--help"});
-    EXPECT_NE(outcome.Out.find("\nEFFECT is \"Wave forward\", \"Wave 2\" or \"Bounce=COUNT\".\n"),
+    EXPECT_NE(outcome.Out.find("\nEFFECT is \"Wave forward\", \"Wave 2\", \"Bounce=COUNT\", "
+                               "\"Rainbow[=COLORS]\",\n\"Sweep=COLOR[,WIDTH]\", "
+                               "\"Typewriter[=MODE]\" or \"Scroll=WIDTH\".\n"),
               std::string::npos)
         << outcome.Out;
+}
+
+struct NewEffectCase {
+    std::string Effect;
+    std::vector<std::string> Frames;
+};
+
+// The name of the README, through each of the new effects.
+TEST_F(CliTest, EachColoringEffectWritesItsFramesForQuillon) {
+    const NewEffectCase cases[] = {
+        {"Rainbow",
+         {"^1Q^3u^2i^5l^4l^6o^1n", "^6Q^1u^3i^2l^5l^4o^6n", "^4Q^6u^1i^3l^2l^5o^4n",
+          "^5Q^4u^6i^1l^3l^2o^5n", "^2Q^5u^4i^6l^1l^3o^2n", "^3Q^2u^5i^4l^6l^1o^3n"}},
+        {"Sweep=3",
+         {"^3Q^7uillon", "Q^3u^7illon", "Qu^3i^7llon", "Qui^3l^7lon", "Quil^3l^7on", "Quill^3o^7n",
+          "Quillo^3n"}},
+        {"Typewriter",
+         {"Q", "Qu", "Qui", "Quil", "Quill", "Quillo", "Quillon", "Quillo", "Quill", "Quil", "Qui",
+          "Qu", "Q"}},
+        {"Scroll=5",
+         {"Quill", "uillo", "illon", "llon ", "lon  ", "on   ", "n   Q", "^7   Qu", "^7  Qui",
+          "^7 Quil"}},
+    };
+    for (const NewEffectCase& c : cases) {
+        const Outcome outcome =
+            Run({"effects", "--name", "^7Quillon", c.Effect, "-o", PathOf("x.cmq")});
+        EXPECT_EQ(outcome.ExitCode, 0) << c.Effect;
+        EXPECT_EQ(outcome.Err, "") << c.Effect;
+        std::string file = "#v050#\r\n";
+        for (const std::string& frame : c.Frames) {
+            file += frame + "\r\n15\r\n[none]\r\n";
+        }
+        EXPECT_EQ(ReadFile(PathOf("x.cmq")), file) << c.Effect;
+    }
+}
+
+TEST_F(CliTest, RainbowSaysWhenItColorsRunsAndTheEngineDecidesWhatFits) {
+    const Outcome runs = Run({"effects", "--name", "abcdefghijkl", "Rainbow"});
+    EXPECT_EQ(runs.ExitCode, 0);
+    EXPECT_EQ(runs.Err,
+              "Rainbow: 2 letters a colour, so that each frame fits the game's 35 bytes\n");
+    // Black codes are dropped by the retail game only.
+    const std::string name(34, 'a');
+    EXPECT_EQ(Run({"effects", "--name", name, "Rainbow=0"}).ExitCode, 0);
+    const Outcome kept = Run({"effects", "--engine", "rtcwpro", "--name", name, "Rainbow=0"});
+    EXPECT_EQ(kept.ExitCode, 1);
+    EXPECT_EQ(kept.Err, "chromamarquee-cli: Rainbow cannot be added: even one colour for the "
+                        "whole name passes the game's 35 bytes.\n");
 }
 
 TEST_F(CliTest, RefusedBounceIsReportedAndTheRestIsStillWritten) {

@@ -54,10 +54,10 @@ TEST_F(CliTest, ListHelpSaysHowFieldsAreEscaped) {
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(outcome.Out, "usage: chromamarquee-cli list FILE.cmq\n"
                            "Prints one line per script line: position, Text, Time and Action, "
-                           "separated by tabs.\n"
-                           "In the fields a tab is written \\t, a backslash \\\\ and any other "
-                           "control byte\n"
-                           "\\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n");
+                           "separated by\n"
+                           "tabs. In the fields a tab is written \\t, a backslash \\\\ and any "
+                           "other control\n"
+                           "byte \\xNN (two lowercase hex digits); other bytes go out as UTF-8.\n");
 }
 
 TEST_F(CliTest, GenerateWritesTheGameScriptAndEachNoticeInScriptOrder) {
@@ -70,7 +70,45 @@ TEST_F(CliTest, GenerateWritesTheGameScriptAndEachNoticeInScriptOrder) {
     EXPECT_EQ(outcome.Out, Banner() + "\r\nset name \"^1abc\"\r\nwait 20"
                                       "\r\nset name \"^7 lead\"\r\nwait 15"
                                       "\r\nset name \"^7 \"\r\nwait 15\r\n");
-    EXPECT_EQ(outcome.Err, "no number _x\xC3\xA9_\nno number __\n");
+    EXPECT_EQ(outcome.Err, "chromamarquee-cli: line 2: no number _x\xC3\xA9_\n"
+                           "chromamarquee-cli: line 3: no number __\n");
+}
+
+// Ten notices of a kind say where; the rest of that kind are counted in one line at the end.
+TEST_F(CliTest, GenerateTellsTenNoticesOfAKindAndCountsTheRest) {
+    const std::string longName = "^2" + std::string(1100, 'a');
+    std::string file = "#v050#\r\n";
+    for (int i = 1; i <= 25; ++i) {
+        file += "n" + std::to_string(i) + "\r\n" + (i % 2 ? "" : "x") + "\r\n[none]\r\n";
+    }
+    for (int i = 0; i < 11; ++i) {
+        file += longName + "\r\n15\r\n[none]\r\n";
+    }
+    const std::string path = WriteFile("in.cmq", file);
+    std::string firstTen;
+    for (int i = 1; i <= 10; ++i) {
+        firstTen += "chromamarquee-cli: line " + std::to_string(i) + ": no number _" +
+                    (i % 2 ? "" : "x") + "_\n";
+    }
+    const std::string cut = ": the name is cut to 1012 bytes to fit the game's command line\n";
+    std::string cuts;
+    for (int line = 26; line <= 35; ++line) {
+        cuts += "chromamarquee-cli: line " + std::to_string(line) + cut;
+    }
+    const Outcome outcome = Run({"generate", path, "-o", PathOf("out.cfg")});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Err,
+              firstTen + cuts +
+                  "chromamarquee-cli: 1 more line has its name cut to fit the game's command "
+                  "line\n"
+                  "chromamarquee-cli: 15 more lines have no number as their Time; they wait 15\n");
+
+    const Outcome verbose = Run({"generate", "--verbose", path});
+    EXPECT_EQ(verbose.ExitCode, 0);
+    EXPECT_EQ(std::count(verbose.Err.begin(), verbose.Err.end(), '\n'), 36) << verbose.Err;
+    EXPECT_NE(verbose.Err.find("chromamarquee-cli: line 25: no number __\n"), std::string::npos);
+    EXPECT_NE(verbose.Err.find("chromamarquee-cli: line 36" + cut), std::string::npos);
+    EXPECT_EQ(verbose.Err.find("more line"), std::string::npos);
 }
 
 TEST_F(CliTest, GenerateCutsANameThatWouldRunCommandsOfItsOwn) {
@@ -80,7 +118,8 @@ TEST_F(CliTest, GenerateCutsANameThatWouldRunCommandsOfItsOwn) {
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(cmq::testing::OtherThanNameAndWait(outcome.Out), std::vector<std::string>{});
     EXPECT_EQ(outcome.Err,
-              "line 1: the name is cut to 1012 bytes to fit the game's command line\n");
+              "chromamarquee-cli: line 1: the name is cut to 1012 bytes to fit the game's "
+              "command line\n");
 }
 
 TEST_F(CliTest, ImportWritesTheNamesAndTimesAsAnAnimationFile) {

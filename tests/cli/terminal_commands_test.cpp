@@ -3,10 +3,12 @@
 namespace cmq::cli::testing {
 namespace {
 
-const std::string Gray = "\x1b[48;2;128;128;128m";
-const std::string Red = "\x1b[38;2;255;0;0m";
-const std::string Green = "\x1b[38;2;0;255;0m";
-const std::string White = "\x1b[38;2;255;255;255m";
+// The terminal's eight colors on the bright black of sixteen, as a terminal without COLORTERM
+// gets them.
+const std::string Gray = "\x1b[100m";
+const std::string Red = "\x1b[31m";
+const std::string Green = "\x1b[32m";
+const std::string White = "\x1b[37m";
 const std::string Reset = "\x1b[0m";
 
 struct ShowCase {
@@ -39,13 +41,23 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"Empty", {""}, Gray + Reset + "\n"},
         ShowCase{"Utf8",
                  {"^3\xC3\xA9\xE2\x82\xAC"},
-                 Gray + "\x1b[38;2;255;255;0m\xC3\xA9\xE2\x82\xAC" + Reset + "\n"},
+                 Gray + "\x1b[33m\xC3\xA9\xE2\x82\xAC" + Reset + "\n"},
         ShowCase{"ControlCharacters",
                  {"a\x1b"
                   "b\xC2\x9D"},
                  Gray + White + "a?b?" + Reset + "\n"},
         ShowCase{"DashedAfterEndOfOptions", {"--", "-x-"}, Gray + White + "-x-" + Reset + "\n"}),
     [](const auto& info) { return info.param.Name; });
+
+// Each code of the game is one of the eight colors; black and white show on the gray.
+TEST_F(CliTest, ShowGivesEachCodeItsOwnOfTheEightColors) {
+    outputIsTerminal_ = true;
+    const Outcome outcome = Run({"show", "^0a^1b^2c^3d^4e^5f^6g^7h^8i^9j"});
+    EXPECT_EQ(outcome.Out, Gray +
+                               "\x1b[37ma\x1b[31mb\x1b[32mc\x1b[33md\x1b[34me\x1b[36mf"
+                               "\x1b[35mg\x1b[37mh\x1b[30mi\x1b[31mj" +
+                               Reset + "\n");
+}
 
 TEST_F(CliTest, PlayDrawsEachLineOnOneTerminalLineAfterEachWait) {
     outputIsTerminal_ = true;

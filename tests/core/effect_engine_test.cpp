@@ -79,6 +79,15 @@ TEST(EffectTable, EachEntryDescribesItsEffect) {
          "No options",
          {"2", " 3 ", "0", "-2", "5.7", "32767"},
          {"", "x", "2x", "40000", "^12"}},
+        {"Rainbow", true, "Colors", "No options", {"", "132546", "0", " 17 "}, {"x", "1 2", "-1"}},
+        {"Sweep", true, "Color,width", "No options", {"3", "3,2", "9,35", " 0,1 "}, {"", "x"}},
+        {"Typewriter",
+         true,
+         "in, out or both",
+         "No options",
+         {"", "in", "out", "both"},
+         {"In", "x"}},
+        {"Scroll", true, "Window", "No options", {"1", "35", " 10 "}, {"", "0", "36"}},
     };
     ASSERT_EQ(Effects().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -97,6 +106,9 @@ TEST(EffectTable, EachEntryDescribesItsEffect) {
         }
         if (!c.Refused.empty()) {
             EXPECT_TRUE(info->Parameter1.Takes(info->Parameter1.Example)) << c.Name;
+            // What a row the wizard adds starts with: "0" for the first effects, as before.
+            EXPECT_TRUE(info->Parameter1.Takes(info->Parameter1.Initial) || !info->MadeToFit)
+                << c.Name;
         }
     }
 }

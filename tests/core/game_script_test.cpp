@@ -250,10 +250,11 @@ TEST(GenerateGameScriptFromFile, HandsALongScriptOnInPiecesAndStopsWhenRefused) 
     const Streamed streamed = GenerateFromFile(file);
     EXPECT_GT(streamed.pieces.size(), 1u);
     int calls = 0;
-    const Status status = GenerateGameScriptFromFile(file, {}, [&calls](std::string_view) {
-        ++calls;
-        return false;
-    });
+    const Status status =
+        GenerateGameScriptFromFile(file, NotifyFunction{}, [&calls](std::string_view) {
+            ++calls;
+            return false;
+        });
     EXPECT_TRUE(status.ok());
     EXPECT_EQ(calls, 1);
 }

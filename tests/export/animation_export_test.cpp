@@ -132,12 +132,31 @@ TEST_F(ExportTest, RedGlyphsOnTheGrayAtDoubleScaleInBothFormats) {
     }
 }
 
-TEST_F(ExportTest, GifKeepsAFrameForEveryLineEvenWhenTwoShowAlike) {
+TEST_F(ExportTest, LinesThatShowAlikeAreOneFrameShownAsLongAsAllOfThem) {
     const AnimationScript script = ScriptOf({{"^1a", "15"}, {"^9a", "15"}, {"b", "15"}});
-    ASSERT_TRUE(ExportAnimation(script, {}, PathOf("same.gif")));
-    const Decoded decoded = Decode(PathOf("same.gif"));
-    ASSERT_EQ(decoded.Frames.size(), 3u);
-    EXPECT_EQ(decoded.Frames[0], decoded.Frames[1]);
+    for (const char* name : {"same.gif", "same.webp"}) {
+        ASSERT_TRUE(ExportAnimation(script, {}, PathOf(name)));
+        const Decoded decoded = Decode(PathOf(name));
+        ASSERT_EQ(decoded.Frames.size(), 2u) << name;
+        EXPECT_EQ(decoded.Delays, (std::vector<int>{200, 100})) << name;
+    }
+}
+
+// A GIF's delay is 16 bits of hundredths: a longer time goes on in a frame that changes nothing.
+TEST_F(ExportTest, AlikeLinesLongerThanAGifDelayGoOnInAFrameThatChangesNothing) {
+    // 6553 tenths of a second are the most one GIF frame holds.
+    AnimationScript script;
+    for (int i = 0; i < 6600; ++i) {
+        ASSERT_TRUE(script.AppendLine({"^1a", "15", DefaultAction}));
+    }
+    ASSERT_TRUE(ExportAnimation(script, {}, PathOf("long.gif")));
+    ASSERT_TRUE(ExportAnimation(script, {}, PathOf("long.webp")));
+    const Decoded gif = Decode(PathOf("long.gif"));
+    ASSERT_EQ(gif.Frames.size(), 2u);
+    EXPECT_EQ(gif.Delays, (std::vector<int>{655300, 4700}));
+    EXPECT_EQ(gif.Frames[1], gif.Frames[0]);
+    EXPECT_EQ(gif.Frames[0], FrameRenderer().Render("^1a"));
+    EXPECT_EQ(Decode(PathOf("long.webp")).Delays, std::vector<int>{660000});
 }
 
 TEST_F(ExportTest, TheNewFileHasTheUsersUsualMode) {

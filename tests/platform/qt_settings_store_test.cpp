@@ -4,9 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +201,50 @@ class QtSettingsStoreTest : public QObject {
         QCOMPARE(Shown(store.Read(SettingsKey, "Name")), Absent);
     }
 
+    // QSettings waits for its lock without end; a write must give up and say why.
+    void aLockThatCannotBeTakenFailsTheWriteInBoundedTime_data() {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder"
+                                << "is not a regular file";
+        QTest::newRow("pipe") << "pipe"
+                              << "is not a regular file";
+        QTest::newRow("link") << "link"
+                              << "is not a regular file";
+        QTest::newRow("held") << "held"
+                              << "is held by another program";
+    }
+    void aLockThatCannotBeTakenFailsTheWriteInBoundedTime() {
+        QFETCH(QString, lock);
+        QFETCH(QString, reason);
+        const QString path = PathOf(QStringLiteral("locked-%1.ini").arg(lock));
+        const QString lockPath = path + QStringLiteral(".lock");
+        const QByteArray lockName = QFile::encodeName(lockPath);
+        QLockFile holder(lockPath);
+        if (lock == "folder") {
+            QCOMPARE(::mkdir(lockName.constData(), 0700), 0);
+        } else if (lock == "pipe") {
+            QCOMPARE(mkfifo(lockName.constData(), 0600), 0);
+        } else if (lock == "link") {
+            QCOMPARE(::symlink("/dev/zero", lockName.constData()), 0);
+        } else {
+            QVERIFY(holder.tryLock(0));
+        }
+        auto done = std::make_shared<std::promise<cmq::Status>>();
+        std::future<cmq::Status> written = done->get_future();
+        std::thread([done, path] {
+            QtSettingsStore store(path);
+            done->set_value(store.Write(SettingsKey, "Name", "x"));
+        }).detach();
+        const auto bound = std::chrono::milliseconds(QtSettingsStore::LockWaitMilliseconds + 2000);
+        QVERIFY2(written.wait_for(bound) == std::future_status::ready, "the write hangs");
+        const cmq::Status status = written.get();
+        QVERIFY(!status);
+        QVERIFY2(QString::fromStdString(status.error().Description).contains(reason),
+                 status.error().Description.c_str());
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
     void valueThatIsNotAStringIsAbsent() {
         const QString path = PathOf(QStringLiteral("types.ini"));
         {
@@ -229,7 +279,7 @@ class QtSettingsStoreTest : public QObject {
                                      true,
                                      false};
         cmq::Services services = cmq::MakeQtServices(path);
-        cmq::SaveSettings(*services.Settings, saved);
+        QVERIFY(cmq::SaveSettings(*services.Settings, saved));
 
         const QtSettingsStore restarted(FreshCopy(path, QStringLiteral("app-copy.ini")));
         QVERIFY(cmq::LoadSettings(restarted) == saved);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,10 +27,10 @@ class MemoryStore : public SettingsStore {
         return it->second.Text;
     }
 
-    bool Write(const std::string& key, const std::string& valueName,
-               const std::string& text) override {
+    Status Write(const std::string& key, const std::string& valueName,
+                 const std::string& text) override {
         values[{key, valueName}] = Value{text, true};
-        return true;
+        return {};
     }
 
     void Put(const std::string& valueName, std::string text, bool isString = true) {
@@ -117,13 +118,13 @@ TEST(ReadSetting, AbsentOrNonStringValueGivesTheDefault) {
 TEST(ReadSetting, StoredTextComesBackUnchanged) {
     MemoryStore store;
     const std::string text = "  C:\\Games\\RtCW \x80\xE9 ";
-    WriteSetting(store, SettingsKey, "OpenDir", text);
+    ASSERT_TRUE(WriteSetting(store, SettingsKey, "OpenDir", text));
     EXPECT_EQ(ReadSetting(store, SettingsKey, "OpenDir", "default"), text);
 }
 
 TEST(SaveSettings, WritesTheSixValuesWithFlagsAsOneOrZero) {
     MemoryStore store;
-    SaveSettings(store, AppSettings{"o", "s", "n", "c", true, false});
+    ASSERT_TRUE(SaveSettings(store, AppSettings{"o", "s", "n", "c", true, false}));
     const std::map<std::string, std::string> expected{
         {"OpenDir", "o"}, {"SaveDir", "s"}, {"Name", "n"},
         {"Clantag", "c"}, {"Reverse", "1"}, {"EditItem", "0"},
@@ -145,9 +146,24 @@ TEST(SaveSettings, RoundTripsThroughLoadSettings) {
     for (const AppSettings& settings : cases) {
         MemoryStore store;
         store.Put("Reverse", "1");
-        SaveSettings(store, settings);
+        ASSERT_TRUE(SaveSettings(store, settings));
         EXPECT_EQ(LoadSettings(store), settings);
     }
+}
+
+// Each failed write may have waited its whole bound for a lock: one failure ends the save.
+TEST(SaveSettings, StopsAtTheFirstFailedWriteAndGivesItsReason) {
+    struct FailingStore : MemoryStore {
+        Status Write(const std::string&, const std::string&, const std::string&) override {
+            ++writes;
+            return Error{EBUSY, "locked"};
+        }
+        int writes = 0;
+    } store;
+    const Status saved = SaveSettings(store, AppSettings{});
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().Description, "locked");
+    EXPECT_EQ(store.writes, 1);
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 #include "scripted_services.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -77,6 +82,32 @@ class FolderSettingsTest : public QObject {
         Trigger("btngenerate");
         QCOMPARE(LastDialogFolder(), SaveFolder);
         QCOMPARE(scripted->Files->Calls().size(), size_t{3});
+    }
+
+    // A lock that can never be taken costs Options' OK a bounded wait at most; the new values
+    // hold for the run and the status bar says once why they were not stored.
+    void settingsThatCannotBeStoredHoldForTheRunAndAreToldOnce() {
+        QVERIFY(QDir().mkpath(IniPath() + QStringLiteral(".lock")));
+        OpenWindow();
+        window->RunModal = [](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("New"));
+            dialog.findChild<QCheckBox*>(QStringLiteral("chkEditItem"))->setChecked(true);
+            dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            return dialog.result();
+        };
+        QElapsedTimer clock;
+        clock.start();
+        Trigger("mnuEditOptions");
+        QCOMPARE_LT(clock.elapsed(), 3000);
+        QCOMPARE(window->Settings().Name, std::string("New"));
+        QVERIFY(window->Settings().EditItem);
+        const auto* notice = window->findChild<QLabel*>(QStringLiteral("lblNotice"));
+        QVERIFY(notice != nullptr);
+        QVERIFY2(notice->text().startsWith(QStringLiteral("The settings could not be saved: ")),
+                 qPrintable(notice->text()));
+        QVERIFY2(notice->text().contains(QStringLiteral("is not a regular file")),
+                 qPrintable(notice->text()));
+        QVERIFY(!QFileInfo::exists(IniPath()));
     }
 
   private:

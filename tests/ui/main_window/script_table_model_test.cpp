@@ -1,5 +1,7 @@
 #include "script_table_model.h"
 
+#include "game_text.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>

@@ -15,7 +15,7 @@ using namespace cmq::testing;
 namespace {
 
 void Store(MemorySettingsStore& store, const AppSettings& settings) {
-    SaveSettings(store, settings);
+    QVERIFY(SaveSettings(store, settings));
 }
 
 std::string Stored(const MemorySettingsStore& store, const char* valueName) {
@@ -77,8 +77,8 @@ class OptionsDialogTest : public QObject {
     void storedFlags() {
         QFETCH(QString, stored);
         QFETCH(bool, ticked);
-        scripted_->Settings->Write(SettingsKey, "Reverse", stored.toStdString());
-        scripted_->Settings->Write(SettingsKey, "EditItem", stored.toStdString());
+        QVERIFY(scripted_->Settings->Write(SettingsKey, "Reverse", stored.toStdString()));
+        QVERIFY(scripted_->Settings->Write(SettingsKey, "EditItem", stored.toStdString()));
         OptionsDialog dialog(services_, Reload());
         QCOMPARE(Child<QCheckBox>(&dialog, "chkReverse")->isChecked(), ticked);
         QCOMPARE(Child<QCheckBox>(&dialog, "chkEditItem")->isChecked(), ticked);
@@ -173,8 +173,9 @@ class OptionsDialogTest : public QObject {
     void cleanup() { QVERIFY(!scripted_->Unexpected()); }
 
   private:
-    std::function<void()> Reload() {
-        return [this] {
+    OptionsDialog::Written Reload() {
+        return [this](const AppSettings&, const Status& saved) {
+            QVERIFY(saved.ok());
             ++reloads_;
             reloaded_ = LoadSettings(*scripted_->Settings);
         };

@@ -164,9 +164,13 @@ class WizardTest : public QObject {
         QCOMPARE(driver.Control<QLineEdit>("txtClanTag")->text(), clantag);
         QCOMPARE(driver.Control<QCheckBox>("chkClanTag")->isChecked(), reverse);
         QCOMPARE(driver.Control<QComboBox>("cmbEffects")->currentIndex(), -1);
-        QCOMPARE(driver.Control<QComboBox>("cmbEffects")->count(), 2);
-        QCOMPARE(driver.Control<QComboBox>("cmbEffects")->itemText(0), QStringLiteral("Wave 2"));
-        QCOMPARE(driver.Control<QComboBox>("cmbEffects")->itemText(1), QStringLiteral("Bounce"));
+        // The first two as they always were, the coloring effects after them.
+        const QStringList offered{"Wave 2", "Bounce", "Rainbow", "Sweep", "Typewriter", "Scroll"};
+        auto* cmbEffects = driver.Control<QComboBox>("cmbEffects");
+        QCOMPARE(cmbEffects->count(), offered.size());
+        for (int i = 0; i < offered.size(); ++i) {
+            QCOMPARE(cmbEffects->itemText(i), offered[i]);
+        }
     }
 
     void finish_data() {

@@ -171,6 +171,23 @@ void MainWindow::ReloadSettings() {
     lvwMain_->SetInPlaceEditing(settings_.EditItem);
 }
 
+void MainWindow::ApplyWrittenSettings(const AppSettings& written, const Status& saved) {
+    if (saved) {
+        ReloadSettings();
+        return;
+    }
+    settings_ = written;
+    lvwMain_->SetInPlaceEditing(settings_.EditItem);
+    ShowNotice(tr("The settings could not be saved: %1 They hold until the editor ends.")
+                   .arg(QString::fromStdString(saved.error().Description)));
+}
+
+void MainWindow::ShowNotice(const QString& text) {
+    lblNotice_->setText(text);
+    lblNotice_->setVisible(!text.isEmpty());
+    lblNotice_->FitHeight();
+}
+
 CommandContext MainWindow::Context() {
     return {*model_, services_, fileDialog_, settings_, this, RunModal};
 }
@@ -506,6 +523,13 @@ void MainWindow::BuildStatusBar() {
     // Labels rather than a message: a menu's status tip would wipe a message away.
     bar->addWidget(lblNameSize_);
     bar->addWidget(lblFinding_, 1);
+    lblNotice_ = new StatusMessage(bar);
+    lblNotice_->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice_->setTextFormat(Qt::PlainText);
+    lblNotice_->setWordWrap(true);
+    lblNotice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(lblNotice_, 1);
+    lblNotice_->hide();
     lblFile_ = new QLabel(bar);
     lblFile_->setObjectName(QStringLiteral("lblFile"));
     lblFile_->setTextFormat(Qt::PlainText);

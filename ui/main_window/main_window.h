@@ -51,6 +51,11 @@ class MainWindow : public QMainWindow {
     const AppSettings& Settings() const { return settings_; }
     // Reads the stored settings again and applies EditItem to the list.
     void ReloadSettings();
+    // The options just written: from the store again, or, when they could not be stored,
+    // kept as they are for this run with a word in the status bar.
+    void ApplyWrittenSettings(const AppSettings& written, const Status& saved);
+    // A line in the status bar that stays until the next notice.
+    void ShowNotice(const QString& text);
     FileDialogState& FileDialog() { return fileDialog_; }
     ScriptTableModel& Model() { return *model_; }
     ScriptDocument& Document() { return document_; }
@@ -134,6 +139,7 @@ class MainWindow : public QMainWindow {
     ScriptListView* lvwMain_ = nullptr;
     QLabel* lblNameSize_ = nullptr;
     StatusMessage* lblFinding_ = nullptr;
+    StatusMessage* lblNotice_ = nullptr;
     QLabel* lblFile_ = nullptr;
     QLabel* lblPlayTime_ = nullptr;
     std::unique_ptr<AnimationPlayer> player_;

@@ -3,7 +3,6 @@
 #include "game_text.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
@@ -26,11 +25,6 @@ const std::string& Field(const ScriptLine& line, int column) {
 }
 
 } // namespace
-
-QString LineBreaksToBlanks(QString text) {
-    static const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n|\u2028|\u2029"));
-    return text.replace(LineBreak, QStringLiteral(" "));
-}
 
 QString FindingsToolTip(const std::vector<GameFinding>& findings) {
     QStringList messages;

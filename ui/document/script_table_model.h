@@ -14,9 +14,6 @@
 
 namespace cmq {
 
-// Each line break of text (CR LF, CR or LF) as one blank: a line never holds one.
-QString LineBreaksToBlanks(QString text);
-
 // The findings' messages, one a line, as a tool tip shows them word for word.
 QString FindingsToolTip(const std::vector<GameFinding>& findings);
 

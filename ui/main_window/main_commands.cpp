@@ -203,7 +203,11 @@ void MainWindow::OpenWizard() {
 
 void MainWindow::OpenOptions() {
     OptionsDialog dialog(
-        services_, [this] { ReloadSettings(); }, this);
+        services_,
+        [this](const AppSettings& written, const Status& saved) {
+            ApplyWrittenSettings(written, saved);
+        },
+        this);
     RunModal(dialog);
 }
 

@@ -60,9 +60,8 @@ QString BrowseForFolder(FolderPickerService& folders, const QString& title, QWid
     return folder->left(folder->indexOf(QChar(u'\0')));
 }
 
-OptionsDialog::OptionsDialog(Services& services, std::function<void()> reloadSettings,
-                             QWidget* parent)
-    : QDialog(parent), services_(services), reloadSettings_(std::move(reloadSettings)) {
+OptionsDialog::OptionsDialog(Services& services, Written written, QWidget* parent)
+    : QDialog(parent), services_(services), written_(std::move(written)) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     auto* fraMain = Named(new QGroupBox(QStringLiteral("Editor"), this), "fraMain", {4935, 0});
@@ -156,16 +155,15 @@ void OptionsDialog::WriteAndClose() {
     settings.Reverse = chkReverse_->isChecked();
     settings.OpenDir = FolderSetting(txtOpen_->text());
     settings.SaveDir = FolderSetting(txtSave_->text());
-    SaveSettings(*services_.Settings, settings);
-    if (reloadSettings_) {
-        reloadSettings_();
+    const Status saved = SaveSettings(*services_.Settings, settings);
+    if (written_) {
+        written_(settings, saved);
     }
     accept();
 }
 
-void OpenOptionsDialog(QWidget* parent, Services& services,
-                       const std::function<void()>& reloadSettings) {
-    OptionsDialog dialog(services, reloadSettings, parent);
+void OpenOptionsDialog(QWidget* parent, Services& services, const OptionsDialog::Written& written) {
+    OptionsDialog dialog(services, written, parent);
     dialog.exec();
 }
 

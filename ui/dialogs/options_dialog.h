@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_settings.h"
+#include "result.h"
 #include "services.h"
 
 #include <QDialog>
@@ -21,16 +23,17 @@ class OptionsDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // reloadSettings runs after OK has written the store, so the new values apply at once.
-    OptionsDialog(Services& services, std::function<void()> reloadSettings,
-                  QWidget* parent = nullptr);
+    // After OK has written the store, with the values written and how the write went: the
+    // new values apply at once, from the store or, when it could not be written, from these.
+    using Written = std::function<void(const AppSettings& written, const Status& saved)>;
+    OptionsDialog(Services& services, Written written, QWidget* parent = nullptr);
 
   private:
     void Browse(QLineEdit* field, const QString& title);
     void WriteAndClose();
 
     Services& services_;
-    std::function<void()> reloadSettings_;
+    Written written_;
     QCheckBox* chkEditItem_ = nullptr;
     QCheckBox* chkReverse_ = nullptr;
     QLineEdit* txtOpen_ = nullptr;
@@ -40,7 +43,6 @@ class OptionsDialog : public QDialog {
 };
 
 // Opens the options dialog modal over parent.
-void OpenOptionsDialog(QWidget* parent, Services& services,
-                       const std::function<void()>& reloadSettings);
+void OpenOptionsDialog(QWidget* parent, Services& services, const OptionsDialog::Written& written);
 
 } // namespace cmq

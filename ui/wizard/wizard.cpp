@@ -203,8 +203,11 @@ void Wizard::AddEffect() {
     if (cmbEffects_->currentIndex() < 0) {
         return;
     }
-    auto* item =
-        new QTreeWidgetItem({cmbEffects_->currentText(), QStringLiteral("0"), QStringLiteral("0")});
+    // "0" for the first effects; the coloring effects start from a value they take.
+    const EffectInfo* effect = OfferedEffect(cmbEffects_->currentText());
+    const QString parameter1 =
+        effect ? ToDisplayText(effect->Parameter1.Initial) : QStringLiteral("0");
+    auto* item = new QTreeWidgetItem({cmbEffects_->currentText(), parameter1, QStringLiteral("0")});
     lvwEffects_->addTopLevelItem(item);
 }
 

@@ -2,7 +2,6 @@
 
 #include "coded_text_view.h"
 #include "game_text.h"
-#include "script_table_model.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
