@@ -56,6 +56,8 @@ class ScriptWindow : public QDialog {
     // Waits for the findings being worked out and shows them.
     void FinishCheck();
 
+    // The text differs from the one generated or last saved.
+    bool HasUnsavedEdits() const;
     // Escape and the frame's close button ask before edits not yet saved are lost.
     void reject() override;
 
