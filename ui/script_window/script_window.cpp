@@ -530,8 +530,12 @@ void ScriptWindow::SaveGameScript() {
     }
 }
 
+bool ScriptWindow::HasUnsavedEdits() const {
+    return txtScript_->Text() != keptText_;
+}
+
 void ScriptWindow::reject() {
-    if (txtScript_->Text() != keptText_ &&
+    if (HasUnsavedEdits() &&
         services_.Messages->Show(this, {QStringLiteral("Discard the changes to the game script?"),
                                         windowTitle(), MessageIcon::Question,
                                         MessageButtons::YesNo}) != MessageAnswer::Yes) {
@@ -540,20 +544,26 @@ void ScriptWindow::reject() {
     QDialog::reject();
 }
 
+// A key the game does not know is told, and the box comes back with it for the user to correct.
 void ScriptWindow::SaveKeyStepper() {
-    const QString key =
-        services_.Input->Ask(this, QStringLiteral("The key that shows the next frame:"),
-                             QString::fromLatin1(StepperTitle), QStringLiteral("F9"));
-    if (key.isEmpty()) {
-        return;
-    }
-    const auto stepper = BuildKeyStepper(Script(), FromDisplayText(key));
-    if (!stepper) {
+    QString key = QStringLiteral("F9");
+    for (;;) {
+        key = services_.Input->Ask(this, QStringLiteral("The key that shows the next frame:"),
+                                   QString::fromLatin1(StepperTitle), key);
+        if (key.isEmpty()) {
+            return;
+        }
+        const auto stepper = BuildKeyStepper(Script(), FromDisplayText(key), ScriptCheckEngine());
+        if (stepper) {
+            ShowNotices(Script(), stepper.value().Notices);
+            SaveBytes(stepper.value().Text);
+            return;
+        }
         Ask(ToDisplayText(stepper.error().Description), MessageIcon::Error, MessageButtons::Ok);
-        return;
+        if (stepper.error().Number != ErrorNumber::KeyNotBindable) {
+            return;
+        }
     }
-    ShowNotices(Script(), stepper.value().Notices);
-    SaveBytes(stepper.value().Text);
 }
 
 bool ScriptWindow::SaveBytes(const std::string& bytes) {
