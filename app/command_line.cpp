@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 namespace cmq {
 namespace {
 
@@ -13,7 +16,56 @@ CommandLine UsageError(const QStringList& arguments, const QString& error) {
     return {{}, 1, program + QStringLiteral(": ") + error + QLatin1Char('\n')};
 }
 
+// Qt's options for every program, with a dash or two, as QGuiApplication and QApplication
+// take them.
+const char* const OptionsWithValue[] = {"platform",
+                                        "platformpluginpath",
+                                        "platformtheme",
+                                        "plugin",
+                                        "qwindowgeometry",
+                                        "geometry",
+                                        "qwindowtitle",
+                                        "title",
+                                        "qwindowicon",
+                                        "icon",
+                                        "session",
+                                        "display",
+                                        "name",
+                                        "style",
+                                        "stylesheet"};
+const char* const OptionsAlone[] = {"reverse", "widgetcount", "testability",
+                                    "nograb",  "dograb",      "sync"};
+
+bool IsAmong(const QString& name, const auto& names) {
+    return std::any_of(std::begin(names), std::end(names),
+                       [&name](const char* n) { return name == QLatin1String(n); });
+}
+
 } // namespace
+
+QStringList WithoutWindowSystemOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("--")) {
+            kept.append(argument);
+            if (argument == QLatin1String("--")) {
+                kept.append(arguments.mid(i + 1));
+                break;
+            }
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const bool joined = name.contains(QLatin1Char('='));
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (IsAmong(name, OptionsWithValue)) {
+            i += joined ? 0 : 1;
+        } else if (!IsAmong(name, OptionsAlone) && name != QLatin1String("qmljsdebugger")) {
+            kept.append(argument);
+        }
+    }
+    return kept;
+}
 
 QString EditorVersion() {
     return QStringLiteral(CMQ_VERSION);

@@ -20,4 +20,8 @@ struct CommandLine {
 // Reads the arguments, the program's own name first.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
+// The arguments less the window system's own options (-platform NAME, -style=NAME, -reverse...),
+// which QApplication takes away before the editor reads the rest.
+QStringList WithoutWindowSystemOptions(const QStringList& arguments);
+
 } // namespace cmq

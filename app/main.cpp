@@ -31,15 +31,15 @@ void NameApplication() {
     QCoreApplication::setApplicationVersion(cmq::EditorVersion());
 }
 
-// Help and the version need no display. The window system's own options (-platform) are
-// known only to QApplication, which takes them away: its reading of the rest is the one that
-// counts.
+// Help, the version and a usage error need no display, so they come before QApplication,
+// which aborts without one; the window system's own options are left out as it would take them.
 std::optional<int> PrintedWithoutDisplay(int& argc, char** argv) {
     const QCoreApplication probe(argc, argv);
     NameApplication();
-    const cmq::CommandLine command = cmq::ParseCommandLine(QCoreApplication::arguments());
-    if (command.ExitCode == 0) {
-        return Print(command.Output, 0);
+    const cmq::CommandLine command =
+        cmq::ParseCommandLine(cmq::WithoutWindowSystemOptions(QCoreApplication::arguments()));
+    if (command.ExitCode) {
+        return Print(command.Output, *command.ExitCode);
     }
     return std::nullopt;
 }

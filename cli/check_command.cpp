@@ -1,5 +1,6 @@
 #include "animation_file.h"
 #include "command_io.h"
+#include "command_usage.h"
 #include "commands.h"
 #include "file_io.h"
 #include "game_check.h"
@@ -25,19 +26,19 @@ bool IsGameScript(const std::string& path, std::string_view content) {
     return path == StandardInputPath ? StartsLikeGameScript(content) : IsGameScriptPath(path);
 }
 
-std::optional<ScriptVerdict> CheckFile(const std::string& path, Engine engine, std::istream& in,
+std::optional<ScriptVerdict> CheckFile(const std::string& path, GameSetup game, std::istream& in,
                                        std::ostream& err) {
     auto text = ReadInputBytes(path, in, err);
     if (!text) {
         return std::nullopt;
     }
     if (IsGameScript(path, *text)) {
-        auto verdict = CheckGameScriptText(*text, engine);
+        auto verdict = CheckGameScriptText(*text, game);
         LeaveAtExit(std::move(*text));
         return verdict;
     }
     // Checked as it is read, without making a script of it.
-    auto verdict = CheckAnimationFile(*text, engine);
+    auto verdict = CheckAnimationFile(*text, game);
     LeaveAtExit(std::move(*text));
     if (!verdict) {
         ReportReadError(path, verdict.error(), err);
@@ -79,10 +80,11 @@ std::string Report(const ScriptVerdict& verdict) {
 
 // Like diff: 1 for findings, and the trouble code when the file could not be checked at all.
 int RunCheck(const Invocation& invocation) {
-    // The parser takes only the engines' keys.
-    const auto engine = EngineFromKey(*invocation.Args.Value("--engine"));
-    auto verdict =
-        CheckFile(invocation.Args.Positionals[0], *engine, invocation.In, invocation.Err);
+    const auto game = ChosenGame(invocation);
+    if (!game) {
+        return ExitUsage;
+    }
+    auto verdict = CheckFile(invocation.Args.Positionals[0], *game, invocation.In, invocation.Err);
     if (!verdict) {
         return invocation.Command.TroubleExit;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arguments.h"
+#include "command_io.h"
 
 #include <functional>
 #include <iosfwd>
@@ -11,12 +12,6 @@
 
 namespace cmq::cli {
 
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailure = 1;
-inline constexpr int ExitUsage = 2;
-
-inline constexpr std::string_view ProgramName = "chromamarquee-cli";
-
 // What the tool takes from its surroundings, so that tests need neither a terminal nor time.
 struct Environment {
     bool InputIsTerminal = false;
@@ -25,7 +20,8 @@ struct Environment {
     std::optional<std::string> NoColor = {};
     std::optional<std::string> Term = {};
     std::optional<std::string> ColorTerm = {};
-    std::function<void()> WaitFrame = {};
+    // Waits the given milliseconds before play shows the next frame.
+    std::function<void(long milliseconds)> WaitFrame = {};
     // The program that draws an export; unset means the one installed beside the tool.
     std::optional<std::string> ExportProgram = {};
 };

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "command_io.h"
+#include "command_usage.h"
 #include "help.h"
 #include "result.h"
 #include "text_encoding.h"

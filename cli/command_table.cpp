@@ -34,6 +34,22 @@ OptionInfo EngineOption(std::string_view description) {
     return option;
 }
 
+// "--maxfps N": the player's com_maxfps, checked by the command, which then knows the engine
+// whose own it takes when the option is not given.
+const OptionInfo MaxFpsOption{
+    .Name = "--maxfps",
+    .ValueName = "N",
+    .Description =
+        "The player's com_maxfps, 1 to 1000: a frame lasts 1000 / N whole "
+        "milliseconds; the engine's own (retail 85, iortcw 76, rtcwpro 85) unless given"};
+
+const OptionInfo PaceOption{.Name = "--pace",
+                            .ValueName = "PACE",
+                            .Allowed = {"editor", "game"},
+                            .Default = "editor",
+                            .Description = "How long a frame shows: editor 100 ms; game each "
+                                           "line's Time at the player's frame rate"};
+
 // The effects as the effects command takes them: "NAME", "NAME=VALUE" when a value is read,
 // "NAME[=VALUE]" when the value may be left out.
 std::string EffectForms() {
@@ -97,7 +113,8 @@ std::vector<CommandInfo> MakeTable() {
             "it ends in .cfg, or, read from standard input, when its first line is a // comment "
             "or a set name command; as an animation file otherwise. Exits 1 on any finding and "
             "2 when FILE cannot be checked.\n",
-        .Options = {EngineOption("The game whose rules the script is checked against")},
+        .Options = {EngineOption("The game whose rules the script is checked against"),
+                    MaxFpsOption},
         .Run = RunCheck,
         .TroubleExit = ExitUsage,
     });
@@ -131,9 +148,12 @@ std::vector<CommandInfo> MakeTable() {
     table.push_back({
         .Name = "play",
         .Operands = "FILE.cmq",
-        .Description = "Plays the animation, a frame every 100 milliseconds, each drawn over the "
-                       "last on a terminal and on a line of its own otherwise.\n",
-        .Options = {ColorOption},
+        .Description = "Plays the animation, a frame every 100 milliseconds (or each line's Time "
+                       "at the game's pace), each drawn over the last on a terminal and on a line "
+                       "of its own otherwise.\n",
+        .Options = {ColorOption, PaceOption,
+                    EngineOption("The game whose frame rate the game's pace follows"),
+                    MaxFpsOption},
         .Run = RunPlay,
     });
     table.push_back({
@@ -146,13 +166,9 @@ std::vector<CommandInfo> MakeTable() {
                      .Description = "Write to OUT, whose extension .gif or .webp chooses the "
                                     "format",
                      .Required = true},
-                    {.Name = "--pace",
-                     .ValueName = "PACE",
-                     .Allowed = {"editor", "game"},
-                     .Default = "editor",
-                     .Description = "How long a frame shows: editor 100 ms; game each line's "
-                                    "Time at the engine's frame rate"},
+                    PaceOption,
                     EngineOption("The game whose frame rate the game's pace follows"),
+                    MaxFpsOption,
                     {.Name = "--scale",
                      .ValueName = "N",
                      .Allowed = {"1", "2"},

@@ -1,5 +1,6 @@
 #include "animation_file.h"
 #include "command_io.h"
+#include "command_usage.h"
 #include "commands.h"
 #include "effect_engine.h"
 #include "effect_table.h"

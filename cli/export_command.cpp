@@ -1,6 +1,7 @@
 #include "export_command.h"
 
 #include "command_io.h"
+#include "command_usage.h"
 #include "commands.h"
 #include "export_options.h"
 
@@ -145,6 +146,10 @@ int RunExport(const Invocation& invocation) {
     if (!FormatFromPath(*output)) {
         return UsageError(invocation, "the output must end in .gif or .webp: " + *output);
     }
+    const auto game = ChosenGame(invocation);
+    if (!game) {
+        return ExitUsage;
+    }
     const auto& chosen = invocation.Surroundings.ExportProgram;
     const std::string program = chosen ? *chosen : ExportProgramBesideTool();
     if (program.empty()) {
@@ -152,10 +157,11 @@ int RunExport(const Invocation& invocation) {
                     "Cannot find the export program beside " + std::string(ProgramName));
         return ExitFailure;
     }
-    const int code = RunProgram(program,
-                                {args.Positionals[0], *output, *args.Value("--pace"),
-                                 *args.Value("--engine"), *args.Value("--scale")},
-                                invocation.Out, invocation.Err);
+    const int code =
+        RunProgram(program,
+                   {args.Positionals[0], *output, *args.Value("--pace"), *args.Value("--engine"),
+                    *args.Value("--scale"), std::to_string(game->MaxFps)},
+                   invocation.Out, invocation.Err);
     return code < 0 ? ExitFailure : code;
 }
 

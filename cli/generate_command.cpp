@@ -44,7 +44,7 @@ class NoticeReport {
         switch (kind) {
         case GeneratorNotice::Kind::NameCut:
             return std::string(one ? " has its" : " have their") +
-                   " name cut to fit the game's command line";
+                   " name cut to 254 bytes, as the game empties a longer one";
         case GeneratorNotice::Kind::WaitCut:
             return std::string(one ? " has its" : " have their") +
                    " wait written shorter to fit the game's command line";

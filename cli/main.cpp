@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         .NoColor = Variable("NO_COLOR"),
         .Term = Variable("TERM"),
         .ColorTerm = Variable("COLORTERM"),
-        .WaitFrame = [] { std::this_thread::sleep_for(100ms); },
+        .WaitFrame = [](long milliseconds) { std::this_thread::sleep_for(milliseconds * 1ms); },
     };
     return cmq::cli::RunCommandLine({argv + 1, argv + argc}, std::cin, std::cout, std::cerr,
                                     environment);

@@ -1,4 +1,5 @@
 #include "command_io.h"
+#include "command_usage.h"
 #include "commands.h"
 #include "terminal_text.h"
 #include "text_encoding.h"

@@ -6,14 +6,42 @@
 namespace cmq {
 namespace {
 
-// Frames last whole milliseconds: 1000 / com_maxfps, cut downwards (85 in retail, 76 in iortcw).
+// id's RTCW-MP source stands for the retail game; iortcw and rtcwPro as their repositories have
+// them. iortcw's MSG_WriteString already turns '%' into '.' on the client.
 constexpr std::array<EngineProfile, 3> Profiles{{
-    {Engine::Retail, "retail", "Retail 1.4 (and RtcwPub)", RetailScriptLimit, 1000 / 85, false,
-     true, true, true, true},
-    {Engine::IoRtcw, "iortcw", "iortcw", OpenSourceScriptLimit, 1000 / 76, false, false, false,
-     false, false},
-    {Engine::RtcwPro, "rtcwpro", "RtcwPro", RetailScriptLimit, 1000 / 85, true, true, true, false,
-     true},
+    {.Id = Engine::Retail,
+     .Key = "retail",
+     .Title = "Retail 1.4 (and RtcwPub)",
+     .ScriptLimit = RetailScriptLimit, // MAX_CMD_BUFFER 16384
+     .DefaultMaxFps = 85,              // Com_Init: com_maxfps "85"
+     .KeepsBlackCodes = false,
+     .NegativeWaitStalls = true,
+     .DropsLoadingPlayers = true,
+     .EmptiedNameBytes = SetNameLimit + 1,
+     .CommentHoldsSemicolons = false,
+     .UserinfoLimit = 1024}, // MAX_INFO_STRING
+    {.Id = Engine::IoRtcw,
+     .Key = "iortcw",
+     .Title = "iortcw",
+     .ScriptLimit = OpenSourceScriptLimit, // MAX_CMD_BUFFER 128 * 1024
+     .DefaultMaxFps = 76,                  // Com_Init: com_maxfps "76"
+     .KeepsBlackCodes = false,
+     .NegativeWaitStalls = false, // Cmd_Wait_f makes a negative wait 1
+     .DropsLoadingPlayers = false,
+     .EmptiedNameBytes = 0, // Cvar_Set_f sets Cmd_ArgsFrom(2) whole
+     .CommentHoldsSemicolons = true,
+     .UserinfoLimit = 1024},
+    {.Id = Engine::RtcwPro,
+     .Key = "rtcwpro",
+     .Title = "RtcwPro",
+     .ScriptLimit = RtcwProScriptLimit, // MAX_CMD_BUFFER 32768
+     .DefaultMaxFps = 85,     // the wolfconfig_mp.cfg it ships; the code's own default is 125
+     .KeepsBlackCodes = true, // ClientCleanName's black test is commented out
+     .NegativeWaitStalls = true,
+     .DropsLoadingPlayers = true,
+     .EmptiedNameBytes = SetNameLimit + 1,
+     .CommentHoldsSemicolons = false,
+     .UserinfoLimit = 4096}, // its MAX_INFO_STRING
 }};
 
 // The game's color index: the byte after the caret less '0', modulo 8; 0 is black.
@@ -167,6 +195,27 @@ std::optional<Engine> EngineFromKey(std::string_view key) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<int> MaxFpsFromText(std::string_view text) {
+    if (text.empty() || text.size() > 4 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (char c : text) {
+        value = value * 10 + (c - '0');
+    }
+    if (value < LeastMaxFps || value > MostMaxFps) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+GameSetup::GameSetup(Engine engine) : Id(engine), MaxFps(ProfileOf(engine).DefaultMaxFps) {}
+
+GameSetup GameSetup::WithEngine(Engine engine) const {
+    return MaxFps == ProfileOf(Id).DefaultMaxFps ? GameSetup(engine) : GameSetup(engine, MaxFps);
 }
 
 CleanedName CleanName(Engine engine, std::string_view name) {

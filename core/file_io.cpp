@@ -153,27 +153,6 @@ Status WriteInPlace(const fs::path& target, std::string_view bytes) {
     return written ? closed : written;
 }
 
-// The new file takes the old one's owner, group and mode; a new name gets what fopen gives.
-Status TakeOverAttributes(int fd, const struct stat* old) {
-    if (old != nullptr && ::fchown(fd, old->st_uid, old->st_gid) != 0 && errno != EPERM) {
-        return LastError();
-    }
-    const mode_t mode = old != nullptr ? old->st_mode & 07777 : 0666 & ~CurrentUmask();
-    return ::fchmod(fd, mode) == 0 ? Status{} : Status{LastError()};
-}
-
-Status FillTemporary(Descriptor& file, std::string_view bytes, const struct stat* old) {
-    Status done = WriteAll(file.Get(), bytes);
-    if (done) {
-        done = TakeOverAttributes(file.Get(), old);
-    }
-    if (done) {
-        done = Sync(file.Get());
-    }
-    Status closed = file.Close();
-    return done ? closed : done;
-}
-
 // Makes the rename itself last; a file system that cannot sync a folder has nothing to lose.
 Status SyncFolder(const fs::path& folder) {
     Descriptor dir(OpenFile(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
@@ -243,21 +222,108 @@ fs::path TemporaryPathFor(const fs::path& target) {
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(other.fd_),
+      replacesOld_(other.replacesOld_), oldOwner_(other.oldOwner_), oldGroup_(other.oldGroup_),
+      oldMode_(other.oldMode_), buffer_(std::move(other.buffer_)), flushed_(other.flushed_),
       inPlaceBytes_(std::move(other.inPlaceBytes_)), inPlace_(other.inPlace_) {
     other.temporary_.clear();
+    other.fd_ = -1;
 }
 
 PendingFile::~PendingFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
     if (!temporary_.empty()) {
         std::error_code ec;
         fs::remove(temporary_, ec);
     }
 }
 
+namespace {
+// Few writes for a file written in small pieces.
+constexpr size_t BufferSize = size_t{1} << 16;
+} // namespace
+
+Status PendingFile::Append(std::string_view bytes) {
+    if (inPlace_) {
+        inPlaceBytes_.append(bytes);
+        return {};
+    }
+    if (fd_ < 0) {
+        return ErrnoError(EBADF);
+    }
+    if (buffer_.empty() && bytes.size() >= BufferSize) {
+        flushed_ += bytes.size();
+        return WriteAll(fd_, bytes);
+    }
+    buffer_.append(bytes);
+    return buffer_.size() >= BufferSize ? Flush() : Status{};
+}
+
+Status PendingFile::Flush() {
+    Status written = WriteAll(fd_, buffer_);
+    flushed_ += buffer_.size();
+    buffer_.clear();
+    return written;
+}
+
+Status PendingFile::Patch(std::uint64_t offset, std::string_view bytes) {
+    if (inPlace_) {
+        inPlaceBytes_.replace(static_cast<size_t>(offset), bytes.size(), bytes);
+        return {};
+    }
+    if (fd_ < 0) {
+        return ErrnoError(EBADF);
+    }
+    if (offset >= flushed_) {
+        buffer_.replace(static_cast<size_t>(offset - flushed_), bytes.size(), bytes);
+        return {};
+    }
+    if (Status flushed = Flush(); !flushed) {
+        return flushed;
+    }
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? LastError() : ErrnoError(EIO);
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return {};
+}
+
+// The new file takes the old one's owner, group and mode; a new name gets what fopen gives.
+Status PendingFile::Complete() {
+    Status done = Flush();
+    if (done && replacesOld_ && ::fchown(fd_, oldOwner_, oldGroup_) != 0 && errno != EPERM) {
+        done = LastError();
+    }
+    const mode_t mode = replacesOld_ ? oldMode_ : 0666 & ~CurrentUmask();
+    if (done && ::fchmod(fd_, mode) != 0) {
+        done = LastError();
+    }
+    if (done) {
+        done = Sync(fd_);
+    }
+    Descriptor file(fd_);
+    fd_ = -1;
+    Status closed = file.Close();
+    return done ? closed : done;
+}
+
 Status PendingFile::Commit() {
     if (inPlace_) {
         return WriteInPlace(target_, inPlaceBytes_);
+    }
+    if (fd_ >= 0) {
+        if (Status completed = Complete(); !completed) {
+            return completed;
+        }
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         return LastError();
@@ -266,7 +332,7 @@ Status PendingFile::Commit() {
     return SyncFolder(target_.parent_path());
 }
 
-Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes) {
+Result<PendingFile> StartFile(const std::string& path) {
     PendingFile pending;
     pending.target_ = ResolveTarget(path);
     const fs::path& target = pending.target_;
@@ -280,7 +346,6 @@ Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes)
     }
     if (exists && !S_ISREG(old.st_mode)) {
         pending.inPlace_ = true;
-        pending.inPlaceBytes_ = bytes;
         return pending;
     }
     // A rename would replace a file the user may not write, wherever the folder lets it.
@@ -300,8 +365,25 @@ Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes)
         pending.temporary_.clear();
         return ErrnoError(EEXIST);
     }
-    Descriptor file(fd);
-    if (Status filled = FillTemporary(file, bytes, exists ? &old : nullptr); !filled) {
+    pending.fd_ = fd;
+    pending.replacesOld_ = exists;
+    pending.oldOwner_ = old.st_uid;
+    pending.oldGroup_ = old.st_gid;
+    pending.oldMode_ = old.st_mode & 07777;
+    return pending;
+}
+
+Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes) {
+    auto pending = StartFile(path);
+    if (!pending) {
+        return pending;
+    }
+    PendingFile& file = pending.value();
+    Status filled = file.Append(bytes);
+    if (filled && !file.inPlace_) {
+        filled = file.Complete();
+    }
+    if (!filled) {
         return filled.error();
     }
     return pending;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace cmq {
 
 // A script of 32767 lines is far smaller; anything larger is not one of ours.
@@ -24,29 +26,48 @@ bool FileExists(const std::string& path);
 // before reading anything.
 Result<std::string> ReadWholeFile(const std::string& path);
 
-// A replacement written and synced beside its target, not yet in its place. Until Commit the
-// old file is untouched; one never committed is removed.
+// A replacement written beside its target, not yet in its place. Until Commit the old file is
+// untouched; one never committed is removed.
 class PendingFile {
   public:
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&&) = delete;
     ~PendingFile();
 
-    // Renames the replacement over the target and syncs the folder.
+    // Adds bytes at the end, as they come; they reach the file in large writes.
+    Status Append(std::string_view bytes);
+    // Rewrites bytes already appended, from offset on.
+    Status Patch(std::uint64_t offset, std::string_view bytes);
+    // Syncs the replacement, renames it over the target and syncs the folder.
     Status Commit();
 
   private:
+    friend Result<PendingFile> StartFile(const std::string& path);
     friend Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes);
     PendingFile() = default;
+    Status Flush();
+    // Gives the file the old one's owner and mode, syncs and closes it.
+    Status Complete();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
+    int fd_ = -1;
+    bool replacesOld_ = false;
+    uid_t oldOwner_ = 0;
+    gid_t oldGroup_ = 0;
+    mode_t oldMode_ = 0;
+    std::string buffer_;
+    std::uint64_t flushed_ = 0;
     // A device or pipe is written as it stands, at Commit.
     std::string inPlaceBytes_;
     bool inPlace_ = false;
 };
 
-// Refuses a folder (EISDIR) and an existing file the user may not write (EACCES).
+// An empty replacement for the file at path, to be filled with Append. Refuses a folder
+// (EISDIR) and an existing file the user may not write (EACCES).
+Result<PendingFile> StartFile(const std::string& path);
+
+// A replacement holding bytes, written and synced beside its target.
 Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes);
 
 // Replaces the file's content as a whole: the bytes go to a temporary file beside it, which

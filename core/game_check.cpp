@@ -27,11 +27,9 @@ constexpr const char* TrailingCaretMessage = "The server drops the '^' at the en
 constexpr const char* UnnamedMessage =
     "The name has no visible character: the player shows as \"UnnamedPlayer\"";
 constexpr const char* BlanksOnlyMessage = "The name shows as blanks only";
-constexpr const char* PercentLoadingMessage =
-    "A '%' in the name can crash other players' games when they load a map (the loading screen "
-    "prints names as a format) or when this player voice-chats";
-constexpr const char* PercentVoiceChatMessage =
-    "A '%' in the name can crash other players' games when this player voice-chats";
+constexpr const char* PercentMessage =
+    "Other players see '.' in place of each '%': the server reads every name with its '%' "
+    "turned into '.'";
 constexpr const char* ShortWaitMessage =
     "A wait below 2 can keep this frame from reaching the other players";
 constexpr const char* NegativeWaitMessage =
@@ -53,6 +51,20 @@ std::string RefusedMessage(char c) {
 
 GameFinding Finding(K kind, std::string message) {
     return {0, kind, std::move(message)};
+}
+
+std::string EmptiedMessage(size_t bytes, size_t limit) {
+    return "The game empties a name of " + std::to_string(limit) + " bytes or more (this one has " +
+           std::to_string(bytes) +
+           "): the player shows as \"UnnamedPlayer\" and keeps an empty name";
+}
+
+std::string UserinfoMessage(size_t bytes, size_t limit) {
+    return "A name of " + std::to_string(bytes) +
+           " bytes may not fit the userinfo: with the other user settings of a usual config "
+           "(about " +
+           std::to_string(UserinfoOtherSettings) + " bytes) it passes " + std::to_string(limit) +
+           " bytes, and the server then drops the name and shows \"UnnamedPlayer\"";
 }
 
 // The bytes the game keeps of a name, and the ones above 127 it deletes (each once).
@@ -90,15 +102,12 @@ void AppendCleaningFindings(NameVerdict& verdict, const CleanedName& cleaned) {
     }
 }
 
-void AppendPercentFinding(NameVerdict& verdict, Engine engine) {
-    const EngineProfile& profile = ProfileOf(engine);
-    if (verdict.ServerName.find('%') == std::string::npos) {
-        return;
-    }
-    if (profile.PercentCrashesLoading) {
-        verdict.Findings.push_back(Finding(K::Percent, PercentLoadingMessage));
-    } else if (profile.PercentCrashesVoiceChat) {
-        verdict.Findings.push_back(Finding(K::Percent, PercentVoiceChatMessage));
+// The server's MSG_ReadString turns each '%' into '.'; the cleaning treats both alike, so the
+// name is cleaned as sent and its kept '%' shown as the dots they become.
+void ReadPercentAsDot(NameVerdict& verdict, CleanedName& cleaned) {
+    if (cleaned.Kept.find('%') != std::string::npos) {
+        std::replace(cleaned.Kept.begin(), cleaned.Kept.end(), '%', '.');
+        verdict.Findings.push_back(Finding(K::Percent, PercentMessage));
     }
 }
 
@@ -108,6 +117,7 @@ bool IsAscii(std::string_view text) {
 }
 
 void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engine) {
+    const EngineProfile& profile = ProfileOf(engine);
     std::string deleted;
     // Nearly every name is plain ASCII, and the game sends it as it is.
     const std::string kept = IsAscii(sent) ? std::string() : Sendable(sent, deleted);
@@ -115,6 +125,14 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engi
     if (!deleted.empty()) {
         verdict.Findings.push_back(Finding(
             K::Deleted, "The game deletes every character above 127 (" + Quoted(deleted) + ")"));
+    }
+    if (sendable.size() + UserinfoOtherSettings > profile.UserinfoLimit) {
+        verdict.Findings.push_back(
+            Finding(K::UserinfoFull, UserinfoMessage(sendable.size(), profile.UserinfoLimit)));
+    }
+    verdict.Received.assign(sendable);
+    if (profile.PercentReadAsDot) {
+        std::replace(verdict.Received.begin(), verdict.Received.end(), '%', '.');
     }
     CleanedName cleaned = CleanName(engine, sendable);
     AppendCleaningFindings(verdict, cleaned);
@@ -124,11 +142,13 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engi
         verdict.Findings.push_back(Finding(K::Unnamed, UnnamedMessage));
         return;
     }
+    if (profile.PercentReadAsDot) {
+        ReadPercentAsDot(verdict, cleaned);
+    }
     verdict.ServerName = std::move(cleaned.Kept);
     if (cleaned.BlanksOnly) {
         verdict.Findings.push_back(Finding(K::BlanksOnly, BlanksOnlyMessage));
     }
-    AppendPercentFinding(verdict, engine);
 }
 
 std::string Sentence(std::string text) {
@@ -148,27 +168,73 @@ struct Frame {
     long Steps = 0;
     bool ShortWaitFound = false;
     bool LooksAsBefore = false; // the other players see the same name as in the frame before
+    // The frame's name reaches the server and changes the name it had: a "renamed" line.
+    bool Renames = false;
+    long Call = 0; // the Cbuf_Execute call it runs in, counted from the script's start
 };
+
+// Com_Frame runs Cbuf_Execute twice before CL_Frame sends the userinfo, and a wait of N steps
+// puts the next command N calls later: a name reaches the server only when the next one runs in
+// a later frame. The script is taken to start in a frame's first call, as exec typed at the
+// console or bound to a key does (the keys are read before that call).
+long GameFrameOf(long call) {
+    return call / 2;
+}
 
 // The frames in order, with only what the verdict needs of each; the names are compared as
 // they come, and only the last one, which the player keeps, is held.
 class FrameList {
   public:
     void Reserve(size_t count) { frames_.reserve(count); }
-    void Add(int position, std::string_view sent, std::string seen, long steps, bool shortWait) {
+    void Add(int position, std::string_view received, std::string seen, long steps,
+             bool shortWait) {
         const bool same = !frames_.empty() && seen == lastSeen_;
-        frames_.push_back({position, steps, shortWait, same});
-        lastSent_.assign(sent);
+        long call = leadingSteps_;
+        if (!frames_.empty()) {
+            Frame& before = frames_.back();
+            call = before.Call + before.Steps;
+            Settle(before, GameFrameOf(call) > GameFrameOf(before.Call));
+        }
+        frames_.push_back({position, steps, shortWait, same, false, call});
+        lastReceived_.assign(received);
         lastSeen_ = std::move(seen);
     }
-    std::vector<Frame>& Items() { return frames_; }
+    // Waits before the first frame move where it runs; later ones lengthen the last frame.
+    void Wait(long steps, bool shortWait) {
+        if (frames_.empty()) {
+            leadingSteps_ += steps;
+            return;
+        }
+        frames_.back().Steps += steps;
+        frames_.back().ShortWaitFound |= shortWait;
+    }
+    // The last frame's name stays and is sent.
+    void Finish() {
+        if (!frames_.empty() && !finished_) {
+            Settle(frames_.back(), true);
+            finished_ = true;
+        }
+    }
     const std::vector<Frame>& Items() const { return frames_; }
-    const std::string& LastSent() const { return lastSent_; }
+    const std::string& LastReceived() const { return lastReceived_; }
 
   private:
+    // The frame just before the one being added, whose name is still lastSeen_.
+    void Settle(Frame& frame, bool sent) {
+        if (sent && (!anySent_ || lastSeen_ != lastSentSeen_)) {
+            frame.Renames = true;
+            lastSentSeen_ = lastSeen_;
+            anySent_ = true;
+        }
+    }
+
     std::vector<Frame> frames_;
-    std::string lastSent_;
+    long leadingSteps_ = 0;
+    bool anySent_ = false;
+    bool finished_ = false;
+    std::string lastReceived_;
     std::string lastSeen_;
+    std::string lastSentSeen_;
 };
 
 long HalfMilliseconds(long steps, int frameMilliseconds) {
@@ -216,7 +282,7 @@ std::vector<long> RenameTimes(const std::vector<Frame>& frames, int frameMillise
     std::vector<long> times;
     long at = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (i == 0 || !frames[i].LooksAsBefore) {
+        if (frames[i].Renames) {
             times.push_back(at);
         }
         at += HalfMilliseconds(frames[i].Steps, frameMilliseconds);
@@ -271,14 +337,14 @@ void AddNotes(ScriptVerdict& verdict, const FrameList& list, const std::vector<l
                          "apart, and for 800 ms after the last change"});
     }
     notes.push_back({0, K::KeptName,
-                     "The name you keep is the last frame's, " + Quoted(list.LastSent()) +
+                     "The name you keep is the last frame's, " + Quoted(list.LastReceived()) +
                          ": the game also writes it to your config on every frame"});
     notes.push_back({0, K::Intermission, IntermissionMessage});
 }
 
 std::string TooLargeText(const ScriptVerdict& verdict, const EngineProfile& profile) {
     const std::string game =
-        profile.Id == Engine::IoRtcw ? std::string("iortcw") : std::string("the retail game");
+        profile.Id == Engine::Retail ? std::string("the retail game") : std::string(profile.Title);
     return "The script has " + std::to_string(verdict.ScriptBytes) + " bytes: " + game +
            " does not run a script over " + std::to_string(profile.ScriptLimit) + " bytes";
 }
@@ -313,17 +379,19 @@ void SortByPosition(std::vector<GameFinding>& findings, std::array<size_t, 2> ru
     std::inplace_merge(findings.begin(), at(runEnds[1]), findings.end(), before);
 }
 
-void Conclude(ScriptVerdict& verdict, const FrameList& list) {
+void Conclude(ScriptVerdict& verdict, FrameList& list) {
+    list.Finish();
     const std::vector<Frame>& frames = list.Items();
     const EngineProfile& profile = ProfileOf(verdict.CheckedFor);
+    const int frameMilliseconds = FrameMilliseconds(verdict.MaxFps);
     verdict.RunsInRetail = verdict.ScriptBytes <= RetailScriptLimit;
     verdict.RunsInOpenSource = verdict.ScriptBytes <= OpenSourceScriptLimit;
     verdict.RunsInEngine = verdict.ScriptBytes <= profile.ScriptLimit;
-    verdict.Seconds = WaitSeconds(verdict.WaitSteps, profile.FrameMilliseconds);
-    const std::vector<long> renames = RenameTimes(frames, profile.FrameMilliseconds);
+    verdict.Seconds = WaitSeconds(verdict.WaitSteps, frameMilliseconds);
+    const std::vector<long> renames = RenameTimes(frames, frameMilliseconds);
     verdict.Renames = static_cast<int>(renames.size());
     const size_t lineFindings = verdict.Findings.size();
-    AddUnseenFindings(frames, profile.FrameMilliseconds, verdict.Findings);
+    AddUnseenFindings(frames, frameMilliseconds, verdict.Findings);
     const size_t unseenFindings = verdict.Findings.size();
     AddLooksTheSameFindings(frames, verdict.Findings);
     SortByPosition(verdict.Findings, {lineFindings, unseenFindings});
@@ -370,9 +438,9 @@ void AddLineFindings(std::string_view text, std::string_view time, int position,
         findings.push_back(std::move(finding));
     }
     outcome.Name.Findings.clear();
-    // The generator cuts what would not fit the game's command line.
+    // The generator cuts what the set command would not keep.
     if (const auto kept = NameCut(text)) {
-        findings.push_back({position, K::LongLine, Sentence(NameCutText(*kept))});
+        findings.push_back({position, K::CutToKeep, Sentence(NameCutText(*kept))});
     }
     if (const auto cut = WaitCut(time)) {
         findings.push_back({position, K::LongLine, Sentence(WaitCutText(*cut))});
@@ -385,9 +453,11 @@ void AddLineFindings(std::string_view text, std::string_view time, int position,
 }
 
 // The verdict on the lines that forEach hands to its visitor, as text and time, in order.
-template <class ForEachLine> ScriptVerdict CheckLines(Engine engine, ForEachLine forEach) {
+template <class ForEachLine> ScriptVerdict CheckLines(GameSetup game, ForEachLine forEach) {
+    const Engine engine = game.Id;
     ScriptVerdict verdict;
     verdict.CheckedFor = engine;
+    verdict.MaxFps = game.MaxFps;
     FrameList frames;
     size_t bytes = GameScriptSize(AnimationScript{});
     int position = 0;
@@ -396,7 +466,7 @@ template <class ForEachLine> ScriptVerdict CheckLines(Engine engine, ForEachLine
         AddLineFindings(text, time, ++position, engine, line, verdict.Findings);
         bytes += GeneratedBytes(line);
         verdict.WaitSteps += line.Steps;
-        frames.Add(position, line.Sent, std::move(line.Name.ServerName), line.Steps,
+        frames.Add(position, line.Name.Received, std::move(line.Name.ServerName), line.Steps,
                    line.Steps < 2);
     });
     verdict.Frames = position;
@@ -405,15 +475,19 @@ template <class ForEachLine> ScriptVerdict CheckLines(Engine engine, ForEachLine
     return verdict;
 }
 
-// The commands of one file line as the game's console splits them: at a ';' outside double
-// quotes, the quotes counted afresh for each command.
-std::vector<std::string_view> ConsoleCommands(std::string_view line) {
+// The commands of one file line as Cbuf_Execute splits them: at a ';' outside double quotes,
+// the quotes counted afresh for each command; where a "//" outside quotes holds the rest of the
+// line as a comment, no ';' after it splits.
+std::vector<std::string_view> ConsoleCommands(std::string_view line, bool commentHoldsSemicolons) {
     std::vector<std::string_view> commands;
     size_t start = 0;
     bool quoted = false;
+    bool comment = false;
     for (size_t i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && (line[i] != ';' || quoted)) {
+        if (i < line.size() && (line[i] != ';' || quoted || comment)) {
             quoted = line[i] == '"' ? !quoted : quoted;
+            comment = comment || (commentHoldsSemicolons && !quoted && line[i] == '/' &&
+                                  i + 1 < line.size() && line[i + 1] == '/');
             continue;
         }
         commands.push_back(line.substr(start, i - start));
@@ -421,6 +495,19 @@ std::vector<std::string_view> ConsoleCommands(std::string_view line) {
         quoted = false;
     }
     return commands;
+}
+
+// Cmd_TokenizeString ends a command's words at a "//" outside quotes, and never keeps the
+// blanks before it.
+std::string_view WithoutComment(std::string_view command) {
+    bool quoted = false;
+    for (size_t i = 0; i + 1 < command.size(); ++i) {
+        quoted = command[i] == '"' ? !quoted : quoted;
+        if (!quoted && command[i] == '/' && command[i + 1] == '/') {
+            return TrimBlanks(command.substr(0, i));
+        }
+    }
+    return command;
 }
 
 // C's atoi, as the game reads a wait's count.
@@ -457,17 +544,14 @@ class TextCheck {
     TextCheck(ScriptVerdict& verdict, Engine engine) : verdict_(verdict), engine_(engine) {}
 
     void Line(std::string_view line, int position) {
-        if (TrimBlanks(line).starts_with("//")) {
-            LongCommand(line, position);
-            return;
-        }
-        for (std::string_view command : ConsoleCommands(line)) {
-            Command(TrimLeadingBlanks(command), position);
+        for (std::string_view command :
+             ConsoleCommands(line, ProfileOf(engine_).CommentHoldsSemicolons)) {
+            Command(WithoutComment(TrimLeadingBlanks(command)), position);
             LongCommand(command, position);
         }
     }
 
-    const FrameList& Frames() const { return frames_; }
+    FrameList& Frames() { return frames_; }
 
   private:
     void LongCommand(std::string_view command, int position) {
@@ -475,7 +559,8 @@ class TextCheck {
             verdict_.Findings.push_back(
                 {position, K::LongLine,
                  "The game cuts a command after " + std::to_string(CommandLineLimit) +
-                     " bytes and runs the rest as another command; this one has " +
+                     " bytes, loses the byte after them and runs the rest as another command; "
+                     "this one has " +
                      std::to_string(command.size())});
         }
     }
@@ -496,7 +581,7 @@ class TextCheck {
             verdict_.Findings.push_back(std::move(finding));
         }
         if (!verdict_.Endless) {
-            frames_.Add(position, std::move(sent), std::move(name.ServerName), 0, false);
+            frames_.Add(position, name.Received, std::move(name.ServerName), 0, false);
         }
     }
 
@@ -515,10 +600,7 @@ class TextCheck {
             return;
         }
         verdict_.WaitSteps += steps;
-        if (!frames_.Items().empty()) {
-            frames_.Items().back().Steps += steps;
-            frames_.Items().back().ShortWaitFound |= steps < 2;
-        }
+        frames_.Wait(steps, steps < 2);
     }
 
     ScriptVerdict& verdict_;
@@ -531,6 +613,13 @@ class TextCheck {
 NameVerdict CheckSentName(std::string_view sent, Engine engine) {
     NameVerdict verdict;
     verdict.ByteCount = static_cast<int>(sent.size());
+    // Cvar_Set_f empties it before anything else looks at it.
+    if (const size_t limit = ProfileOf(engine).EmptiedNameBytes;
+        limit != 0 && sent.size() >= limit) {
+        verdict.Findings.push_back(Finding(K::Emptied, EmptiedMessage(sent.size(), limit)));
+        verdict.ServerName = UnnamedPlayer;
+        return verdict;
+    }
     for (char c : RefusedCharacters) {
         if (sent.find(c) != std::string_view::npos) {
             verdict.Findings.push_back(Finding(K::Refused, RefusedMessage(c)));
@@ -540,6 +629,7 @@ NameVerdict CheckSentName(std::string_view sent, Engine engine) {
         // The game never cleans a refused name: what was typed is all there is to count.
         verdict.ServerName = UnnamedPlayer;
         verdict.KeptBytes = verdict.ByteCount;
+        verdict.Received.assign(sent); // the name cvar holds it all the same
         return verdict;
     }
     AppendNameFindings(verdict, sent, engine);
@@ -561,8 +651,8 @@ std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine 
     return findings;
 }
 
-ScriptVerdict CheckScript(const AnimationScript& script, Engine engine) {
-    return CheckLines(engine, [&script](const auto& visit) {
+ScriptVerdict CheckScript(const AnimationScript& script, GameSetup game) {
+    return CheckLines(game, [&script](const auto& visit) {
         for (const ScriptLine& line : script.Lines()) {
             visit(line.Text, line.Time);
         }
@@ -570,25 +660,26 @@ ScriptVerdict CheckScript(const AnimationScript& script, Engine engine) {
 }
 
 ScriptVerdict CheckLineRecords(const std::function<void(const RecordVisitor&)>& forEach,
-                               Engine engine) {
-    return CheckLines(engine, [&forEach](const auto& visit) { forEach(visit); });
+                               GameSetup game) {
+    return CheckLines(game, [&forEach](const auto& visit) { forEach(visit); });
 }
 
-Result<ScriptVerdict> CheckAnimationFile(std::string_view content, Engine engine) {
+Result<ScriptVerdict> CheckAnimationFile(std::string_view content, GameSetup game) {
     Status read;
     ScriptVerdict verdict =
-        CheckLines(engine, [&](const auto& visit) { read = VisitAnimationFile(content, visit); });
+        CheckLines(game, [&](const auto& visit) { read = VisitAnimationFile(content, visit); });
     if (!read) {
         return read.error();
     }
     return verdict;
 }
 
-ScriptVerdict CheckGameScriptText(std::string_view text, Engine engine) {
+ScriptVerdict CheckGameScriptText(std::string_view text, GameSetup game) {
     ScriptVerdict verdict;
-    verdict.CheckedFor = engine;
+    verdict.CheckedFor = game.Id;
+    verdict.MaxFps = game.MaxFps;
     verdict.ScriptBytes = text.size();
-    TextCheck check(verdict, engine);
+    TextCheck check(verdict, game.Id);
     LineReader reader(text);
     std::string_view line;
     for (int position = 1; reader.Next(line); ++position) {
@@ -604,19 +695,20 @@ double WaitSeconds(long waitSteps, int frameMilliseconds) {
 
 std::string SummaryText(const ScriptVerdict& verdict) {
     const EngineProfile& profile = ProfileOf(verdict.CheckedFor);
+    const int frame = FrameMilliseconds(verdict.MaxFps);
     const auto count = [](long n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
     // Counted in whole hundredths, so that the text never depends on binary rounding.
-    const long hundredths = (verdict.WaitSteps * profile.FrameMilliseconds + 10) / 20;
+    const long hundredths = (verdict.WaitSteps * frame + 10) / 20;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%ld.%02ld", hundredths / 100, hundredths % 100);
     char rate[16];
-    std::snprintf(rate, sizeof rate, "%.1f", 1000.0 / profile.FrameMilliseconds);
+    std::snprintf(rate, sizeof rate, "%.1f", 1000.0 / frame);
     return std::to_string(verdict.ScriptBytes) + "/" + std::to_string(profile.ScriptLimit) +
            " bytes, " + count(verdict.Frames, "frame", "frames") + ", " +
            count(verdict.WaitSteps, "wait step", "wait steps") + ", " + seconds + " seconds at " +
-           rate + " frames per second";
+           rate + " frames per second (" + std::to_string(frame) + " ms frames)";
 }
 
 } // namespace cmq

@@ -47,6 +47,9 @@ enum class GameFindingKind {
     ChatDropped,  // the server drops chat while the name changes
     KeptName,     // the name left when it ends
     Intermission, // servers that refuse renames during intermission
+    Emptied,      // a name too long for the set command, which empties it
+    CutToKeep,    // the generator cuts the name so that the set command keeps it
+    UserinfoFull, // a name that may not fit the userinfo with the other settings
     MissingTime,  // lines without a Time, which wait 15
 };
 
@@ -60,6 +63,7 @@ struct GameFinding {
 
 struct NameVerdict {
     std::string ServerName; // what the other players see, or UnnamedPlayer
+    std::string Received;   // the name as the server reads it, before cleaning
     int ByteCount = 0;      // of the name as sent
     int KeptBytes = 0; // of the name as the server cleans it, before its cut (as sent if refused)
     std::vector<GameFinding> Findings; // in the order the game meets them; Position 0
@@ -76,8 +80,13 @@ std::string NameSizeText(int byteCount);
 std::vector<GameFinding> CheckLine(const ScriptLine& line, int position,
                                    Engine engine = Engine::Retail);
 
+// Above this many bytes a name may not fit the userinfo: the rest of a usual config's user
+// settings take about UserinfoOtherSettings bytes of it.
+inline constexpr size_t UserinfoOtherSettings = 224;
+
 struct ScriptVerdict {
     Engine CheckedFor = Engine::Retail;
+    int MaxFps = 85;                   // the player's com_maxfps it was checked at
     std::vector<GameFinding> Notes;    // what the player lives through, the headline first
     std::vector<GameFinding> Findings; // line findings in script order, then script findings
     size_t ScriptBytes = 0;            // as saved: the generated text and one line end
@@ -87,23 +96,26 @@ struct ScriptVerdict {
     bool Endless = false; // a negative wait stalls it
     long WaitSteps = 0;
     double Seconds = 0;
-    int Frames = 0;  // set name commands
-    int Renames = 0; // frames whose name differs, as the server sees it, from the one before
+    int Frames = 0; // set name commands
+    // Frames that reach the server with a name that differs, as the server cleans it, from the
+    // one it had before.
+    int Renames = 0;
 };
 
-ScriptVerdict CheckScript(const AnimationScript& script, Engine engine = Engine::Retail);
+ScriptVerdict CheckScript(const AnimationScript& script, GameSetup game = {});
 // CheckScript of the lines forEach hands in order to the visitor it is given, by their Text and
 // Time (all the check reads), for lines kept in some other form than a script.
 ScriptVerdict CheckLineRecords(const std::function<void(const RecordVisitor&)>& forEach,
-                               Engine engine = Engine::Retail);
+                               GameSetup game = {});
 // CheckScript of the script ParseAnimationFile makes of an animation file's bytes, without
 // making it; fails where ParseAnimationFile fails.
-Result<ScriptVerdict> CheckAnimationFile(std::string_view content, Engine engine = Engine::Retail);
+Result<ScriptVerdict> CheckAnimationFile(std::string_view content, GameSetup game = {});
 // A .cfg as read: positions are lines of the file.
-ScriptVerdict CheckGameScriptText(std::string_view text, Engine engine = Engine::Retail);
+ScriptVerdict CheckGameScriptText(std::string_view text, GameSetup game = {});
 
 double WaitSeconds(long waitSteps, int frameMilliseconds);
-// "16501/16383 bytes, 465 frames, 6975 wait steps, 38.36 seconds at 90.9 frames per second"
+// "16501/16383 bytes, 465 frames, 6975 wait steps, 38.36 seconds at 90.9 frames per second
+// (11 ms frames)"
 std::string SummaryText(const ScriptVerdict& verdict);
 
 } // namespace cmq

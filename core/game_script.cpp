@@ -68,9 +68,11 @@ struct StringWriter {
     void Put(std::string_view bytes) { Out.append(bytes); }
 };
 
-// Room between the quotes of set name "..." on one command line, and the white code that goes
-// in front of a name starting with a blank.
-constexpr size_t NameRoom = CommandLineLimit - std::string_view("set name \"\"").size();
+// Room between the quotes of set name "...": the most the retail game's set command keeps (it
+// empties a longer name), and the white code that goes in front of a name starting with a
+// blank. Such a line always fits the game's command line, which stays the last guard.
+constexpr size_t NameRoom = SetNameLimit;
+static_assert(NameRoom + std::string_view("set name \"\"").size() <= CommandLineLimit);
 constexpr std::string_view WhiteCode = "^7";
 constexpr size_t WaitRoom = CommandLineLimit - std::string_view("wait ").size();
 
@@ -390,7 +392,7 @@ std::optional<size_t> NameCut(std::string_view text) {
 }
 
 std::string NameCutText(size_t kept) {
-    return "the name is cut to " + std::to_string(kept) + " bytes to fit the game's command line";
+    return "the name is cut to " + std::to_string(kept) + " bytes: the game empties a longer one";
 }
 
 std::optional<std::string> WaitCut(std::string_view time) {
@@ -427,6 +429,10 @@ std::string WaitValue(std::string_view time, const NotifyFunction& notify) {
             notify(NoNumberNotice(time));
         }
     }));
+}
+
+long WaitHalfMilliseconds(std::string_view time, int frameMilliseconds) {
+    return StepsOfWait(WaitValueOf(time, [] {})) * frameMilliseconds;
 }
 
 size_t GameScriptSize(const AnimationScript& script) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine_profile.h"
 #include "result.h"
 #include "script_model.h"
 
@@ -46,13 +47,18 @@ std::string NameLine(std::string_view text);
 std::string QuotedName(std::string_view text);
 // Whether QuotedName(text) is text as it stands, as it is for nearly every name.
 bool IsQuotedAsItStands(std::string_view text);
-// The bytes of SafeNameText that NameLine keeps, when it has to cut them.
+// The bytes of SafeNameText that NameLine keeps, when it has to cut them: at most SetNameLimit
+// between the quotes, never ending inside a color code.
 std::optional<size_t> NameCut(std::string_view text);
-// "the name is cut to K bytes to fit the game's command line"
+// "the name is cut to K bytes: the game empties a longer one"
 std::string NameCutText(size_t kept);
 
 // The wait value for a Time; notify hears of a Time that is not a number.
 std::string WaitValue(std::string_view time, const NotifyFunction& notify);
+// How long the game waits after a line with this Time, in half milliseconds, at a frame length:
+// its wait as generated, each step half a frame. The check, the player at the game's pace and
+// the export all read it here.
+long WaitHalfMilliseconds(std::string_view time, int frameMilliseconds);
 // The steps the game counts down for a wait value, two in each frame: its whole part, and none
 // for a negative one.
 long StepsOfWait(std::string_view value);

@@ -124,6 +124,13 @@ std::string JoinedWords(std::string_view text) {
     return joined;
 }
 
+// Inside a cvar's value that vstr runs again, Cmd_TokenizeString reads each byte of 0x80 and
+// above as a blank (its text is a signed char): removed, the frame shows as a plain script's.
+bool RemoveHighBytes(std::string& text) {
+    const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    return std::erase_if(text, high) > 0;
+}
+
 std::string FrameValue(std::string_view words, std::string_view nextCvar) {
     return "set name " + std::string(words) + "; set " + NextCvar + " vstr " +
            std::string(nextCvar);
@@ -140,7 +147,7 @@ std::vector<std::string> RingFrames(const AnimationScript& script,
     std::vector<std::string> frames;
     const std::string longestCvar = FrameCvar(static_cast<size_t>(script.LineCount()));
     for (int p = 1; p <= script.LineCount(); ++p) {
-        const std::string& text = script.LineAt(p).Text;
+        std::string text = script.LineAt(p).Text;
         if (HoldsUncarriable(text)) {
             notices.push_back(Notice(p, "a key-stepped frame cannot hold ';', '\"' or a line "
                                         "break: the frame is left out"));
@@ -151,6 +158,7 @@ std::vector<std::string> RingFrames(const AnimationScript& script,
                                         "comment: the frame is left out"));
             continue;
         }
+        const bool removed = RemoveHighBytes(text);
         std::string words = JoinedWords(text);
         if (words.empty()) {
             notices.push_back(Notice(p, "the frame has nothing but blanks: it is left out"));
@@ -161,6 +169,10 @@ std::vector<std::string> RingFrames(const AnimationScript& script,
                                             std::to_string(SetValueLimit) +
                                             " bytes): it is left out"));
             continue;
+        }
+        if (removed) {
+            notices.push_back(Notice(p, "the game reads characters above 127 as blanks in a "
+                                        "key-stepped frame: they are removed"));
         }
         if (words != text) {
             notices.push_back(Notice(p, "the console joins the words of the name with single "

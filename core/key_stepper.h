@@ -12,16 +12,11 @@
 
 namespace cmq {
 
-namespace ErrorNumber {
-inline constexpr int KeyNotBindable = 1020;
-inline constexpr int NoFrameToStep = 1021;
-} // namespace ErrorNumber
-
 // The cvars of the ring are named by this prefix and a frame number; the "next" one by the
 // prefix and "n".
 inline constexpr std::string_view StepperPrefix = "cmq";
 // The retail set command empties a quoted value of 255 bytes or more.
-inline constexpr size_t SetValueLimit = 254;
+inline constexpr size_t SetValueLimit = SetNameLimit;
 
 // A game script that sets one cvar per frame, each setting the name and pointing the "next"
 // cvar at the following frame (the last at the first), and binds a key to run the "next" cvar.

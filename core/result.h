@@ -9,19 +9,48 @@
 
 namespace cmq {
 
+// Numbers of the failures that are ours rather than the operating system's; every one is
+// above 1000, clear of the system's errno values.
+enum class ErrorNumber : int {
+    TooManyLines = 1001,
+    NotRegularFile = 1002,
+    FileTooLarge = 1003,
+    OutOfMemory = 1004,
+    // A script saved as a chain of files.
+    ChainNameNotRunnable = 1010,
+    ChainLineTooLong = 1011,
+    // A key-stepped script.
+    KeyNotBindable = 1020,
+    NoFrameToStep = 1021,
+    // An animated image.
+    ExportCancelled = 1101,
+    ExportUnknownFormat = 1102,
+    NothingToExport = 1103,
+    ExportBadScale = 1104,
+    ExportTooWide = 1105,
+    ExportEncoderFailed = 1106,
+};
+
+constexpr int NumberOf(ErrorNumber own) {
+    return static_cast<int>(own);
+}
+
+// An Error's number is one of ours or the system's errno value.
+constexpr bool operator==(int number, ErrorNumber own) {
+    return number == NumberOf(own);
+}
+
 // A failure the caller can show: a stable number and a readable description.
 struct Error {
+    Error() = default;
+    Error(int systemNumber, std::string description)
+        : Number(systemNumber), Description(std::move(description)) {}
+    Error(ErrorNumber own, std::string description)
+        : Number(NumberOf(own)), Description(std::move(description)) {}
+
     int Number = 0;
     std::string Description;
 };
-
-// Numbers of the failures that are ours rather than the operating system's.
-namespace ErrorNumber {
-inline constexpr int TooManyLines = 1001;
-inline constexpr int NotRegularFile = 1002;
-inline constexpr int FileTooLarge = 1003;
-inline constexpr int OutOfMemory = 1004;
-} // namespace ErrorNumber
 
 // Ours carry their whole meaning in the description; the system's also need their number.
 inline bool IsOwnError(const Error& error) {

@@ -1,5 +1,6 @@
 #include "script_chain.h"
 
+#include "engine_profile.h"
 #include "file_io.h"
 
 #include <algorithm>
@@ -49,6 +50,20 @@ std::vector<size_t> UnitEnds(std::string_view text) {
     return unitEnds;
 }
 
+// A part's name grows with its number: the last part's is the longest of the chain.
+Status CheckPartNames(const std::string& baseName, size_t partCount) {
+    const std::string longest = PartFileName(baseName, static_cast<int>(partCount));
+    if (longest.size() <= ExecNameLimit) {
+        return {};
+    }
+    const size_t allowed = baseName.size() - (longest.size() - ExecNameLimit);
+    return Error{ErrorNumber::ChainNameNotRunnable,
+                 "The game cannot exec \"" + longest + "\", the last of the " +
+                     std::to_string(partCount) + " files of this chain: exec takes at most " +
+                     std::to_string(ExecNameLimit) + " characters. Use a name of at most " +
+                     std::to_string(allowed) + " characters for this chain."};
+}
+
 } // namespace
 
 bool IsChainBaseName(std::string_view baseName) {
@@ -58,6 +73,11 @@ bool IsChainBaseName(std::string_view baseName) {
                return byte > ' ' && byte < 0x7F &&
                       std::string_view(";\"/\\").find(c) == std::string_view::npos;
            });
+}
+
+size_t ChainPartLimitFor(size_t scriptLimit) {
+    constexpr size_t spare = RetailScriptLimit - ChainPartLimit;
+    return scriptLimit - spare;
 }
 
 Result<std::vector<ChainPart>> SplitIntoChain(std::string_view script, const std::string& baseName,
@@ -84,6 +104,9 @@ Result<std::vector<ChainPart>> SplitIntoChain(std::string_view script, const std
     for (int number = 1;; ++number) {
         if (text.size() - start <= maxBytes) {
             parts.push_back({PartFileName(baseName, number), text.substr(start)});
+            if (Status named = CheckPartNames(baseName, parts.size()); !named) {
+                return named.error();
+            }
             return parts;
         }
         const std::string exec = ExecLine(baseName, number + 1);

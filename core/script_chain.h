@@ -9,15 +9,17 @@
 
 namespace cmq {
 
-namespace ErrorNumber {
-inline constexpr int ChainNameNotRunnable = 1010;
-inline constexpr int ChainLineTooLong = 1011;
-} // namespace ErrorNumber
-
+// A part of a chain for the retail game: the rest of its command buffer holds the keys and
+// console commands queued while the part before runs.
 inline constexpr size_t ChainPartLimit = 15000;
-// exec takes a name of at most 63 characters, and a part's name adds "_NN.cfg" to the base.
+// Cmd_Exec_f copies the name into a MAX_QPATH (64) buffer: at most 63 characters.
 inline constexpr size_t ExecNameLimit = 63;
-inline constexpr size_t ChainBaseNameLimit = ExecNameLimit - std::string_view("_NN.cfg").size();
+// The longest base name a part's name can grow from: "_N.cfg" for the shortest chain.
+inline constexpr size_t ChainBaseNameLimit = ExecNameLimit - std::string_view("_N.cfg").size();
+
+// The most bytes of a part for a game that runs scripts of up to scriptLimit bytes, with the
+// retail part's room to spare for what queues behind it.
+size_t ChainPartLimitFor(size_t scriptLimit);
 
 struct ChainPart {
     std::string FileName; // FILE.cfg, FILE_2.cfg, ...
@@ -33,6 +35,7 @@ bool IsChainBaseName(std::string_view baseName);
 // Splits a saved game script (lines ended by CR LF) into parts of at most maxBytes each, at line
 // boundaries and never between a set name line and its wait line; every part but the last ends
 // with the line that execs the next. baseName is the file name without folders and ".cfg".
+// Fails when the name of the chain's last part (the longest) is too long for exec.
 Result<std::vector<ChainPart>> SplitIntoChain(std::string_view script, const std::string& baseName,
                                               size_t maxBytes = ChainPartLimit);
 

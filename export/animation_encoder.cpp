@@ -8,16 +8,6 @@
 
 namespace cmq {
 
-Status StringSink::Append(std::string_view bytes) {
-    bytes_.append(bytes);
-    return {};
-}
-
-Status StringSink::Patch(std::uint64_t offset, std::string_view bytes) {
-    bytes_.replace(static_cast<size_t>(offset), bytes.size(), bytes);
-    return {};
-}
-
 FrameRect ChangedRect(const IndexedFrame& before, const IndexedFrame& after) {
     const auto width = static_cast<size_t>(after.Width);
     int top = 0;

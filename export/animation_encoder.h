@@ -20,17 +20,6 @@ class ByteSink {
     virtual Status Patch(std::uint64_t offset, std::string_view bytes) = 0;
 };
 
-// Collects the bytes in memory.
-class StringSink : public ByteSink {
-  public:
-    Status Append(std::string_view bytes) override;
-    Status Patch(std::uint64_t offset, std::string_view bytes) override;
-    const std::string& Bytes() const { return bytes_; }
-
-  private:
-    std::string bytes_;
-};
-
 struct FrameRect {
     int X = 0;
     int Y = 0;

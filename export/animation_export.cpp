@@ -20,7 +20,7 @@ int CanvasWidth(const AnimationScript& script, const FrameRenderer& renderer) {
 }
 
 Error TooWide(int width, ExportFormat format) {
-    return {ExportErrorNumber::TooWide,
+    return {ErrorNumber::ExportTooWide,
             "The widest frame is " + std::to_string(width) + " pixels wide; " +
                 (format == ExportFormat::Gif ? "a GIF" : "a WebP") + " holds at most " +
                 std::to_string(LargestWidth(format)) + "."};
@@ -76,13 +76,22 @@ class FrameQueue {
     bool waiting_ = false;
 };
 
-Status EncodeFrames(const AnimationScript& script, const ExportOptions& options,
-                    ExportFormat format, const ExportProgress& progress, ByteSink& sink) {
-    IndexedRenderer renderer(options.Scale);
-    const int width = CanvasWidth(script, renderer.Frames());
-    if (width > LargestWidth(format)) {
-        return TooWide(width, format);
+// The file's bytes go to its replacement as they are made.
+class FileSink : public ByteSink {
+  public:
+    explicit FileSink(PendingFile& file) : file_(file) {}
+    Status Append(std::string_view bytes) override { return file_.Append(bytes); }
+    Status Patch(std::uint64_t offset, std::string_view bytes) override {
+        return file_.Patch(offset, bytes);
     }
+
+  private:
+    PendingFile& file_;
+};
+
+Status EncodeFrames(const AnimationScript& script, const ExportOptions& options,
+                    ExportFormat format, IndexedRenderer& renderer, int width,
+                    const ExportProgress& progress, ByteSink& sink) {
     auto encoder = MakeEncoder(format, width, renderer.Frames().Height(), sink);
     if (!encoder) {
         return encoder.error();
@@ -99,7 +108,7 @@ Status EncodeFrames(const AnimationScript& script, const ExportOptions& options,
             return added;
         }
         if (progress && !progress(p, total)) {
-            return Error{ExportErrorNumber::Cancelled, ExportCancelledText};
+            return Error{ErrorNumber::ExportCancelled, ExportCancelledText};
         }
     }
     Status flushed = queue.Flush();
@@ -110,19 +119,29 @@ Status Export(const AnimationScript& script, const ExportOptions& options, const
               const ExportProgress& progress) {
     const auto format = FormatFromPath(path);
     if (!format) {
-        return Error{ExportErrorNumber::UnknownFormat, UnknownFormatText};
+        return Error{ErrorNumber::ExportUnknownFormat, UnknownFormatText};
     }
     if (options.Scale < 1 || options.Scale > FrameRenderer::LargestScale) {
-        return Error{ExportErrorNumber::BadScale, "The scale must be 1 or 2."};
+        return Error{ErrorNumber::ExportBadScale, "The scale must be 1 or 2."};
     }
     if (script.LineCount() == 0) {
-        return Error{ExportErrorNumber::NothingToExport, NothingToExportText};
+        return Error{ErrorNumber::NothingToExport, NothingToExportText};
     }
-    StringSink sink;
-    if (Status encoded = EncodeFrames(script, options, *format, progress, sink); !encoded) {
-        return encoded;
+    IndexedRenderer renderer(options.Scale);
+    const int width = CanvasWidth(script, renderer.Frames());
+    if (width > LargestWidth(*format)) {
+        return TooWide(width, *format);
     }
-    return WriteFileAtomically(path, sink.Bytes());
+    auto file = StartFile(path);
+    if (!file) {
+        return file.error();
+    }
+    FileSink sink(file.value());
+    if (Status encoded = EncodeFrames(script, options, *format, renderer, width, progress, sink);
+        !encoded) {
+        return encoded; // the replacement goes with the file
+    }
+    return file.value().Commit();
 }
 
 } // namespace

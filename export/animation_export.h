@@ -17,7 +17,7 @@ inline constexpr const char* NothingToExportText = "There is no animation to exp
 inline constexpr const char* UnknownFormatText = "The file name must end in .gif or .webp.";
 
 inline bool IsCancelled(const Status& status) {
-    return !status && status.error().Number == ExportErrorNumber::Cancelled;
+    return !status && status.error().Number == ErrorNumber::ExportCancelled;
 }
 
 // Writes the script as an animated image that loops forever, one frame a line, each drawn as

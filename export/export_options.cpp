@@ -16,14 +16,8 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending) {
            });
 }
 
-// The game reads the whole part of the wait it is given; the command buffer runs twice a
-// frame, so each step is half a frame.
-long HalfMillisecondsOf(const ScriptLine& line, int frameMilliseconds) {
-    return StepsOfWait(WaitValue(line.Time, nullptr)) * frameMilliseconds;
-}
-
 int GameDelay(const ScriptLine& line, int frameMilliseconds, ExportFormat format) {
-    const long half = HalfMillisecondsOf(line, frameMilliseconds);
+    const long half = WaitHalfMilliseconds(line.Time, frameMilliseconds);
     if (format == ExportFormat::WebP) {
         return static_cast<int>((half + 1) / 2);
     }
@@ -60,7 +54,7 @@ std::vector<int> FrameDelays(const AnimationScript& script, const ExportOptions&
                              ExportFormat format) {
     std::vector<int> delays;
     delays.reserve(static_cast<size_t>(script.LineCount()));
-    const int frame = ProfileOf(options.GameEngine).FrameMilliseconds;
+    const int frame = options.Game.FrameMilliseconds();
     for (const ScriptLine& line : script.Lines()) {
         delays.push_back(options.Pace == ExportPace::Editor ? EditorFrameMilliseconds
                                                             : GameDelay(line, frame, format));

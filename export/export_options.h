@@ -15,19 +15,9 @@ enum class ExportPace { Editor, Game };
 
 struct ExportOptions {
     ExportPace Pace = ExportPace::Editor;
-    Engine GameEngine = Engine::Retail; // whose frame rate the game's pace follows
-    int Scale = 1;                      // 1 or 2
+    GameSetup Game; // whose frame rate the game's pace follows
+    int Scale = 1;  // 1 or 2
 };
-
-// Numbers of the export's own failures; the description is the whole message.
-namespace ExportErrorNumber {
-inline constexpr int Cancelled = 1101;
-inline constexpr int UnknownFormat = 1102;
-inline constexpr int NothingToExport = 1103;
-inline constexpr int BadScale = 1104;
-inline constexpr int TooWide = 1105;
-inline constexpr int EncoderFailed = 1106;
-} // namespace ExportErrorNumber
 
 inline constexpr int EditorFrameMilliseconds = 100;
 // Many viewers show a GIF delay under 2 hundredths as 10.

@@ -1,4 +1,5 @@
-// Run by "chromamarquee-cli export" with its arguments checked: FILE.cmq OUT PACE ENGINE SCALE.
+// Run by "chromamarquee-cli export" with its arguments checked: FILE.cmq OUT PACE ENGINE SCALE
+// MAXFPS.
 #include "animation_export.h"
 #include "animation_file.h"
 #include "command_io.h"
@@ -19,18 +20,19 @@ std::optional<cmq::ExportOptions> OptionsOf(char** argv) {
     const auto pace = cmq::PaceFromKey(argv[3]);
     const auto engine = cmq::EngineFromKey(argv[4]);
     const std::string scale = argv[5];
-    if (!pace || !engine || (scale != "1" && scale != "2")) {
+    const auto maxFps = cmq::MaxFpsFromText(argv[6]);
+    if (!pace || !engine || (scale != "1" && scale != "2") || !maxFps) {
         return std::nullopt;
     }
-    return cmq::ExportOptions{*pace, *engine, scale == "2" ? 2 : 1};
+    return cmq::ExportOptions{*pace, {*engine, *maxFps}, scale == "2" ? 2 : 1};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto options = argc == 6 ? OptionsOf(argv) : std::nullopt;
+    const auto options = argc == 7 ? OptionsOf(argv) : std::nullopt;
     if (!options) {
-        std::cerr << "usage: chromamarquee-export FILE.cmq OUT editor|game ENGINE 1|2\n";
+        std::cerr << "usage: chromamarquee-export FILE.cmq OUT editor|game ENGINE 1|2 MAXFPS\n";
         return ExitUsage;
     }
     // It only draws into images: no display is needed, nor asked for.

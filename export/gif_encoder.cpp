@@ -22,7 +22,7 @@ constexpr int LongestGifDelay = 65535 * 10;
 
 Error GifError(int code) {
     const char* text = GifErrorString(code);
-    return {ExportErrorNumber::EncoderFailed,
+    return {ErrorNumber::ExportEncoderFailed,
             std::string("The GIF could not be made: ") + (text ? text : "unknown error") + "."};
 }
 
@@ -134,8 +134,13 @@ Status GifEncoder::Add(const IndexedFrame& frame, const IndexedFrame* previous, 
         // giflib masks the row it is given in place.
         const GifPixelType* now = frame.Row(y) + changed.X;
         const GifPixelType* before = previous ? previous->Row(y) + changed.X : nullptr;
+        // An unchanged pixel that goes on the run before it keeps its color: a longer run
+        // packs better than a change to transparent and back.
+        GifPixelType last = Transparent;
         for (int x = 0; x < changed.Width; ++x) {
-            row_[static_cast<size_t>(x)] = before && now[x] == before[x] ? Transparent : now[x];
+            const bool same = before && now[x] == before[x];
+            last = same && now[x] != last ? Transparent : now[x];
+            row_[static_cast<size_t>(x)] = last;
         }
         done = Check(EGifPutLine(gif_, row_.data(), changed.Width));
     }

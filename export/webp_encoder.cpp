@@ -21,7 +21,7 @@ constexpr size_t FlagsOffset = RiffHeader + 8;
 constexpr int LongestWebPDelay = (1 << 24) - 1; // 24 bits of milliseconds
 
 Error WebPError(std::string_view why) {
-    return {ExportErrorNumber::EncoderFailed,
+    return {ErrorNumber::ExportEncoderFailed,
             "The WebP could not be made: " + std::string(why.empty() ? "unknown error" : why) +
                 "."};
 }

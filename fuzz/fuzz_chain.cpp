@@ -130,6 +130,12 @@ void CheckChain(std::string_view saved, const std::string& baseName, size_t maxB
     if (!text.empty() && !text.ends_with(cmq::LineEnd)) {
         text += cmq::LineEnd;
     }
+    if (!chain.ok() && chain.error().Number == cmq::ErrorNumber::ChainNameNotRunnable) {
+        // Only a last part's name past exec's limit: the chain has no more parts than bytes.
+        const size_t mostDigits = std::to_string(text.size()).size();
+        FUZZ_CHECK(baseName.size() + 1 + mostDigits + 4 > cmq::ExecNameLimit);
+        return;
+    }
     if (!chain.ok()) {
         FUZZ_CHECK(chain.error().Number == cmq::ErrorNumber::ChainLineTooLong);
         FUZZ_CHECK(text.size() > maxBytes && SomeUnitTooLong(text, baseName, maxBytes));
@@ -137,6 +143,7 @@ void CheckChain(std::string_view saved, const std::string& baseName, size_t maxB
     }
     const auto& parts = chain.value();
     FUZZ_CHECK(!parts.empty());
+    FUZZ_CHECK(parts.back().FileName.size() <= cmq::ExecNameLimit);
     std::string joined;
     for (size_t k = 0; k < parts.size(); ++k) {
         const std::string suffix = k == 0 ? "" : "_" + std::to_string(k + 1);

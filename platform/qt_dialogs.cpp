@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace cmq {
 namespace {
 
@@ -144,10 +146,17 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
 
 QString QtInputBoxService::Ask(QWidget* parent, const QString& prompt, const QString& title,
                                const QString& defaultAnswer) {
-    bool accepted = false;
-    const QString answer = QInputDialog::getText(parent, title, ForLabel(prompt), QLineEdit::Normal,
-                                                 defaultAnswer, &accepted);
-    return accepted ? answer : QString();
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(ForLabel(prompt));
+    dialog.setTextValue(defaultAnswer);
+    // As a message box: never narrower than its title, which the frame would cut.
+    const QSize hint = dialog.sizeHint();
+    const int least = MessageBoxTitleWidth(dialog);
+    dialog.setMinimumWidth(least);
+    dialog.resize(std::max(least, hint.width()), hint.height());
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 std::optional<QString> QtFileDialogService::OpenFileName(QWidget* parent,

@@ -18,7 +18,7 @@ const std::string& FlagText(bool on) {
 } // namespace
 
 bool IsPathSetting(std::string_view valueName) {
-    return valueName == "OpenDir" || valueName == "SaveDir";
+    return valueName == "OpenDir" || valueName == "SaveDir" || valueName.starts_with("RecentFile");
 }
 
 std::string ReadSetting(const SettingsStore& store, const std::string& key,

@@ -8,7 +8,8 @@
 
 namespace cmq {
 
-// OpenDir and SaveDir: a folder's name may hold any character, a player's name cannot.
+// OpenDir, SaveDir and the RecentFile values: a path may hold any character, a player's name
+// cannot.
 bool IsPathSetting(std::string_view valueName);
 
 // The per-user store of named string values under one key. Texts are 8-bit (Windows-1252), as

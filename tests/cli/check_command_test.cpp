@@ -29,7 +29,7 @@ TEST_F(CliTest, CheckOfACleanAnimationIsWhatThePlayerLivesThroughAndExitsZero) {
     EXPECT_EQ(outcome.Err, "");
     EXPECT_EQ(outcome.Out, Notes(ShortRun, 1, "^1abc", false) +
                                "253/16383 bytes, 1 frame, 20 wait steps, 0.11 seconds at 90.9 "
-                               "frames per second\n");
+                               "frames per second (11 ms frames)\n");
 }
 
 TEST_F(CliTest, CheckPrintsEachFindingAtItsLineInUtf8AndExitsOne) {
@@ -46,7 +46,7 @@ TEST_F(CliTest, CheckPrintsEachFindingAtItsLineInUtf8AndExitsOne) {
                   "line 3: The game refuses a name holding ';': the player shows as "
                   "\"UnnamedPlayer\"\n"
                   "302/16383 bytes, 3 frames, 31 wait steps, 0.17 seconds at 90.9 frames per "
-                  "second\n");
+                  "second (11 ms frames)\n");
 }
 
 TEST_F(CliTest, CheckReadsAGameScriptByItsCfgEndingInAnyCase) {
@@ -59,7 +59,7 @@ TEST_F(CliTest, CheckReadsAGameScriptByItsCfgEndingInAnyCase) {
                                "line 2: The server drops the blanks at the start of the name\n"
                                "line 2: The server removes black color codes: \"^8\"\n"
                                "58/16383 bytes, 2 frames, 20 wait steps, 0.11 seconds at 90.9 "
-                               "frames per second\n");
+                               "frames per second (11 ms frames)\n");
 }
 
 TEST_F(CliTest, CheckForAnotherEngineFollowsItsRules) {
@@ -73,7 +73,7 @@ TEST_F(CliTest, CheckForAnotherEngineFollowsItsRules) {
                           "line 2: The name has no visible character: the player shows as "
                           "\"UnnamedPlayer\"\n"
                           "43/131071 bytes, 2 frames, 20 wait steps, 0.13 seconds at 76.9 frames "
-                          "per second\n");
+                          "per second (13 ms frames)\n");
     const Outcome retail = Run({"check", "--engine", "retail", script});
     EXPECT_EQ(retail.Out, Notes(ShortRun, 2, "^7 ", true) +
                               "line 1: The server drops the blanks at the start of the name\n"
@@ -81,7 +81,7 @@ TEST_F(CliTest, CheckForAnotherEngineFollowsItsRules) {
                               "line 1: The server removes black color codes: \"^8\"\n"
                               "line 2: The name shows as blanks only\n"
                               "43/16383 bytes, 2 frames, 20 wait steps, 0.11 seconds at 90.9 "
-                              "frames per second\n");
+                              "frames per second (11 ms frames)\n");
     const Outcome pro = Run({"check", "--engine", "rtcwpro", script});
     EXPECT_NE(pro.Out.find("line 1: The server drops the '^' at the end of the name\n"),
               std::string::npos);
@@ -115,7 +115,7 @@ TEST_F(CliTest, CheckFlagsAScriptTooLargeForTheRetailGame) {
             << file;
         EXPECT_TRUE(outcome.Out.ends_with("\n" + size +
                                           "/16383 bytes, 689 frames, 10335 wait steps, 56.84 "
-                                          "seconds at 90.9 frames per second\n"))
+                                          "seconds at 90.9 frames per second (11 ms frames)\n"))
             << file;
     }
 }
@@ -140,7 +140,9 @@ TEST_F(CliTest, CheckOfAMissingOrUnreadableFileExitsTwoWithFileNotFound) {
 }
 
 TEST_F(CliTest, CheckMisuseExitsTwoAndHelpShowsTheCommand) {
-    const std::string usage = "chromamarquee-cli check FILE [--engine retail|iortcw|rtcwpro]";
+    // The usage wraps at 80 columns under the first option.
+    const std::string usage = "chromamarquee-cli check FILE [--engine retail|iortcw|rtcwpro]\n"
+                              "                               [--maxfps N]";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"check"},
                                                  {"check", "a.cmq", "b.cmq"},
                                                  {"check", "-o", "x"},
@@ -154,7 +156,10 @@ TEST_F(CliTest, CheckMisuseExitsTwoAndHelpShowsTheCommand) {
               "usage: " + usage + "\n" + Run({"check", "-h"}).Out.substr(usage.size() + 8));
     EXPECT_NE(Run({"check", "--help"}).Out.find("\n  --engine GAME  The game whose rules"),
               std::string::npos);
-    EXPECT_NE(Run({"--help"}).Out.find("  " + usage + "\n"), std::string::npos);
+    EXPECT_NE(Run({"--help"})
+                  .Out.find("  chromamarquee-cli check FILE [--engine "
+                            "retail|iortcw|rtcwpro] [--maxfps N]\n"),
+              std::string::npos);
 }
 
 } // namespace
@@ -186,6 +191,75 @@ TEST_F(CliTest, GenerateStepperWritesTheRingAndTellsWhatItLeftOut) {
     EXPECT_EQ(badKey.Err, "chromamarquee-cli: The game has no key \"banana\". Give a key name such "
                           "as F9, KP_INS or MOUSE4, a single character such as k, or a key number "
                           "such as 0x8f.\n");
+}
+
+TEST_F(CliTest, CheckTellsWhatOthersSeeOfAPercentAndNamesNoCrash) {
+    const Outcome outcome = Run({"check", WriteFile("in.cfg", "set name \"100%\"\r\n")});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_NE(outcome.Out.find("line 1: Other players see '.' in place of each '%'"),
+              std::string::npos);
+    EXPECT_NE(outcome.Out.find("The name you keep is the last frame's, \"100.\""),
+              std::string::npos);
+    EXPECT_EQ(outcome.Out.find("crash"), std::string::npos);
+}
+
+TEST_F(CliTest, CheckOfA255ByteNameSaysUnnamedPlayerWhereTheGameEmptiesIt) {
+    const std::string path =
+        WriteFile("long.cfg", "set name \"^1" + std::string(253, 'a') + "\"\r\nwait 20\r\n");
+    const std::string emptied = "line 1: The game empties a name of 255 bytes or more (this one "
+                                "has 255): the player shows as \"UnnamedPlayer\"";
+    for (const char* engine : {"retail", "rtcwpro"}) {
+        EXPECT_NE(Run({"check", "--engine", engine, path}).Out.find(emptied), std::string::npos)
+            << engine;
+    }
+    EXPECT_EQ(Run({"check", "--engine", "iortcw", path}).Out.find(emptied), std::string::npos);
+}
+
+TEST_F(CliTest, CheckRunsA20000ByteScriptOnRtcwPro) {
+    std::string script;
+    while (script.size() < 20000) {
+        script += "set name \"^1abcdefghij\"\r\nwait 20\r\n";
+    }
+    const std::string path = WriteFile("big.cfg", script);
+    EXPECT_EQ(Run({"check", "--engine", "rtcwpro", path}).Out.find("does not run"),
+              std::string::npos);
+    EXPECT_NE(Run({"check", path}).Out.find("the retail game does not run a script over 16383"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, MaxFpsSetsTheFrameLengthAndRefusesWhatTheGameCannotHave) {
+    const std::string path = WriteFile("in.cmq", "#v050#\r\n^1abc\r\n20\r\n[none]\r\n");
+    const struct {
+        const char* MaxFps;
+        const char* Summary;
+    } taken[] = {
+        {"1", "20 wait steps, 10.00 seconds at 1.0 frames per second (1000 ms frames)\n"},
+        {"85", "20 wait steps, 0.11 seconds at 90.9 frames per second (11 ms frames)\n"},
+        {"125", "20 wait steps, 0.08 seconds at 125.0 frames per second (8 ms frames)\n"},
+        {"1000", "20 wait steps, 0.01 seconds at 1000.0 frames per second (1 ms frames)\n"},
+    };
+    for (const auto& c : taken) {
+        const Outcome outcome = Run({"check", "--maxfps", c.MaxFps, path});
+        EXPECT_EQ(outcome.ExitCode, 0) << c.MaxFps;
+        EXPECT_TRUE(outcome.Out.ends_with(c.Summary)) << outcome.Out;
+    }
+    for (const char* refused : {"0", "1001", "x"}) {
+        for (const std::string command : {"check", "play", "export"}) {
+            std::vector<std::string> args{command, "--maxfps", refused, path};
+            if (command == "export") {
+                args.insert(args.end(), {"-o", PathOf("out.gif")});
+            }
+            const Outcome outcome = Run(args);
+            EXPECT_EQ(outcome.ExitCode, 2) << command << " " << refused;
+            EXPECT_NE(outcome.Err.find("--maxfps takes a whole number from 1 to 1000: " +
+                                       std::string(refused)),
+                      std::string::npos)
+                << outcome.Err;
+        }
+    }
+    // Without it, each engine's own: iortcw's 76.
+    EXPECT_TRUE(Run({"check", "--engine", "iortcw", path})
+                    .Out.ends_with("76.9 frames per second (13 ms frames)\n"));
 }
 
 } // namespace

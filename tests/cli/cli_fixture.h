@@ -63,7 +63,11 @@ class CliTest : public ::testing::Test {
             .NoColor = noColor_,
             .Term = term_,
             .ColorTerm = colorTerm_,
-            .WaitFrame = [this] { outputAtEachWait_.push_back(out_.str()); },
+            .WaitFrame =
+                [this](long milliseconds) {
+                    outputAtEachWait_.push_back(out_.str());
+                    waits_.push_back(milliseconds);
+                },
             .ExportProgram = exportProgram_,
         };
         const int code = RunCommandLine(args, in, out_, err, environment);
@@ -78,6 +82,8 @@ class CliTest : public ::testing::Test {
     std::optional<std::string> exportProgram_;
     // What standard output held each time play waited for the next frame.
     std::vector<std::string> outputAtEachWait_;
+    // How long play waited each time.
+    std::vector<long> waits_;
 
   private:
     std::filesystem::path folder_;

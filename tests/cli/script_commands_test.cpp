@@ -90,7 +90,7 @@ TEST_F(CliTest, GenerateTellsTenNoticesOfAKindAndCountsTheRest) {
         firstTen += "chromamarquee-cli: line " + std::to_string(i) + ": no number _" +
                     (i % 2 ? "" : "x") + "_\n";
     }
-    const std::string cut = ": the name is cut to 1012 bytes to fit the game's command line\n";
+    const std::string cut = ": the name is cut to 254 bytes: the game empties a longer one\n";
     std::string cuts;
     for (int line = 26; line <= 35; ++line) {
         cuts += "chromamarquee-cli: line " + std::to_string(line) + cut;
@@ -99,8 +99,8 @@ TEST_F(CliTest, GenerateTellsTenNoticesOfAKindAndCountsTheRest) {
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(outcome.Err,
               firstTen + cuts +
-                  "chromamarquee-cli: 1 more line has its name cut to fit the game's command "
-                  "line\n"
+                  "chromamarquee-cli: 1 more line has its name cut to 254 bytes, as the game "
+                  "empties a longer one\n"
                   "chromamarquee-cli: 15 more lines have no number as their Time; they wait 15\n");
 
     const Outcome verbose = Run({"generate", "--verbose", path});
@@ -118,8 +118,8 @@ TEST_F(CliTest, GenerateCutsANameThatWouldRunCommandsOfItsOwn) {
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(cmq::testing::OtherThanNameAndWait(outcome.Out), std::vector<std::string>{});
     EXPECT_EQ(outcome.Err,
-              "chromamarquee-cli: line 1: the name is cut to 1012 bytes to fit the game's "
-              "command line\n");
+              "chromamarquee-cli: line 1: the name is cut to 254 bytes: the game empties a "
+              "longer one\n");
 }
 
 TEST_F(CliTest, ImportWritesTheNamesAndTimesAsAnAnimationFile) {

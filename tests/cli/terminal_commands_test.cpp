@@ -72,6 +72,32 @@ TEST_F(CliTest, PlayDrawsEachLineOnOneTerminalLineAfterEachWait) {
     EXPECT_EQ(outcome.Out, frames[0] + frames[1] + frames[2] + "\n");
     // Every frame waits its period first, whatever the line's Time.
     EXPECT_EQ(outputAtEachWait_, (std::vector<std::string>{"", frames[0], frames[0] + frames[1]}));
+    EXPECT_EQ(waits_, (std::vector<long>{100, 100, 100}));
+}
+
+TEST_F(CliTest, PlayAtTheGamesPaceWaitsEachLinesTimeAtThePlayersFrameRate) {
+    const std::string path =
+        WriteFile("in.cmq", "#v050#\r\na\r\n15\r\n\r\nb\r\n5\r\n\r\nc\r\n30\r\n\r\n");
+    const struct {
+        std::vector<std::string> Options;
+        std::vector<long> Waits; // before the second and the third line
+    } cases[] = {
+        // 8 ms frames: 15 steps are 60 ms.
+        {{"--maxfps", "125"}, {60, 20}},
+        // iortcw's own 13 ms frames: 97.5 ms, then 32.5 and the half carried.
+        {{"--engine", "iortcw"}, {97, 33}},
+        {{"--engine", "iortcw", "--maxfps", "1000"}, {7, 3}},
+    };
+    for (const auto& c : cases) {
+        waits_.clear();
+        std::vector<std::string> args{"play", "--pace", "game", path};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.ExitCode, 0);
+        EXPECT_EQ(outcome.Out, "a\nb\nc\n");
+        // The first line at once, as exec runs it.
+        EXPECT_EQ(waits_, c.Waits) << c.Options.back();
+    }
 }
 
 TEST_F(CliTest, PlayOfAnEmptyScriptSaysThereIsNothingToPlay) {

@@ -150,6 +150,44 @@ TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
+// Pieces small and large, a size patched in where the file already holds it and where it is
+// still in memory: the file is the bytes in order, and nothing is in place before Commit.
+TEST(StartFile, TakesPiecesAndPatchesUntilCommitPutsThemInPlace) {
+    TempDir dir;
+    const std::string path = dir.Write("a.webp", "old");
+    std::string expected = "HEAD" + std::string(100000, 'a');
+    auto started = StartFile(path);
+    ASSERT_TRUE(started.ok());
+    PendingFile& file = started.value();
+    ASSERT_TRUE(file.Append("head").ok());
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(file.Append(std::string(100, 'a')).ok());
+    }
+    const std::string big(200000, 'b');
+    ASSERT_TRUE(file.Append(big).ok());
+    ASSERT_TRUE(file.Append("tail").ok());
+    expected += big + "TAIL";
+    ASSERT_TRUE(file.Patch(0, "HEAD").ok());
+    ASSERT_TRUE(file.Patch(expected.size() - 4, "TAIL").ok());
+    EXPECT_EQ(TempDir::Read(path), "old");
+    ASSERT_TRUE(file.Commit().ok());
+    EXPECT_EQ(TempDir::Read(path), expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(StartFile, AReplacementNeverCommittedLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const std::string path = dir.Write("a.gif", "old");
+    {
+        auto started = StartFile(path);
+        ASSERT_TRUE(started.ok());
+        ASSERT_TRUE(started.value().Append(std::string(300000, 'x')).ok());
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+    }
+    EXPECT_EQ(TempDir::Read(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
 TEST(WriteFileAtomically, SavesUnderTheLongestNames) {
     TempDir dir;
     for (size_t length : {250, 255}) {

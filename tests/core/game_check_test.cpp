@@ -77,8 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"QuoteIsLeftOutByTheScript", "a\"b", "ab", 2, {K::LeftOut}},
         NameCase{"HighByteDeleted", "Ren\xE9", "Ren", 4, {K::Deleted}},
         NameCase{"HighBytesOnly", "\xE9\xE9", "UnnamedPlayer", 2, {K::Deleted, K::Unnamed}},
-        NameCase{"Percent", "100%", "100%", 4, {K::Percent}},
-        NameCase{"PercentBeyondTheLimitIsCutAway", A35 + "%", A35, 36, {K::Cut}}),
+        NameCase{"PercentShowsAsADot", "100%", "100.", 4, {K::Percent}},
+        NameCase{"PercentBeyondTheLimitIsCutAway", A35 + "%", A35, 36, {K::Cut}},
+        // The generator cuts a longer Text to 254 bytes, which the set command keeps.
+        NameCase{"Bytes254", std::string(254, 'a'), A35, 254, {K::Cut}},
+        NameCase{"Bytes255AreCutTo254", std::string(255, 'a'), A35, 254, {K::Cut}}),
     [](const auto& info) { return info.param.Label; });
 
 struct EngineCase {
@@ -144,16 +147,52 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"RetailKeepsACodeWhole", R, A34 + "^1b", A34, 37, {K::Cut}},
         EngineCase{"IoLeavesACaretDangling", Io, A34 + "^1b", A34 + "^", 37, {K::Cut}},
         EngineCase{"RetailCodeInTheLastTwoBytes", R, A33 + "^1b", A33 + "^1", 36, {K::Cut}},
-        EngineCase{"RetailPercent", R, "100%", "100%", 4, {K::Percent}},
-        EngineCase{"IoPercentIsSafe", Io, "100%", "100%", 4, {}},
-        EngineCase{"ProPercent", Pro, "100%", "100%", 4, {K::Percent}}),
+        // MSG_ReadString turns every '%' into '.' on each server.
+        EngineCase{"RetailPercent", R, "100%", "100.", 4, {K::Percent}},
+        EngineCase{"IoPercent", Io, "100%", "100.", 4, {K::Percent}},
+        EngineCase{"ProPercent", Pro, "%a%", ".a.", 3, {K::Percent}},
+        // Cvar_Set_f of retail and RtcwPro empties a name of 255 bytes or more.
+        EngineCase{"Retail254", R, "^1" + std::string(252, 'a'), "^1" + A33, 254, {K::Cut}},
+        EngineCase{"Retail255IsEmptied",
+                   R,
+                   "^1" + std::string(253, 'a'),
+                   "UnnamedPlayer",
+                   0,
+                   {K::Emptied}},
+        EngineCase{"Pro255IsEmptied", Pro, std::string(255, 'a'), "UnnamedPlayer", 0, {K::Emptied}},
+        EngineCase{"RetailEmptiedBeforeItIsRefused",
+                   R,
+                   std::string(300, ';'),
+                   "UnnamedPlayer",
+                   0,
+                   {K::Emptied}},
+        EngineCase{"Io255IsCut", Io, "^1" + std::string(253, 'a'), "^1" + A33, 255, {K::Cut}},
+        // Past 800 bytes a usual config's userinfo passes 1024 in iortcw; RtcwPro's is 4096.
+        EngineCase{"Io800FitsTheUserinfo", Io, std::string(800, 'a'), A35, 800, {K::Cut}},
+        EngineCase{
+            "Io801MayNotFit", Io, std::string(801, 'a'), A35, 801, {K::UserinfoFull, K::Cut}}),
     [](const auto& info) { return info.param.Label; });
 
-TEST(CheckSentName, PercentCrashesWhereTheEngineStillPrintsNamesAsAFormat) {
-    EXPECT_EQ(CheckSentName("5%", Engine::RtcwPro).Findings.at(0).Message,
-              "A '%' in the name can crash other players' games when this player voice-chats");
-    EXPECT_NE(CheckSentName("5%").Findings.at(0).Message.find("when they load a map"),
-              std::string::npos);
+TEST(CheckSentName, SaysWhatOthersSeeAndWhatTheGameEmpties) {
+    const NameVerdict percent = CheckSentName("5%", Engine::RtcwPro);
+    EXPECT_EQ(percent.Findings.at(0).Message,
+              "Other players see '.' in place of each '%': the server reads every name with its "
+              "'%' turned into '.'");
+    EXPECT_EQ(percent.Received, "5.");
+    const NameVerdict emptied = CheckSentName(std::string(255, 'a'));
+    EXPECT_EQ(emptied.Findings.at(0).Message,
+              "The game empties a name of 255 bytes or more (this one has 255): the player shows "
+              "as \"UnnamedPlayer\" and keeps an empty name");
+    EXPECT_EQ(emptied.Received, "");
+    EXPECT_EQ(CheckSentName(std::string(801, 'a'), Engine::IoRtcw).Findings.at(0).Message,
+              "A name of 801 bytes may not fit the userinfo: with the other user settings of a "
+              "usual config (about 224 bytes) it passes 1024 bytes, and the server then drops "
+              "the name and shows \"UnnamedPlayer\"");
+    // RtcwPro's userinfo holds 4096 bytes, but its set command empties a name long before.
+    for (const Engine engine : {Engine::Retail, Engine::RtcwPro}) {
+        EXPECT_EQ(KindsOf(CheckSentName(std::string(900, 'a'), engine).Findings),
+                  Kinds{K::Emptied});
+    }
 }
 
 TEST(CheckSentName, RefusesEachForbiddenCharacterWhole) {
@@ -177,9 +216,8 @@ TEST(CheckName, MessagesSayWhatTheGameDoes) {
     EXPECT_EQ(messageOf("R\xE9n\xE9\xFC"),
               "The game deletes every character above 127 (\"\xE9\xFC\")");
     EXPECT_EQ(messageOf("^8a^xb^8"), "The server removes black color codes: \"^8\", \"^x\"");
-    EXPECT_EQ(messageOf("50%"),
-              "A '%' in the name can crash other players' games when they load a map (the "
-              "loading screen prints names as a format) or when this player voice-chats");
+    EXPECT_EQ(messageOf("50%"), "Other players see '.' in place of each '%': the server reads "
+                                "every name with its '%' turned into '.'");
     EXPECT_EQ(NameSizeText(CheckName(A35 + "b").ByteCount), "36/35 bytes");
 }
 
@@ -201,12 +239,14 @@ TEST(CheckLine, WaitBelowTwoAsTheGeneratorWritesIt) {
                                         "other players"}));
 }
 
-TEST(CheckLine, CommandLinesOver1023BytesAreCut) {
-    // set name "..." has 11 bytes around the name.
-    EXPECT_EQ(KindsOf(CheckLine({std::string(1012, 'a'), "15", ""}, 1)), Kinds{K::Cut});
-    const auto name = CheckLine({std::string(1013, 'a'), "15", ""}, 1);
-    EXPECT_EQ(KindsOf(name), (Kinds{K::Cut, K::LongLine}));
-    EXPECT_EQ(name.at(1).Message, "The name is cut to 1012 bytes to fit the game's command line");
+TEST(CheckLine, NamesAreCutTo254BytesAndWaitsToTheCommandLine) {
+    // The set command empties a name of 255 bytes; the generator's white code counts too.
+    EXPECT_EQ(KindsOf(CheckLine({std::string(254, 'a'), "15", ""}, 1)), Kinds{K::Cut});
+    const auto name = CheckLine({std::string(255, 'a'), "15", ""}, 1);
+    EXPECT_EQ(KindsOf(name), (Kinds{K::Cut, K::CutToKeep}));
+    EXPECT_EQ(name.at(1).Message, "The name is cut to 254 bytes: the game empties a longer one");
+    EXPECT_EQ(CheckLine({" " + std::string(253, 'a'), "15", ""}, 1).at(1).Message,
+              "The name is cut to 252 bytes: the game empties a longer one");
     // A Time with blanks around it is written unchanged after "wait ".
     EXPECT_EQ(KindsOf(CheckLine({"abc", std::string(1016, ' ') + "15", ""}, 1)), Kinds{});
     const auto findings = CheckLine({"abc", std::string(1017, ' ') + "15", ""}, 1);
@@ -250,8 +290,10 @@ TEST(CheckScript, SizeAgainstTheGamesCommandBuffers) {
         {16383, Engine::Retail, true, true, ""},
         {16384, Engine::Retail, false, true,
          "The script has 16384 bytes: the retail game does not run a script over 16383 bytes"},
-        {16384, Engine::RtcwPro, false, true,
-         "The script has 16384 bytes: the retail game does not run a script over 16383 bytes"},
+        {16384, Engine::RtcwPro, false, true, ""},
+        {32767, Engine::RtcwPro, false, true, ""},
+        {32768, Engine::RtcwPro, false, true,
+         "The script has 32768 bytes: RtcwPro does not run a script over 32767 bytes"},
         {16384, Engine::IoRtcw, false, true, ""},
         {131071, Engine::IoRtcw, false, true, ""},
         {131072, Engine::IoRtcw, false, false,
@@ -414,9 +456,11 @@ TEST(CheckScript, DurationInWaitStepsAndWholeMillisecondFrames) {
 
     EXPECT_EQ(SummaryText(verdict),
               std::to_string(verdict.ScriptBytes) +
-                  "/16383 bytes, 6 frames, 253 wait steps, 1.39 seconds at 90.9 frames per second");
+                  "/16383 bytes, 6 frames, 253 wait steps, 1.39 seconds at 90.9 frames per second "
+                  "(11 ms frames)");
     EXPECT_EQ(SummaryText(CheckScript(ScriptOf({{"a", "2", ""}}), Engine::IoRtcw)),
-              "248/131071 bytes, 1 frame, 2 wait steps, 0.01 seconds at 76.9 frames per second");
+              "248/131071 bytes, 1 frame, 2 wait steps, 0.01 seconds at 76.9 frames per second "
+              "(13 ms frames)");
     const ScriptVerdict empty = CheckScript({});
     EXPECT_EQ(empty.ScriptBytes, 226u);
     EXPECT_EQ(empty.Frames, 0);
@@ -567,7 +611,7 @@ TEST(CheckGameScriptText, AGeneratedScriptGivesTheSameVerdictAtItsFileLines) {
 
 TEST(CheckGameScriptText, ReadsCommandsAsTheGameDoes) {
     const std::string text = "set name \"^8  x\"; wait; WAIT 0; wait 3\r\n"
-                             "  // set name \"a;b\"; wait 1\r\n"
+                             "  // set name \"a;b\"\r\n"
                              "set name \"" +
                              std::string(1100, 'a') + "\"\r\nwait 40";
     const ScriptVerdict verdict = CheckGameScriptText(text);
@@ -579,7 +623,7 @@ TEST(CheckGameScriptText, ReadsCommandsAsTheGameDoes) {
                                                      {1, K::BlackCode},
                                                      {1, K::ShortWait},
                                                      {1, K::ShortWait},
-                                                     {3, K::Cut},
+                                                     {3, K::Emptied},
                                                      {3, K::LongLine}}));
     EXPECT_EQ(verdict.Frames, 2);
     EXPECT_EQ(verdict.WaitSteps, 1 + 0 + 3 + 40);
@@ -620,8 +664,8 @@ TEST(CheckGameScriptText, CommandLengthIsMeasuredPerCommand) {
     EXPECT_EQ(verdict.Findings,
               (std::vector<GameFinding>{
                   {2, K::LongLine,
-                   "The game cuts a command after 1023 bytes and runs the rest as another "
-                   "command; this one has 1207"}}));
+                   "The game cuts a command after 1023 bytes, loses the byte after them and "
+                   "runs the rest as another command; this one has 1207"}}));
 }
 
 TEST(CheckGameScriptText, ChatIsHeldBackOnlyWhileNamesChangeWithin800Ms) {
@@ -634,6 +678,142 @@ TEST(CheckGameScriptText, ChatIsHeldBackOnlyWhileNamesChangeWithin800Ms) {
     EXPECT_EQ(notes("146"), (Kinds{K::Headline, K::Broadcast, K::KeptName, K::Intermission}));
     EXPECT_EQ(notes("145"),
               (Kinds{K::Headline, K::Broadcast, K::ChatDropped, K::KeptName, K::Intermission}));
+}
+
+TEST(CheckGameScriptText, ASemicolonAfterACommentSplitsExceptInIortcw) {
+    // Cbuf_Execute of iortcw holds the rest of the line after "//" as a comment.
+    const struct {
+        std::string Line;
+        Engine Checked;
+        long Steps;
+    } cases[] = {
+        {"set name \"one\" // note; wait 30", Engine::Retail, 30},
+        {"set name \"one\" // note; wait 30", Engine::RtcwPro, 30},
+        {"set name \"one\" // note; wait 30", Engine::IoRtcw, 0},
+        {"// note; wait 30", Engine::Retail, 30},
+        {"// note; wait 30", Engine::IoRtcw, 0},
+        // Inside quotes "//" is part of the name in every engine.
+        {"set name \"a//b\"; wait 30", Engine::IoRtcw, 30},
+        {"wait 30; set name one // wait 5", Engine::Retail, 30},
+    };
+    for (const auto& c : cases) {
+        const ScriptVerdict verdict = CheckGameScriptText(c.Line + "\r\n", c.Checked);
+        EXPECT_EQ(verdict.WaitSteps, c.Steps) << c.Line << " on " << ProfileOf(c.Checked).Key;
+    }
+    // The name ends where the comment starts.
+    const ScriptVerdict note = CheckGameScriptText("set name \"one\" // note\r\n");
+    EXPECT_EQ(note.Notes.at(2).Message, "The name you keep is the last frame's, \"one\": the game "
+                                        "also writes it to your config on every frame");
+    EXPECT_TRUE(CheckGameScriptText("set name \"a//b\"\r\n")
+                    .Notes.at(2)
+                    .Message.starts_with("The name you keep is the last frame's, \"a//b\""));
+}
+
+TEST(CheckScript, RenamesCountNamesThatReachTheServerChanged) {
+    // Two calls of Cbuf_Execute a frame, then the userinfo goes out: after a wait of 1 the next
+    // name runs in the same frame when the first ran in the frame's first call.
+    const struct {
+        std::string Label;
+        std::vector<ScriptLine> Lines;
+        int Renames;
+    } cases[] = {
+        {"EachChange", {{"a", "15", ""}, {"b", "15", ""}, {"c", "15", ""}}, 3},
+        {"TheSameNameIsNoRename", {{"a", "15", ""}, {"a", "15", ""}, {"b", "15", ""}}, 2},
+        {"CleanedAlike", {{"a", "15", ""}, {"^8a", "15", ""}, {"a    b", "2", ""}}, 2},
+        {"PercentAndDotAlike", {{"5%", "15", ""}, {"5.", "15", ""}}, 1},
+        // Line 1 runs in call 0 and line 2 in call 1, the same frame: only "b" is sent.
+        {"WaitOneInAFramesFirstCall", {{"a", "1", ""}, {"b", "15", ""}}, 1},
+        // Line 2 runs in call 15, a frame's second: line 3 runs in the next frame.
+        {"WaitOneInAFramesSecondCall", {{"a", "15", ""}, {"b", "1", ""}, {"c", "15", ""}}, 3},
+        // "a" is never sent, so "b" after "b" is still one change from the name before.
+        {"AnUnsentFrameIsNoName", {{"b", "16", ""}, {"a", "1", ""}, {"b", "15", ""}}, 1},
+        {"TheLastFrameIsAlwaysSent", {{"a", "15", ""}, {"b", "1", ""}}, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckScript(ScriptOf(c.Lines)).Renames, c.Renames) << c.Label;
+    }
+}
+
+TEST(CheckGameScriptText, RenamesFollowEachEnginesReading) {
+    // 18 set names: two repeat the name before; one sent in the same frame as the next; one
+    // emptied by retail and RtcwPro, which then look like the UnnamedPlayer before them.
+    std::string text;
+    const auto frame = [&text](const std::string& name, int wait) {
+        text += "set name \"" + name + "\"\r\nwait " + std::to_string(wait) + "\r\n";
+    };
+    for (int i = 0; i < 12; ++i) {
+        frame("^" + std::to_string(i % 8 + 1) + "name" + std::to_string(i), 16);
+    }
+    frame("^1same", 16);
+    frame("^1same", 16);
+    frame("ab;c", 16);                       // refused: UnnamedPlayer
+    frame("^2" + std::string(260, 'a'), 16); // emptied in retail: UnnamedPlayer again
+    frame("^3lost", 1);                      // call 16 * 16, a first call: never sent
+    frame("^3last", 16);
+    EXPECT_EQ(CheckGameScriptText(text).Frames, 18);
+    EXPECT_EQ(CheckGameScriptText(text).Renames, 15);
+    EXPECT_EQ(CheckGameScriptText(text, Engine::RtcwPro).Renames, 15);
+    EXPECT_EQ(CheckGameScriptText(text, Engine::IoRtcw).Renames, 16);
+    // A wait before the first name moves the calls: now "^3lost" runs in a second call.
+    EXPECT_EQ(CheckGameScriptText("wait 1\r\n" + text).Renames, 16);
+}
+
+TEST(CheckScript, TheFrameRateIsThePlayers) {
+    // 16 steps: 8 frames of 1000 / com_maxfps whole milliseconds.
+    const AnimationScript script = ScriptOf({{"a", "16", ""}, {"b", "16", ""}});
+    const struct {
+        int MaxFps;
+        int FrameMilliseconds;
+        const char* Unseen; // the first frame's finding, when it is shorter than a snapshot
+    } cases[] = {
+        {1, 1000, nullptr},
+        {85, 11, nullptr},
+        {125, 8, nullptr},
+        {1000, 1, "This frame lasts about 8 ms"},
+    };
+    for (const auto& c : cases) {
+        const ScriptVerdict verdict = CheckScript(script, {Engine::Retail, c.MaxFps});
+        EXPECT_EQ(verdict.MaxFps, c.MaxFps);
+        EXPECT_DOUBLE_EQ(verdict.Seconds, 32.0 * c.FrameMilliseconds / 2000) << c.MaxFps;
+        EXPECT_NE(
+            SummaryText(verdict).find("(" + std::to_string(c.FrameMilliseconds) + " ms frames)"),
+            std::string::npos)
+            << c.MaxFps;
+        const bool unseen = !verdict.Findings.empty() && verdict.Findings[0].Kind == K::Unseen;
+        EXPECT_EQ(unseen, c.Unseen != nullptr) << c.MaxFps;
+        if (unseen) {
+            EXPECT_TRUE(verdict.Findings[0].Message.starts_with(c.Unseen)) << c.MaxFps;
+        }
+    }
+    // An engine alone runs at its own rate: RtcwPro at the 85 of the config it ships.
+    EXPECT_EQ(CheckScript(script, Engine::RtcwPro).MaxFps, 85);
+    EXPECT_EQ(CheckScript(script, Engine::IoRtcw).MaxFps, 76);
+}
+
+TEST(MaxFpsFromText, TakesWholeNumbersFrom1To1000) {
+    for (const auto& [text, value] : std::vector<std::pair<std::string, int>>{
+             {"1", 1}, {"85", 85}, {"125", 125}, {"1000", 1000}, {"076", 76}}) {
+        EXPECT_EQ(MaxFpsFromText(text), value) << text;
+    }
+    for (const char* text : {"0", "1001", "x", "", "-5", "+5", " 85", "85.0", "99999"}) {
+        EXPECT_FALSE(MaxFpsFromText(text)) << text;
+    }
+    EXPECT_EQ(FrameMilliseconds(85), 11);
+    EXPECT_EQ(FrameMilliseconds(76), 13);
+}
+
+TEST(CheckScript, TheNameKeptIsTheOneTheServerRead) {
+    const auto kept = [](const std::string& text, Engine engine) {
+        return CheckScript(ScriptOf({{"a", "15", ""}, {text, "15", ""}}), engine)
+            .Notes.at(3)
+            .Message;
+    };
+    EXPECT_EQ(kept("100%", Engine::Retail),
+              "The name you keep is the last frame's, \"100.\": the game also writes it to your "
+              "config on every frame");
+    EXPECT_TRUE(kept("a;b", Engine::Retail)
+                    .starts_with("The name you keep is the last frame's, "
+                                 "\"a;b\""));
 }
 
 } // namespace

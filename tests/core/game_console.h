@@ -64,13 +64,15 @@ inline std::vector<std::string> OtherThanNameAndWait(std::string_view script) {
 
 namespace cmq::testing {
 
-// The words of a command as Cmd_TokenizeString finds them: blanks are bytes up to ' ', a
-// quoted word runs to the next quote, and "//" ends the command; "/* */" is skipped.
+// The words of a command as Cmd_TokenizeString finds them: blanks are bytes up to ' ' as a
+// signed char, so bytes of 0x80 and above too; a quoted word runs to the next quote, and "//"
+// ends the command; "/* */" is skipped.
 inline std::vector<std::string> ConsoleWords(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<signed char>(c) <= ' '; };
     std::vector<std::string> words;
     size_t i = 0;
     while (true) {
-        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') {
+        while (i < text.size() && blank(text[i])) {
             ++i;
         }
         if (i >= text.size() || text.substr(i).starts_with("//")) {
@@ -91,7 +93,7 @@ inline std::vector<std::string> ConsoleWords(std::string_view text) {
             }
             ++i;
         } else {
-            for (; i < text.size() && static_cast<unsigned char>(text[i]) > ' ' && text[i] != '"' &&
+            for (; i < text.size() && !blank(text[i]) && text[i] != '"' &&
                    !text.substr(i).starts_with("//") && !text.substr(i).starts_with("/*");
                  ++i) {
                 word += text[i];

@@ -128,43 +128,44 @@ TEST(GenerateGameScript, ALongNameRunsNoCommandOfItsOwn) {
         file.value(), [&notices](const std::string& notice) { notices.push_back(notice); });
     EXPECT_EQ(testing::OtherThanNameAndWait(script), std::vector<std::string>{});
     EXPECT_EQ(notices, std::vector<std::string>{
-                           "line 1: the name is cut to 1012 bytes to fit the game's command line"});
-    EXPECT_EQ(LinesOf(script).at(7), "set name \"" + text.substr(0, 1012) + "\"");
+                           "line 1: the name is cut to 254 bytes: the game empties a longer one"});
+    EXPECT_EQ(LinesOf(script).at(7), "set name \"" + text.substr(0, 254) + "\"");
 }
 
-TEST(NameLine, ANameIsCutToFitTheCommandLineButNeverInsideACode) {
-    const std::string a1012(1012, 'a');
-    const std::string a1011(1011, 'a');
+TEST(NameLine, ANameIsCutTo254BytesButNeverInsideACode) {
+    // Cvar_Set_f of the retail game empties a name of 255 bytes or more.
+    const std::string a254(254, 'a');
+    const std::string a253(253, 'a');
     struct Case {
         const char* what;
         std::string text;
         std::string kept; // between the quotes
     };
     const Case cases[] = {
-        {"fits exactly", a1012, a1012},
-        {"one byte too long", a1012 + "b", a1012},
-        {"left-out quotes do not count", "\"" + a1012 + "\"", a1012},
-        {"white code in front leaves room for 1010", " " + a1012, "^7 " + a1011.substr(2)},
-        {"a caret keeps the byte after it", a1011 + "^1b", a1011},
+        {"fits exactly", a254, a254},
+        {"one byte too long", a254 + "b", a254},
+        {"far too long for the command line", std::string(1100, 'a'), a254},
+        {"left-out quotes do not count", "\"" + a254 + "\"", a254},
+        {"white code in front leaves room for 252", " " + a254, "^7 " + a253.substr(2)},
+        {"a caret keeps the byte after it", a253 + "^1b", a253},
         {"a run of carets is not split", "a" + std::string(1100, '^'), "a"},
         {"only carets", std::string(1100, '^'), "^7 "},
     };
     for (const auto& c : cases) {
         const std::string line = NameLine(c.text);
         EXPECT_EQ(line, "set name \"" + c.kept + "\"") << c.what;
-        EXPECT_LE(line.size(), 1023u) << c.what;
+        EXPECT_LE(line.size(), std::string("set name \"\"").size() + 254) << c.what;
     }
 }
 
 TEST(GenerateGameScript, CutNoticesComeBeforeTheTimeNoticesOfTheirLine) {
-    const auto g = Generate({{"a", "5", ""},
-                             {std::string(1013, 'b'), "x", ""},
-                             {" " + std::string(1011, 'c'), "7", ""}});
-    EXPECT_EQ(
-        g.notices,
-        (std::vector<std::string>{
-            "line 2: the name is cut to 1012 bytes to fit the game's command line", "no number _x_",
-            "line 3: the name is cut to 1010 bytes to fit the game's command line"}));
+    const auto g = Generate(
+        {{"a", "5", ""}, {std::string(255, 'b'), "x", ""}, {" " + std::string(253, 'c'), "7", ""}});
+    EXPECT_EQ(g.notices, (std::vector<std::string>{
+                             "line 2: the name is cut to 254 bytes: the game empties a longer one",
+                             "no number _x_",
+                             "line 3: the name is cut to 252 bytes: the game empties a longer "
+                             "one"}));
 }
 
 TEST(GenerateGameScript, AWaitTooLongForTheCommandLineIsWrittenAsItsWholeValue) {
@@ -289,7 +290,7 @@ TEST(GameScriptSize, IsTheLengthOfTheGeneratedText) {
     EXPECT_EQ(GameScriptSize(AnimationScript{}), Banner.size());
 }
 
-// The generator's rules for a name that fits the command line, written out plainly.
+// The generator's rules for a name the set command keeps whole, written out plainly.
 std::string ExpectedLines(const ScriptLine& line) {
     std::string name;
     for (char c : line.Text) {
@@ -316,7 +317,7 @@ TEST(GenerateGameScript, FollowsTheRulesOnRandomLines) {
         const int count = static_cast<int>(random() % 400);
         for (int i = 0; i < count; ++i) {
             // Now and then a long name, so that the text outgrows its first buffer.
-            const size_t length = random() % 16 == 0 ? random() % 1000 : random() % 40;
+            const size_t length = random() % 16 == 0 ? random() % 252 : random() % 40;
             ScriptLine line{"", times[random() % times.size()], DefaultAction};
             for (size_t k = 0; k < length; ++k) {
                 line.Text += random() % 3 == 0 ? bytes[random() % bytes.size()] : 'q';

@@ -155,6 +155,24 @@ TEST(KeyStepper, TheKeyMustBeOneTheGameKnows) {
     EXPECT_TRUE(Built(ScriptOf({"a"}), "K").Text.ends_with("bind k \"vstr cmqn\"\r\n"));
 }
 
+TEST(KeyStepper, BytesAbove127AreRemovedAsThePlainScriptRemovesThem) {
+    // vstr runs the value again, and Cmd_TokenizeString would read 0xE9 as a blank there.
+    const KeyStepper stepper = Built(ScriptOf({"^1a\xE9"
+                                               "b",
+                                               "plain", "\xE9\xFC"}));
+    EXPECT_EQ(stepper.Notices,
+              (std::vector<std::string>{"line 1: the game reads characters above 127 as blanks "
+                                        "in a key-stepped frame: they are removed",
+                                        "line 3: the frame has nothing but blanks: it is left "
+                                        "out"}));
+    EXPECT_NE(stepper.Text.find("set name ^1ab;"), std::string::npos);
+    Console console;
+    console.Exec(stepper.Text);
+    console.Press("F9");
+    console.Press("F9");
+    EXPECT_EQ(console.NamesSet(), (std::vector<std::string>{"^1ab", "plain"}));
+}
+
 TEST(KeyStepper, AScriptWithoutAFrameToStepIsRefused) {
     for (const AnimationScript& script : {ScriptOf({}), ScriptOf({"a;b", "  "})}) {
         const auto stepper = BuildKeyStepper(script, "F9");

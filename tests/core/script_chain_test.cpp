@@ -107,21 +107,60 @@ TEST(SplitIntoChain, RefusesNamesTheConsoleCannotExec) {
     EXPECT_TRUE(IsChainBaseName("Quillon-Bounce_5"));
 }
 
-// exec takes at most 63 characters, and a part's name is the base name and "_NN.cfg".
-TEST(SplitIntoChain, RefusesABaseNameTooLongForExecBeforeSplitting) {
-    const std::string longest(56, 'a');
-    EXPECT_TRUE(IsChainBaseName(longest));
-    const auto chain = SplitIntoChain(SavedScript(20), longest, 400);
-    ASSERT_TRUE(chain.ok());
-    EXPECT_LE(("exec " + chain.value().back().FileName).size(), 5 + 63u);
-
-    const std::string tooLong = longest + "b";
+// exec takes at most 63 characters, and a part's name is the base name, "_N" and ".cfg": the
+// longest name of a chain is its last part's, one character longer from part 100 on.
+TEST(SplitIntoChain, TheLastPartsNameMustFitExec) {
+    const std::string base56(56, 'a');
+    const struct {
+        std::string Base;
+        size_t Frames;
+        size_t PartBytes;
+        size_t Parts;        // 0: refused
+        std::string Refusal; // how it says so
+    } cases[] = {
+        // 99 parts: "..._99.cfg" has 63 characters.
+        {base56, 787, 400, 99, ""},
+        {base56, 788, 400, 0,
+         "The game cannot exec \"" + base56 +
+             "_100.cfg\", the last of the 100 files of this "
+             "chain: exec takes at most 63 characters. Use a name of at most 55 characters for "
+             "this "
+             "chain."},
+        {base56.substr(1), 788, 400, 100, ""},
+        {base56 + "a", 60, 400, 8, ""},
+        {base56 + "a", 70, 400, 0,
+         "The game cannot exec \"" + base56 +
+             "a_10.cfg\", the last of the 10 files of this "
+             "chain: exec takes at most 63 characters. Use a name of at most 56 characters for "
+             "this "
+             "chain."},
+        {base56 + "a", 1, 15000, 1, ""},
+    };
+    for (const auto& c : cases) {
+        const auto chain =
+            SplitIntoChain(SavedScript(static_cast<int>(c.Frames)), c.Base, c.PartBytes);
+        if (c.Parts == 0) {
+            ASSERT_FALSE(chain.ok()) << c.Base.size() << " " << c.Frames;
+            EXPECT_EQ(chain.error().Number, ErrorNumber::ChainNameNotRunnable);
+            EXPECT_EQ(chain.error().Description, c.Refusal);
+            continue;
+        }
+        ASSERT_TRUE(chain.ok()) << c.Base.size() << " " << c.Frames;
+        EXPECT_EQ(chain.value().size(), c.Parts) << c.Base.size() << " " << c.Frames;
+        EXPECT_LE(chain.value().back().FileName.size(), 63u);
+    }
+    const std::string tooLong(58, 'a');
     EXPECT_FALSE(IsChainBaseName(tooLong));
     const auto refused = SplitIntoChain(SavedScript(1), tooLong);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().Number, ErrorNumber::ChainNameNotRunnable);
     EXPECT_EQ(refused.error().Description, "The game cannot exec a file named \"" + tooLong +
-                                               "\": use a name of at most 56 characters.");
+                                               "\": use a name of at most 57 characters.");
+}
+
+TEST(ChainPartLimitFor, LeavesEachGameTheRetailRoomForQueuedKeys) {
+    EXPECT_EQ(ChainPartLimitFor(RetailScriptLimit), ChainPartLimit);
+    EXPECT_EQ(ChainPartLimitFor(OpenSourceScriptLimit), 131071u - 1383u);
+    EXPECT_EQ(ChainPartLimitFor(RtcwProScriptLimit), 32767u - 1383u);
 }
 
 TEST(SplitIntoChain, KeepsTheBannerWholeInTheFirstPart) {

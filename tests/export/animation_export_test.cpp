@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace cmq {
@@ -169,28 +171,88 @@ TEST_F(ExportTest, TheNewFileHasTheUsersUsualMode) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST_F(ExportTest, ProgressHearsOfEveryFrameAndCanCancelLeavingTheOldFile) {
-    const std::string path = PathOf("old.webp");
-    std::ofstream(path) << "old";
-    std::vector<int> heard;
-    const Status cancelled = ExportAnimation(FiveLines, {}, path, [&](int done, int total) {
-        EXPECT_EQ(total, 5);
-        heard.push_back(done);
-        return done < 3;
-    });
-    EXPECT_TRUE(IsCancelled(cancelled));
-    EXPECT_EQ(heard, (std::vector<int>{1, 2, 3}));
-    std::ifstream file(path);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"old.webp"});
+TEST_F(ExportTest, ACancelAtTheFirstMiddleOrLastFrameLeavesTheOldFileAndNothingElse) {
+    for (const char* name : {"old.gif", "old.webp"}) {
+        const std::string path = PathOf(name);
+        std::ofstream(path) << "old";
+        for (int last : {1, 3, 5}) {
+            std::vector<int> heard;
+            const Status cancelled = ExportAnimation(FiveLines, {}, path, [&](int done, int total) {
+                EXPECT_EQ(total, 5);
+                heard.push_back(done);
+                return done < last;
+            });
+            EXPECT_TRUE(IsCancelled(cancelled)) << name << " " << last;
+            EXPECT_EQ(heard.size(), static_cast<size_t>(last)) << name;
+            std::ifstream file(path);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old") << name;
+            EXPECT_EQ(Entries(), std::vector<std::string>{name}) << last;
+        }
+        std::vector<int> heard;
+        ASSERT_TRUE(ExportAnimation(FiveLines, {}, path, [&](int done, int) {
+            heard.push_back(done);
+            return true;
+        }));
+        EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(Decode(path).Frames.size(), 5u);
+        fs::remove(path);
+    }
+}
 
-    heard.clear();
-    ASSERT_TRUE(ExportAnimation(FiveLines, {}, path, [&](int done, int) {
-        heard.push_back(done);
-        return true;
-    }));
-    EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(Decode(path).Frames.size(), 5u);
+// Frames reach the hidden replacement as they are made, not all at the end.
+TEST_F(ExportTest, TheFileGrowsBesideTheOldOneWhileTheFramesAreMade) {
+    AnimationScript script;
+    for (int i = 0; i < 1500; ++i) {
+        ASSERT_TRUE(script.AppendLine(
+            {"^" + std::to_string(i % 8 + 1) + "Quill" + std::to_string(i), "15", DefaultAction}));
+    }
+    for (const char* name : {"grows.gif", "grows.webp"}) {
+        std::ofstream(PathOf(name)) << "old";
+        uintmax_t atHalf = 0;
+        ASSERT_TRUE(ExportAnimation(script, {}, PathOf(name), [&](int done, int total) {
+            if (done == total / 2) {
+                for (const auto& entry : fs::directory_iterator(folder_)) {
+                    if (entry.path().filename().string().starts_with(".")) {
+                        atHalf = entry.file_size();
+                    }
+                }
+            }
+            return true;
+        }));
+        EXPECT_GT(atHalf, 0u) << name;
+        EXPECT_GT(fs::file_size(PathOf(name)), atHalf) << name;
+        EXPECT_EQ(Decode(PathOf(name)).Frames.size(), 1500u) << name;
+    }
+}
+
+TEST_F(ExportTest, AFullDiskFailsWithTheReasonAndLeavesTheOldFile) {
+    const std::string small = PathOf("small");
+    fs::create_directory(small);
+    if (geteuid() != 0 || mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    AnimationScript script;
+    for (int i = 0; i < 3000; ++i) {
+        EXPECT_TRUE(script.AppendLine(
+            {"^" + std::to_string(i % 8 + 1) + std::to_string(i * 7919), "15", DefaultAction}));
+    }
+    std::vector<std::string> problems;
+    for (const char* name : {"/a.gif", "/a.webp"}) {
+        const std::string path = small + name;
+        std::ofstream(path) << "old";
+        const Status exported =
+            ExportAnimation(script, {ExportPace::Editor, Engine::Retail, 2}, path);
+        std::ifstream file(path);
+        const std::string after(std::istreambuf_iterator<char>(file), {});
+        const auto files = std::distance(fs::directory_iterator(small), fs::directory_iterator());
+        problems.push_back(std::string(name) + ": " +
+                           (exported ? "written" : exported.error().Description) + ", " + after +
+                           ", " + std::to_string(files));
+        fs::remove(path);
+    }
+    umount(small.c_str());
+    EXPECT_EQ(problems, (std::vector<std::string>{"/a.gif: No space left on device, old, 1",
+                                                  "/a.webp: No space left on device, old, 1"}));
 }
 
 TEST_F(ExportTest, FailuresWriteNothingAndSayWhy) {
@@ -203,16 +265,16 @@ TEST_F(ExportTest, FailuresWriteNothingAndSayWhy) {
         int Number;
     };
     const std::vector<Case> cases = {
-        {FiveLines, {}, PathOf("a.png"), ExportErrorNumber::UnknownFormat},
-        {AnimationScript(), {}, PathOf("empty.gif"), ExportErrorNumber::NothingToExport},
+        {FiveLines, {}, PathOf("a.png"), NumberOf(ErrorNumber::ExportUnknownFormat)},
+        {AnimationScript(), {}, PathOf("empty.gif"), NumberOf(ErrorNumber::NothingToExport)},
         {FiveLines,
          {ExportPace::Editor, Engine::Retail, 3},
          PathOf("a.gif"),
-         ExportErrorNumber::BadScale},
+         NumberOf(ErrorNumber::ExportBadScale)},
         {wide,
          {ExportPace::Editor, Engine::Retail, 2},
          PathOf("wide.webp"),
-         ExportErrorNumber::TooWide},
+         NumberOf(ErrorNumber::ExportTooWide)},
         {FiveLines, {}, PathOf("missing/a.gif"), ENOENT},
         {FiveLines, {}, PathOf("plain/a.webp"), ENOTDIR},
     };

@@ -150,6 +150,21 @@ class QtDialogsTest : public QObject {
         QVERIFY2(width >= least, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(least)));
     }
 
+    void inputBoxIsWideEnoughForItsTitle() {
+        int width = 0;
+        int least = 0;
+        WhenShown<QInputDialog>([&](QInputDialog* dialog) {
+            width = dialog->width();
+            least = MessageBoxTitleWidth(*dialog);
+            dialog->reject();
+        });
+        QtInputBoxService service;
+        service.Ask(nullptr, "Copy the selected line how many times?", "Copy selected line x times",
+                    "5");
+        QVERIFY(least > 0);
+        QVERIFY2(width >= least, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(least)));
+    }
+
     void inputBoxAnswersTheTextOrNothingOnCancel_data() {
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("expected");

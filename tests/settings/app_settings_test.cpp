@@ -1,11 +1,14 @@
 #include "app_settings.h"
+#include "recent_files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace cmq {
 namespace {
@@ -164,6 +167,45 @@ TEST(SaveSettings, StopsAtTheFirstFailedWriteAndGivesItsReason) {
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().Description, "locked");
     EXPECT_EQ(store.writes, 1);
+}
+
+TEST(RecentFiles, NewestFirstOnceAndAtMostEight) {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 10; ++i) {
+        paths = WithRecentFile(std::move(paths), "/f" + std::to_string(i) + ".cmq");
+    }
+    ASSERT_EQ(paths.size(), RecentFileCount);
+    EXPECT_EQ(paths.front(), "/f10.cmq");
+    EXPECT_EQ(paths.back(), "/f3.cmq");
+    // Used again, a file moves to the top rather than showing twice.
+    paths = WithRecentFile(std::move(paths), "/f5.cmq");
+    ASSERT_EQ(paths.size(), RecentFileCount);
+    EXPECT_EQ(paths[0], "/f5.cmq");
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/f5.cmq"), 1);
+    paths = WithoutRecentFile(std::move(paths), "/f9.cmq");
+    EXPECT_EQ(paths, (std::vector<std::string>{"/f5.cmq", "/f10.cmq", "/f8.cmq", "/f7.cmq",
+                                               "/f6.cmq", "/f4.cmq", "/f3.cmq"}));
+}
+
+TEST(RecentFiles, RoundTripThroughTheStoreAndAShorterListLeavesNoOldNames) {
+    MemoryStore store;
+    const std::vector<std::string> long_{"/a", "/b", "/c", "/d"};
+    ASSERT_TRUE(SaveRecentFiles(store, long_));
+    EXPECT_EQ(LoadRecentFiles(store), long_);
+    ASSERT_TRUE(SaveRecentFiles(store, {"/\xC3\xA9t\xC3\xA9.cmq"}));
+    EXPECT_EQ(LoadRecentFiles(store), (std::vector<std::string>{"/\xC3\xA9t\xC3\xA9.cmq"}));
+    EXPECT_TRUE(IsPathSetting("RecentFile1"));
+    EXPECT_TRUE(IsPathSetting("RecentFile8"));
+}
+
+TEST(RecentFiles, AStoreWithGapsOrRepeatsReadsAsAListOfDistinctNames) {
+    MemoryStore store;
+    store.Put("RecentFile1", "/a");
+    store.Put("RecentFile2", "/a");
+    store.Put("RecentFile3", "/b");
+    store.Put("RecentFile5", "/after-a-gap");
+    store.Put("RecentFile4", "", false);
+    EXPECT_EQ(LoadRecentFiles(store), (std::vector<std::string>{"/a", "/b"}));
 }
 
 } // namespace

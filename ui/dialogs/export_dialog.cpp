@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSpinBox>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -164,6 +165,7 @@ ExportDialog::ExportDialog(AnimationScript script, Services& services, const Exp
     setWindowTitle(QString::fromLatin1(ExportTitle));
     BuildControls();
     connect(cmbPace_, &QComboBox::currentIndexChanged, this, &ExportDialog::ShowPaceChoice);
+    connect(cmbEngine_, &QComboBox::currentIndexChanged, this, &ExportDialog::FollowEngine);
     connect(cmdOK_, &QPushButton::clicked, this, &ExportDialog::ExportToChosenFile);
     connect(cmdCancel_, &QPushButton::clicked, this, &ExportDialog::reject);
     ShowPaceChoice();
@@ -183,8 +185,15 @@ void ExportDialog::BuildControls() {
     for (Engine engine : AllEngines()) {
         cmbEngine_->addItem(QString::fromLatin1(ProfileOf(engine).Title), int(engine));
     }
-    cmbEngine_->setCurrentIndex(cmbEngine_->findData(int(setup_.GameEngine)));
+    cmbEngine_->setCurrentIndex(cmbEngine_->findData(int(setup_.Game.Id)));
     cmbEngine_->setToolTip(QStringLiteral("The game whose frame rate the Times follow"));
+    txtMaxFps_ = Named(new QSpinBox(this), "txtMaxFps");
+    txtMaxFps_->setRange(LeastMaxFps, MostMaxFps);
+    txtMaxFps_->setValue(setup_.Game.MaxFps);
+    chosenEngine_ = setup_.Game.Id;
+    txtMaxFps_->setToolTip(
+        QStringLiteral("The player's com_maxfps: a game frame lasts 1000 / com_maxfps whole "
+                       "milliseconds"));
     cmbScale_ = Named(new QComboBox(this), "cmbScale");
     cmbScale_->addItem(QStringLiteral("1×"), 1);
     cmbScale_->addItem(QStringLiteral("2×"), 2);
@@ -204,6 +213,7 @@ void ExportDialog::BuildControls() {
     AddRow(grid, "lblFormat", QStringLiteral("&Format"), cmbFormat_);
     AddRow(grid, "lblPace", QStringLiteral("&Timing"), cmbPace_);
     lblEngine_ = AddRow(grid, "lblEngine", QStringLiteral("&Game"), cmbEngine_);
+    lblMaxFps_ = AddRow(grid, "lblMaxFps", QStringLiteral("com_&maxfps"), txtMaxFps_);
     AddRow(grid, "lblScale", QStringLiteral("&Scale"), cmbScale_);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
@@ -217,11 +227,20 @@ void ExportDialog::BuildControls() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// The frame rate follows the engine's own until the user sets another.
+void ExportDialog::FollowEngine() {
+    const Engine engine = ChosenData<Engine>(cmbEngine_);
+    txtMaxFps_->setValue(GameSetup(chosenEngine_, txtMaxFps_->value()).WithEngine(engine).MaxFps);
+    chosenEngine_ = engine;
+}
+
 // The game only matters at its own pace.
 void ExportDialog::ShowPaceChoice() {
     const bool gamePace = ChosenData<ExportPace>(cmbPace_) == ExportPace::Game;
     cmbEngine_->setEnabled(gamePace);
     lblEngine_->setEnabled(gamePace);
+    txtMaxFps_->setEnabled(gamePace);
+    lblMaxFps_->setEnabled(gamePace);
 }
 
 ExportFormat ExportDialog::Format() const {
@@ -229,7 +248,8 @@ ExportFormat ExportDialog::Format() const {
 }
 
 ExportOptions ExportDialog::Options() const {
-    return {ChosenData<ExportPace>(cmbPace_), ChosenData<Engine>(cmbEngine_),
+    return {ChosenData<ExportPace>(cmbPace_),
+            {ChosenData<Engine>(cmbEngine_), txtMaxFps_->value()},
             cmbScale_->currentData().toInt()};
 }
 
@@ -279,8 +299,7 @@ void ExportDialog::ExportToChosenFile() {
 
 Status ExportDialog::WriteFile(const std::string& path) {
     QEventLoop loop;
-    ExportJob job([this](int done, int total) { ShowProgress(done, total); },
-                  [&loop] { loop.quit(); });
+    ExportJob job([this](int done, int) { ShowProgress(done); }, [&loop] { loop.quit(); });
     job_ = &job;
     SetRunning(true);
     job.Start(script_, Options(), path);
@@ -294,12 +313,8 @@ Status ExportDialog::WriteFile(const std::string& path) {
     return cancelled_ ? Status{} : outcome;
 }
 
-void ExportDialog::ShowProgress(int done, int total) {
-    if (done == total) {
-        // The file is put together and written now, past stopping.
-        prgExport_->setFormat(QStringLiteral("Writing the file..."));
-        cmdCancel_->setEnabled(false);
-    }
+// The file is written as the frames are made: a cancel at the last one still leaves the old.
+void ExportDialog::ShowProgress(int done) {
     prgExport_->setValue(done);
 }
 
@@ -309,6 +324,7 @@ void ExportDialog::SetRunning(bool running) {
         choice->setEnabled(!running);
     }
     cmbEngine_->setEnabled(!running && Options().Pace == ExportPace::Game);
+    txtMaxFps_->setEnabled(!running && Options().Pace == ExportPace::Game);
     prgExport_->setRange(0, script_.LineCount());
     prgExport_->setValue(0);
     prgExport_->setFormat(QStringLiteral("Frame %v of %m"));

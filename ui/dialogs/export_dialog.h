@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 
 namespace cmq {
 
@@ -24,7 +25,7 @@ inline constexpr const char* ExportTitle = "Export Animation";
 
 // What the dialog offers at first.
 struct ExportSetup {
-    Engine GameEngine = Engine::Retail;
+    GameSetup Game;        // the engine and the player's com_maxfps
     QString InitialFolder; // where the save dialog starts; empty: where it starts by itself
     QString BaseName;      // the file offered, without an extension; empty: none
 };
@@ -55,10 +56,11 @@ class ExportDialog : public QDialog {
   private:
     void BuildControls();
     void ShowPaceChoice();
+    void FollowEngine();
     void ExportToChosenFile();
     // The export's own result; a cancel is no failure for the save flow to tell.
     Status WriteFile(const std::string& path);
-    void ShowProgress(int done, int total);
+    void ShowProgress(int done);
     void SetRunning(bool running);
 
     AnimationScript script_;
@@ -67,7 +69,10 @@ class ExportDialog : public QDialog {
     QComboBox* cmbFormat_ = nullptr;
     QComboBox* cmbPace_ = nullptr;
     QComboBox* cmbEngine_ = nullptr;
+    QSpinBox* txtMaxFps_ = nullptr;
+    Engine chosenEngine_ = Engine::Retail; // before the latest choice
     QLabel* lblEngine_ = nullptr;
+    QLabel* lblMaxFps_ = nullptr;
     QComboBox* cmbScale_ = nullptr;
     QProgressBar* prgExport_ = nullptr;
     QPushButton* cmdOK_ = nullptr;

@@ -21,8 +21,6 @@
 namespace cmq {
 namespace {
 
-constexpr int PanelHeight = 495;
-
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -161,13 +159,14 @@ void SimpleEdit::resizeEvent(QResizeEvent* event) {
     const int width = event->size().width();
     const int panelHeight = PanelPixels();
     picColors_->setGeometry(0, 0, width, panelHeight);
-    txtPreview_->setGeometry(0, panelHeight - TwipsToPixelsY(PanelHeight - 480, this), width,
-                             event->size().height() - panelHeight);
+    txtPreview_->setGeometry(0,
+                             panelHeight - TwipsToPixelsY(PalettePanel::DesignHeight - 480, this),
+                             width, event->size().height() - panelHeight);
 }
 
 // The design's height, or the buttons' with their margins where a larger font needs more.
 int SimpleEdit::PanelPixels() const {
-    return std::max(TwipsToPixelsY(PanelHeight, this),
+    return std::max(TwipsToPixelsY(PalettePanel::DesignHeight, this),
                     picColors_->childrenRect().bottom() + 1 + TwipsToPixelsY(50, this));
 }
 

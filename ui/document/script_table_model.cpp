@@ -26,12 +26,20 @@ const std::string& Field(const ScriptLine& line, int column) {
 
 } // namespace
 
-QString FindingsToolTip(const std::vector<GameFinding>& findings) {
+namespace {
+
+QString FindingsText(const std::vector<GameFinding>& findings) {
     QStringList messages;
     for (const GameFinding& finding : findings) {
         messages.append(ToDisplayText(finding.Message));
     }
-    const QString text = messages.join(u'\n');
+    return messages.join(u'\n');
+}
+
+} // namespace
+
+QString FindingsToolTip(const std::vector<GameFinding>& findings) {
+    const QString text = FindingsText(findings);
     // A name such as "<b>..." in a message would otherwise make the tip read it as markup.
     if (Qt::mightBeRichText(text)) {
         return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
@@ -157,6 +165,7 @@ QVariant ScriptTableModel::data(const QModelIndex& index, int role) const {
         return ToDisplayText(Field(Script().LineAt(index.row() + 1), index.column()));
     case Qt::DecorationRole:
     case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
         return index.column() == TextColumn ? FindingMark(index.row() + 1, role) : QVariant();
     default:
         return {};
@@ -172,6 +181,10 @@ QVariant ScriptTableModel::FindingMark(int p, int role) const {
     if (role == Qt::ToolTipRole) {
         return FindingsToolTip(findings);
     }
+    // A screen reader says what the mark shows.
+    if (role == Qt::AccessibleDescriptionRole) {
+        return FindingsText(findings);
+    }
     if (warningMark_.isNull()) {
         warningMark_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     }
@@ -180,6 +193,9 @@ QVariant ScriptTableModel::FindingMark(int p, int role) const {
 
 QVariant ScriptTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     static const char* const Captions[ColumnCount] = {"Text", "Time", "Action"};
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+        return section >= 0 && section < LineCount() ? QVariant(section + 1) : QVariant();
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount) {
         return {};
@@ -205,7 +221,8 @@ bool ScriptTableModel::setData(const QModelIndex& index, const QVariant& value, 
 // The Text cell's mark depends on the Time too: a change of either repaints it.
 void ScriptTableModel::LineChanged(int p, Column column) {
     emit dataChanged(index(p - 1, TextColumn), index(p - 1, column),
-                     {Qt::DisplayRole, Qt::EditRole, Qt::DecorationRole, Qt::ToolTipRole});
+                     {Qt::DisplayRole, Qt::EditRole, Qt::DecorationRole, Qt::ToolTipRole,
+                      Qt::AccessibleDescriptionRole});
 }
 
 } // namespace cmq

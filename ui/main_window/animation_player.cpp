@@ -29,7 +29,7 @@ bool AnimationPlayer::Toggle() {
         totalHalves_ += HalvesOf(script.LineAt(p));
     }
     SetPlaying(true);
-    if (gameEngine_) {
+    if (game_) {
         Tick();
     }
     return true;
@@ -38,10 +38,10 @@ bool AnimationPlayer::Toggle() {
 // As long as the game waits after the line: its wait as the generator writes it, each wait
 // step half a game frame.
 long AnimationPlayer::HalvesOf(const ScriptLine& line) const {
-    if (!gameEngine_) {
+    if (!game_) {
         return 2L * PlayerIntervalMilliseconds;
     }
-    return StepsOfWait(WaitValue(line.Time, nullptr)) * ProfileOf(*gameEngine_).FrameMilliseconds;
+    return WaitHalfMilliseconds(line.Time, game_->FrameMilliseconds());
 }
 
 void AnimationPlayer::Tick() {
@@ -55,7 +55,7 @@ void AnimationPlayer::Tick() {
     shownHalves_ += HalvesOf(line);
     hooks_.ShowFrame(line.Text);
     ++frameIndex_;
-    if (gameEngine_) {
+    if (game_) {
         timer_->Start(static_cast<int>(shownHalves_ / 2 - elapsedHalves_ / 2));
     }
 }

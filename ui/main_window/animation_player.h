@@ -27,8 +27,8 @@ class AnimationPlayer {
 
     bool IsPlaying() const { return playing_; }
     int FrameIndex() const { return frameIndex_; }
-    // The game's pace at this engine's frame rate from the next start; nothing: the editor's.
-    void SetGamePace(std::optional<Engine> engine) { gameEngine_ = engine; }
+    // The game's pace at this game's frame rate from the next start; nothing: the editor's.
+    void SetGamePace(std::optional<GameSetup> game) { game_ = game; }
     // Starts from the first line, or stops a running player; false when there is nothing to
     // play, and nothing starts.
     bool Toggle();
@@ -45,7 +45,7 @@ class AnimationPlayer {
     std::unique_ptr<Timer> timer_;
     const ScriptDocument& document_;
     Hooks hooks_;
-    std::optional<Engine> gameEngine_;
+    std::optional<GameSetup> game_;
     bool playing_ = false;
     int frameIndex_ = 1;
     // In half milliseconds: a wait step lasts half a game frame, and the timer's whole

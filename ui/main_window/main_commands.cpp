@@ -10,6 +10,7 @@
 #include "line_commands.h"
 #include "main_window.h"
 #include "options_dialog.h"
+#include "script_list_view.h"
 #include "script_window.h"
 #include "simple_edit.h"
 #include "wizard.h"
@@ -34,66 +35,11 @@ template <CopyMode Mode> void Copy(const CommandContext& context) {
 
 constexpr int ExportStatusMilliseconds = 8000;
 
-// The undo step a command's changes make, as the Undo entry names it.
-QString StepName(MainCommand command) {
-    using enum MainCommand;
-    switch (command) {
-    case NewAnimation:
-        return MainWindow::tr("New");
-    case OpenAnimation:
-        return MainWindow::tr("Open");
-    case ImportGameScript:
-        return MainWindow::tr("Import");
-    case CutSelectedLine:
-        return MainWindow::tr("Cut");
-    case PasteAsLine:
-        return MainWindow::tr("Paste");
-    case SimpleEdit:
-        return MainWindow::tr("Simple Edit");
-    case AddAfter:
-    case AddBefore:
-        return MainWindow::tr("Add Line");
-    case CopySelected:
-        return MainWindow::tr("Copy Line");
-    case CopySelectedTimes:
-        return MainWindow::tr("Copy Line x Times");
-    case CopyAll:
-        return MainWindow::tr("Copy All Lines");
-    case CopyAllReverse:
-        return MainWindow::tr("Copy All Lines Reversed");
-    case RemoveSelectedLine:
-        return MainWindow::tr("Remove Line");
-    case EditSelectedLine:
-        return MainWindow::tr("Edit Line");
-    case Wizard:
-        return MainWindow::tr("Wizard");
-    case RestoreUnsavedScript:
-        return MainWindow::tr("Restore Unsaved Script");
-    // These change no line.
-    case NoCommand:
-    case SaveAnimation:
-    case SaveAnimationAs:
-    case ExportAnimatedImage:
-    case Exit:
-    case CopySelectedText:
-    case ShowColors:
-    case GameSpeed:
-    case ColorEditor:
-    case Options:
-    case Help:
-    case About:
-    case TogglePlayer:
-    case Generate:
-        break;
-    }
-    return {};
-}
-
 } // namespace
 
 void MainWindow::RunCommand(MainCommand command) {
     // Whatever the command changes is one undo step, named after it.
-    ScriptDocument::Step step(document_, StepName(command));
+    ScriptDocument::Step step(document_, StepNameOf(command));
     using enum MainCommand;
     switch (command) {
     case NoCommand:
@@ -101,7 +47,9 @@ void MainWindow::RunCommand(MainCommand command) {
     case NewAnimation:
         return RunAndRefresh(cmq::NewAnimation);
     case OpenAnimation:
-        return RunAndRefresh(cmq::OpenAnimation);
+        RunAndRefresh(cmq::OpenAnimation);
+        // Whatever was opened, the keys go on working on its lines.
+        return lvwMain_->setFocus();
     case ImportGameScript:
         return OpenImport();
     case SaveAnimation:
@@ -160,9 +108,10 @@ void MainWindow::RunCommand(MainCommand command) {
 }
 
 void MainWindow::OpenFile(const QString& path) {
-    ScriptDocument::Step step(document_, StepName(MainCommand::OpenAnimation));
+    ScriptDocument::Step step(document_, StepNameOf(MainCommand::OpenAnimation));
     OpenAnimationFile(Context(), path);
     SetPreview();
+    lvwMain_->setFocus();
 }
 
 std::function<void(AnimationScript)> MainWindow::ReplacingAs(const QString& stepName) {
@@ -170,7 +119,8 @@ std::function<void(AnimationScript)> MainWindow::ReplacingAs(const QString& step
 }
 
 void MainWindow::OpenImport() {
-    ImportGameScript(this, services_, fileDialog_, ReplacingAs(tr("Import")));
+    ImportGameScript(this, services_, fileDialog_,
+                     ReplacingAs(StepNameOf(MainCommand::ImportGameScript)));
 }
 
 void MainWindow::OpenScriptWindow() {
@@ -185,7 +135,7 @@ void MainWindow::OpenExport() {
         return ShowMessage(Context(), QString::fromLatin1(NothingToExportText),
                            QString::fromLatin1(ExportTitle), MessageIcon::Warning);
     }
-    ExportSetup setup{ScriptCheckEngine(), ToDisplayText(settings_.SaveDir), {}};
+    ExportSetup setup{ScriptCheckGame(), ToDisplayText(settings_.SaveDir), {}};
     if (const QString path = document_.FilePath(); !path.isEmpty()) {
         const QFileInfo file(path);
         setup.BaseName = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
@@ -198,7 +148,8 @@ void MainWindow::OpenExport() {
 }
 
 void MainWindow::OpenWizard() {
-    wizard_.Show(this, settings_, services_, ReplacingAs(tr("Wizard")));
+    wizard_.Show(this, settings_, services_, ReplacingAs(StepNameOf(MainCommand::Wizard)),
+                 ScriptCheckEngine());
 }
 
 void MainWindow::OpenOptions() {
@@ -212,7 +163,7 @@ void MainWindow::OpenOptions() {
 }
 
 void MainWindow::OpenSimpleEdit() {
-    SimpleEdit dialog(services_, ReplacingAs(tr("Simple Edit")), this);
+    SimpleEdit dialog(services_, ReplacingAs(StepNameOf(MainCommand::SimpleEdit)), this);
     RunModal(dialog);
 }
 

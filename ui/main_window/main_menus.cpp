@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string_view>
 
 namespace cmq {
@@ -19,29 +20,45 @@ using enum MainCommand;
 using enum EntryKind;
 
 constexpr MenuEntry FileEntries[] = {
-    {"mnuFileNew", "&New", "Ctrl+N", NewAnimation},
-    {"mnuFileOpen", "&Open", "Ctrl+O", OpenAnimation},
-    {"mnuFileImport", "&Import", "", ImportGameScript},
+    {"mnuFileNew", "&New", "Ctrl+N", NewAnimation, Command, "New"},
+    {"mnuFileOpen", "&Open", "Ctrl+O", OpenAnimation, Command, "Open"},
+    {"mnuFileRecent", "Open Re&cent", "", NoCommand, Submenu},
+    {"mnuFileImport", "&Import", "", ImportGameScript, Command, "Import"},
     {"mnuFileLine", "", "", NoCommand, Separator},
     {"mnuFileSave", "&Save", "Ctrl+S", SaveAnimation},
     {"mnuFileSaveAs", "Save &As", "Ctrl+Shift+S", SaveAnimationAs},
-    {"mnuFileRestore", "&Restore Unsaved Script", "", RestoreUnsavedScript},
+    {"mnuFileRestore", "&Restore Unsaved Script", "", RestoreUnsavedScript, Command,
+     "Restore Unsaved Script"},
     {"mnuFileExport", "&Export Animation...", "", ExportAnimatedImage},
     {"mnuFileLine2", "", "", NoCommand, Separator},
     {"mnuFileExit", "E&xit", "Ctrl+Q", Exit},
 };
 
 constexpr MenuEntry EditEntries[] = {
-    {"mnuEditCut", "Cu&t", "Ctrl+X", CutSelectedLine},
+    {"mnuEditCut", "Cu&t", "Ctrl+X", CutSelectedLine, Command, "Cut"},
     {"mnuEditCopy", "&Copy", "Ctrl+C", CopySelectedText},
-    {"mnuEditPaste", "&Paste", "Ctrl+V", PasteAsLine},
+    {"mnuEditPaste", "&Paste", "Ctrl+V", PasteAsLine, Command, "Paste"},
     {"mnuEditLine", "", "", NoCommand, Separator},
     {"mnuEditShowColors", "&Show colors", "", ShowColors, Checkable},
     {"mnuEditGameSpeed", "Play at &game speed", "", GameSpeed, Checkable},
     {"mnuHelpColor", "Color &name editor", "", ColorEditor},
-    {"mnuEditSimple", "Simple &Edit", "", SimpleEdit},
+    {"mnuEditSimple", "Simple &Edit", "", SimpleEdit, Command, "Simple Edit"},
     {"mnuEditLine3", "", "", NoCommand, Separator},
     {"mnuEditOptions", "&Options", "", Options},
+};
+
+// The line commands of the toolbar, with the keys of a list editor.
+constexpr MenuEntry LineEntries[] = {
+    {"mnuLineAddBefore", "Add &before selection", "Shift+Ins", AddBefore},
+    {"mnuLineAddAfter", "Add &after selection", "Ins", AddAfter},
+    {"mnuLineLine1", "", "", NoCommand, Separator},
+    {"mnuLineCopy", "&Copy selected line", "Ctrl+D", CopySelected},
+    {"mnuLineCopyTimes", "Copy selected line &x times", "", CopySelectedTimes},
+    {"mnuLineCopyAll", "Copy a&ll lines", "", CopyAll},
+    {"mnuLineCopyAllReverse", "Copy all lines (&reverse)", "", CopyAllReverse},
+    {"mnuLineLine2", "", "", NoCommand, Separator},
+    {"mnuLineEdit", "&Edit line", "F2", EditSelectedLine},
+    {"mnuLineRemove", "Re&move line", "Del", RemoveSelectedLine},
 };
 
 constexpr MenuEntry HelpEntries[] = {
@@ -53,6 +70,7 @@ constexpr MenuEntry HelpEntries[] = {
 constexpr MenuSpec Menus[] = {
     {"mnuFile", "&File", FileEntries},
     {"mnuEdit", "&Edit", EditEntries},
+    {"mnuLine", "&Line", LineEntries},
     {"mnuHelp", "&Help", HelpEntries},
 };
 
@@ -62,26 +80,35 @@ constexpr ToolbarEntry Buttons[] = {
     {"btnsave", "Save", "Save Animation Script", SaveAnimationAs, ToolbarPicture::Save},
     {nullptr, "", "", NoCommand, ToolbarPicture::NoPicture},
     {"btnadd", "Add", "Add line", AddAfter, ToolbarPicture::Add},
-    {"btnremove", "Remove", "Remove Line", RemoveSelectedLine, ToolbarPicture::Remove},
-    {"btnedit", "Edit", "Edit Line", EditSelectedLine, ToolbarPicture::Edit},
+    {"btnremove", "Remove", "Remove Line", RemoveSelectedLine, ToolbarPicture::Remove,
+     "Remove Line"},
+    {"btnedit", "Edit", "Edit Line", EditSelectedLine, ToolbarPicture::Edit, "Edit Line"},
     {nullptr, "", "", NoCommand, ToolbarPicture::NoPicture},
-    {"btnwizard", "Wizard", "Animation Script Wizard", Wizard, ToolbarPicture::Wizard},
+    {"btnwizard", "Wizard", "Animation Script Wizard", Wizard, ToolbarPicture::Wizard, "Wizard"},
     {"btnpreview", "Play", "Preview animation", TogglePlayer, ToolbarPicture::Play},
     {"btngenerate", "Generate", "Generate RtCW Script", Generate, ToolbarPicture::Generate},
 };
 
 constexpr MenuEntry AddEntries[] = {
-    {"btnaddbefore", "&Before selection", "", AddBefore},
-    {"btnaddafter", "&After selection", "", AddAfter},
+    {"btnaddbefore", "&Before selection", "", AddBefore, Command, "Add Line"},
+    {"btnaddafter", "&After selection", "", AddAfter, Command, "Add Line"},
     {"btnaddline1", "", "", NoCommand, Separator},
-    {"btncopylast", "&Copy selected line", "", CopySelected},
-    {"btncopylastx", "Copy selected line &x times", "", CopySelectedTimes},
+    {"btncopylast", "&Copy selected line", "", CopySelected, Command, "Copy Line"},
+    {"btncopylastx", "Copy selected line &x times", "", CopySelectedTimes, Command,
+     "Copy Line x Times"},
     {"btnaddline2", "", "", NoCommand, Separator},
-    {"btncopyall", "Copy all &lines", "", CopyAll},
-    {"btncopyallreverse", "Copy all lines (&reverse)", "", CopyAllReverse},
+    {"btncopyall", "Copy all &lines", "", CopyAll, Command, "Copy All Lines"},
+    {"btncopyallreverse", "Copy all lines (&reverse)", "", CopyAllReverse, Command,
+     "Copy All Lines Reversed"},
 };
 
 QAction* AddEntry(QMenu* menu, const MenuEntry& entry, const CommandDispatch& dispatch) {
+    if (entry.Kind == Submenu) {
+        QMenu* submenu = menu->addMenu(QString::fromLatin1(entry.Caption));
+        submenu->setObjectName(QString::fromLatin1(entry.Name));
+        submenu->menuAction()->setObjectName(submenu->objectName());
+        return submenu->menuAction();
+    }
     QAction* action = entry.Kind == Separator ? menu->addSeparator()
                                               : menu->addAction(QString::fromLatin1(entry.Caption));
     action->setObjectName(QString::fromLatin1(entry.Name));
@@ -135,6 +162,25 @@ class AddButtonAccessible : public QAccessibleWidget {
         }
         return QAccessibleWidget::text(kind);
     }
+    // The menu is the button's child, as Qt's own tool buttons give it, so that a reader
+    // reaches its entries; Qt lists no pop-up under the application.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = Button()->menu() != nullptr;
+        return state;
+    }
+    int childCount() const override { return Button()->menu() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && Button()->menu() != nullptr
+                   ? QAccessible::queryAccessibleInterface(Button()->menu())
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && Button()->menu() != nullptr &&
+                       child->object() == Button()->menu()
+                   ? 0
+                   : -1;
+    }
     QStringList actionNames() const override {
         return Button()->isEnabled() ? QStringList{pressAction(), showMenuAction()} : QStringList();
     }
@@ -185,6 +231,21 @@ std::span<const ToolbarEntry> ToolbarButtons() {
 }
 std::span<const MenuEntry> AddMenuEntries() {
     return AddEntries;
+}
+
+QString StepNameOf(MainCommand command) {
+    const auto named = [command](const auto& row) {
+        return row.Command == command && *row.StepName != '\0';
+    };
+    for (const std::span<const MenuEntry> entries :
+         {std::span<const MenuEntry>(FileEntries), std::span<const MenuEntry>(EditEntries),
+          std::span<const MenuEntry>(HelpEntries), std::span<const MenuEntry>(AddEntries)}) {
+        if (const auto row = std::ranges::find_if(entries, named); row != entries.end()) {
+            return QString::fromLatin1(row->StepName);
+        }
+    }
+    const auto button = std::ranges::find_if(Buttons, named);
+    return button == std::end(Buttons) ? QString() : QString::fromLatin1(button->StepName);
 }
 
 void BuildMainMenus(QMenuBar* menuBar, const CommandDispatch& dispatch) {

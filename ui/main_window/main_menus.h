@@ -46,14 +46,18 @@ enum class MainCommand {
     GameSpeed,
 };
 
-enum class EntryKind { Command, Separator, Disabled, Checkable };
+// A Submenu is filled by the window, as Open Recent is with the files.
+enum class EntryKind { Command, Separator, Disabled, Checkable, Submenu };
 
+// A command's undo step, as the Undo entry names it, stands in the first row that runs the
+// command (the menus, the Add menu, then the toolbar); a command that changes no line has none.
 struct MenuEntry {
     const char* Name;
     const char* Caption;
     const char* Shortcut;
     MainCommand Command;
     EntryKind Kind = EntryKind::Command;
+    const char* StepName = "";
 };
 
 struct MenuSpec {
@@ -68,12 +72,16 @@ struct ToolbarEntry {
     const char* ToolTip;
     MainCommand Command;
     ToolbarPicture Picture;
+    const char* StepName = "";
 };
 
 std::span<const MenuSpec> MainMenus();
 std::span<const ToolbarEntry> ToolbarButtons();
 // The drop-down menu of btnadd.
 std::span<const MenuEntry> AddMenuEntries();
+// The name of the undo step the command's changes make; empty for a command that changes no
+// line.
+QString StepNameOf(MainCommand command);
 
 using CommandDispatch = std::function<void(MainCommand)>;
 

@@ -6,14 +6,17 @@
 #include "palette.h"
 #include "palette_panel.h"
 #include "preview_edit.h"
+#include "recent_files.h"
 #include "script_list_view.h"
 #include "script_table_model.h"
 #include "script_window.h"
+#include "twips.h"
 #include "unsaved_script.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -130,6 +133,11 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     SetPreview();
     findChild<QAction*>(QStringLiteral("mnuFileRestore"))
         ->setEnabled(HasUnsavedScript(services_.StateFolder));
+    recentFiles_ = LoadRecentFiles(*services_.Settings);
+    FillRecentMenu();
+    ShowTitle();
+    // The list is where the keys work from the start.
+    lvwMain_->setFocus();
 }
 
 // Exit asks nothing; changes not yet saved are kept for the next start instead.
@@ -151,6 +159,9 @@ void MainWindow::KeepUnsavedChanges() {
 
 // The list and its model read the document: they go before it does.
 MainWindow::~MainWindow() {
+    // The document outlives the window's own members, and its undo stack still signals.
+    disconnect(&document_, nullptr, this, nullptr);
+    disconnect(&document_.UndoStack(), nullptr, this, nullptr);
     lvwMain_->viewport()->removeEventFilter(this);
     centralWidget()->removeEventFilter(this);
     delete centralWidget();
@@ -229,6 +240,8 @@ void MainWindow::BuildControls() {
         AnimationPlayer::Hooks{[this](const std::string& text) {
                                    txtPreview_->ShowCodedName(text);
                                    ShowPlayTime();
+                                   // The list shows where in the animation the frame is.
+                                   model_->SelectLine(player_->FrameIndex());
                                },
                                [this](bool playing) { OnPlayerStateChanged(playing); }});
     timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
@@ -314,6 +327,8 @@ void MainWindow::ConnectControls() {
                 }
             });
     connect(&document_, &ScriptDocument::fileStateChanged, this, &MainWindow::ShowFileStatus);
+    connect(&document_, &ScriptDocument::fileStateChanged, this, &MainWindow::ShowTitle);
+    connect(&document_, &ScriptDocument::fileStateChanged, this, &MainWindow::RememberFileInUse);
     // A crash loses at most the last few seconds: the script is kept once typing pauses.
     connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
         if (document_.IsModified()) {
@@ -379,6 +394,27 @@ void MainWindow::AddUndoEntries() {
         connect(action, &QAction::triggered, this, &MainWindow::SetPreview);
         edit->addAction(action);
     }
+    // The stack enables its entries as steps come and go, the player or not.
+    connect(&stack, &QUndoStack::canUndoChanged, this, &MainWindow::ApplyPlayLocks);
+    connect(&stack, &QUndoStack::canRedoChanged, this, &MainWindow::ApplyPlayLocks);
+}
+
+// The commands that add, remove or bring back lines wait while the player runs; Edit Line
+// stays usable, as its button does.
+void MainWindow::ApplyPlayLocks() {
+    static constexpr const char* Locked[] = {"btnadd",           "btnremove",
+                                             "mnuEditCut",       "mnuEditPaste",
+                                             "mnuLineAddBefore", "mnuLineAddAfter",
+                                             "mnuLineCopy",      "mnuLineCopyTimes",
+                                             "mnuLineCopyAll",   "mnuLineCopyAllReverse",
+                                             "mnuLineRemove"};
+    const bool playing = player_ != nullptr && player_->IsPlaying();
+    for (const char* name : Locked) {
+        ToolbarAction(name)->setEnabled(!playing);
+    }
+    const QUndoStack& stack = document_.UndoStack();
+    ToolbarAction("mnuEditUndo")->setEnabled(!playing && stack.canUndo());
+    ToolbarAction("mnuEditRedo")->setEnabled(!playing && stack.canRedo());
 }
 
 // Taken as a copy, so that no file manager removes the file that was dropped. The file opens
@@ -511,11 +547,13 @@ void MainWindow::BuildStatusBar() {
     bar->setObjectName(QStringLiteral("sbrMain"));
     lblNameSize_ = new QLabel(bar);
     lblNameSize_->setObjectName(QStringLiteral("lblNameSize"));
+    lblNameSize_->setAccessibleName(QStringLiteral("Bytes of the selected name"));
     // Room for three digits, so that the message does not move with the count.
     lblNameSize_->setMinimumWidth(
         lblNameSize_->fontMetrics().horizontalAdvance(QStringLiteral("000/35 bytes")));
     lblFinding_ = new StatusMessage(bar);
     lblFinding_->setObjectName(QStringLiteral("lblFinding"));
+    lblFinding_->setAccessibleName(QStringLiteral("What the game makes of the selected line"));
     lblFinding_->setTextFormat(Qt::PlainText);
     // A long message takes more lines rather than widening the window or being cut.
     lblFinding_->setWordWrap(true);
@@ -532,11 +570,13 @@ void MainWindow::BuildStatusBar() {
     lblNotice_->hide();
     lblFile_ = new QLabel(bar);
     lblFile_->setObjectName(QStringLiteral("lblFile"));
+    lblFile_->setAccessibleName(QStringLiteral("File in use"));
     lblFile_->setTextFormat(Qt::PlainText);
     bar->addPermanentWidget(lblFile_);
     // In place of the line's status while the player runs.
     lblPlayTime_ = new QLabel(bar);
     lblPlayTime_->setObjectName(QStringLiteral("lblPlayTime"));
+    lblPlayTime_->setAccessibleName(QStringLiteral("Time played"));
     lblPlayTime_->setTextFormat(Qt::PlainText);
     bar->addWidget(lblPlayTime_, 1);
     lblPlayTime_->hide();
@@ -551,6 +591,72 @@ void MainWindow::ShowFileStatus() {
     lblFile_->setText(name.isEmpty() || modified.isEmpty()
                           ? name + modified
                           : name + QStringLiteral(" - ") + modified);
+}
+
+void MainWindow::ShowTitle() {
+    const QString caption = QString::fromLatin1(MainWindowTitle);
+    QString name = QFileInfo(document_.FilePath()).fileName();
+    if (name.isEmpty()) {
+        setWindowTitle(caption);
+        return;
+    }
+    // "[*]" in a title is Qt's mark for the modified state; doubled it stands for itself.
+    name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(name + (document_.IsModified() ? QStringLiteral("*") : QString()) +
+                   QStringLiteral(" - ") + caption);
+}
+
+void MainWindow::RememberFileInUse() {
+    const QString path = document_.FilePath();
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+    if (!recentFiles_.empty() && recentFiles_.front() == file) {
+        return;
+    }
+    recentFiles_ = WithRecentFile(std::move(recentFiles_), file);
+    StoreRecentFiles();
+}
+
+// The list holds for this run whether or not the store takes it.
+void MainWindow::StoreRecentFiles() {
+    FillRecentMenu();
+    if (const Status saved = SaveRecentFiles(*services_.Settings, recentFiles_); !saved) {
+        ShowNotice(tr("Open Recent could not be kept for the next start: %1")
+                       .arg(QString::fromStdString(saved.error().Description)));
+    }
+}
+
+void MainWindow::FillRecentMenu() {
+    auto* menu = findChild<QMenu*>(QStringLiteral("mnuFileRecent"));
+    menu->clear();
+    menu->setToolTipsVisible(true);
+    menu->menuAction()->setEnabled(!recentFiles_.empty());
+    for (size_t i = 0; i < recentFiles_.size(); ++i) {
+        const QString path = QString::fromStdString(recentFiles_[i]);
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        action->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i + 1));
+        action->setToolTip(path);
+        action->setStatusTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+}
+
+// A file gone since is taken off the list, and the user told why it went.
+void MainWindow::OpenRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        recentFiles_ = WithoutRecentFile(std::move(recentFiles_), path.toStdString());
+        StoreRecentFiles();
+        ShowMessage(Context(),
+                    QStringLiteral("File not found!\r\n%1\r\nIt is removed from Open Recent.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QStringLiteral("Error"), MessageIcon::Error);
+        return;
+    }
+    OpenFile(path);
 }
 
 // One line checked per change, however long the script.
@@ -580,7 +686,7 @@ void MainWindow::ShowPlayTime() {
 
 void MainWindow::TogglePlayer() {
     if (!player_->IsPlaying()) {
-        player_->SetGamePace(gameSpeed_ ? std::optional(ScriptCheckEngine()) : std::nullopt);
+        player_->SetGamePace(gameSpeed_ ? std::optional(ScriptCheckGame()) : std::nullopt);
     }
     if (!player_->Toggle()) {
         services_.Messages->Show(this, {QStringLiteral("There is no animation to play!"),
@@ -596,8 +702,7 @@ void MainWindow::OnPlayerStateChanged(bool playing) {
     QAction* play = ToolbarAction("btnpreview");
     play->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
     play->setIcon(ToolbarIcon(playing ? ToolbarPicture::Stop : ToolbarPicture::Play));
-    ToolbarAction("btnadd")->setEnabled(!playing);
-    ToolbarAction("btnremove")->setEnabled(!playing);
+    ApplyPlayLocks();
     lblNameSize_->setVisible(!playing);
     lblFinding_->setVisible(!playing);
     lblPlayTime_->setVisible(playing);

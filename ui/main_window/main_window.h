@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -119,6 +121,14 @@ class MainWindow : public QMainWindow {
     void BuildStatusBar();
     void ShowLineStatus();
     void ShowFileStatus();
+    // The file in use and its modified mark before the program's caption.
+    void ShowTitle();
+
+    // Open Recent: the files last opened or saved, kept in the settings.
+    void RememberFileInUse();
+    void StoreRecentFiles();
+    void FillRecentMenu();
+    void OpenRecent(const QString& path);
     void ShowPlayTime();
 
     void EndWithUnsavedKept();
@@ -127,6 +137,7 @@ class MainWindow : public QMainWindow {
     void TakeDrag(QDropEvent* event);
     void TogglePlayer();
     void OnPlayerStateChanged(bool playing);
+    void ApplyPlayLocks();
     QAction* ToolbarAction(const char* key) const;
 
     Services services_;
@@ -142,6 +153,7 @@ class MainWindow : public QMainWindow {
     StatusMessage* lblNotice_ = nullptr;
     QLabel* lblFile_ = nullptr;
     QLabel* lblPlayTime_ = nullptr;
+    std::vector<std::string> recentFiles_;
     std::unique_ptr<AnimationPlayer> player_;
     std::unique_ptr<Timer> timRecovery_;
     WizardHost wizard_;

@@ -1,5 +1,6 @@
 #include "script_list_view.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,11 +17,18 @@ ScriptListView::ScriptListView(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
     setTabKeyNavigation(false);
-    verticalHeader()->hide();
+    // The line numbers: the positions the findings and the game script's lines name.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    verticalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
+    // One row at a time: the corner that would select them all only heads the numbers.
+    setCornerButtonEnabled(false);
+    if (auto* corner = findChild<QAbstractButton*>()) {
+        corner->setAccessibleName(QStringLiteral("Line"));
+    }
 }
 
 void ScriptListView::setModel(QAbstractItemModel* model) {
@@ -66,8 +74,26 @@ void ScriptListView::initViewItemOption(QStyleOptionViewItem* option) const {
     option->decorationPosition = QStyleOptionViewItem::Right;
 }
 
+bool ScriptListView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Delete || (key->key() == Qt::Key_F2 && inPlaceEditing_))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
 void ScriptListView::keyPressEvent(QKeyEvent* event) {
-    QTableView::keyPressEvent(event);
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && inPlaceEditing_ &&
+        currentIndex().isValid()) {
+        edit(model()->index(currentIndex().row(), 0));
+        event->accept();
+    } else {
+        QTableView::keyPressEvent(event);
+    }
     emit keyPressed(event->key());
 }
 

@@ -26,6 +26,9 @@ class ScriptListView : public QTableView {
   protected:
     // Home and End go to the first and the last line, as in a list.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Delete is the list's own key, and so is F2 while in-place editing is on: the Line
+    // menu's shortcuts for them serve the rest of the window.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A line's mark sits at the right of its Text, which starts under the column's caption.
     void initViewItemOption(QStyleOptionViewItem* option) const override;

@@ -2,9 +2,9 @@
 
 #include "game_text.h"
 #include "guarded_text_edit.h"
+#include "script_text_accessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -27,8 +27,6 @@ namespace {
 
 constexpr qreal Margin = 4;
 constexpr size_t TabColumns = 8;
-// Left-over bytes of edited lines are dropped once they outweigh the text by this much.
-constexpr size_t SlackBytes = size_t{1} << 20;
 
 // Blanks, word characters and the rest: a word move or a double-click stops where they change.
 int CharClass(char byte) {
@@ -178,235 +176,10 @@ Command CommandOf(const QKeyEvent* event) {
 
 } // namespace
 
-// ---- the lines
-
-TextLines::TextLines(std::string bytes) : store_(std::move(bytes)) {
-    lines_.clear();
-    const char* data = store_.data();
-    const size_t size = store_.size();
-    // Counted first: a vector grown by doubling would hold up to twice the room.
-    lines_.reserve(static_cast<size_t>(std::count(data, data + size, '\n')) + 1);
-    size_t start = 0;
-    while (const void* found = std::memchr(data + start, '\n', size - start)) {
-        const auto end = static_cast<size_t>(static_cast<const char*>(found) - data);
-        const size_t length = end > start && data[end - 1] == '\r' ? end - 1 - start : end - start;
-        lines_.push_back({start, length});
-        used_ += length;
-        longestAtFirst_ = std::max(longestAtFirst_, length);
-        start = end + 1;
-    }
-    lines_.push_back({start, size - start});
-    used_ += size - start;
-    longestAtFirst_ = std::max(longestAtFirst_, size - start);
-    tabsAtFirst_ = std::memchr(data, '\t', size) != nullptr;
-}
-
-std::string_view TextLines::Line(size_t index) const {
-    const Slice& slice = lines_[index];
-    // An empty line's start may lie past the buffer's end after an edit shortened it.
-    return slice.Length == 0 ? std::string_view()
-                             : std::string_view(store_.data() + slice.Start, slice.Length);
-}
-
-TextPosition TextLines::End() const {
-    return {lines_.size() - 1, lines_.back().Length};
-}
-
-std::string TextLines::Text(TextPosition from, TextPosition to) const {
-    if (from.Line == to.Line) {
-        return std::string(Line(from.Line).substr(from.Column, to.Column - from.Column));
-    }
-    std::string text(Line(from.Line).substr(from.Column));
-    for (size_t i = from.Line + 1; i < to.Line; ++i) {
-        text += '\n';
-        text += Line(i);
-    }
-    text += '\n';
-    text += Line(to.Line).substr(0, to.Column);
-    return text;
-}
-
-std::string TextLines::Joined(std::string_view lineEnd) const {
-    std::string text;
-    text.reserve(used_ + (lines_.size() - 1) * lineEnd.size());
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (i > 0) {
-            text += lineEnd;
-        }
-        text += Line(i);
-    }
-    return text;
-}
-
-TextPosition TextLines::After(TextPosition from, std::string_view text) {
-    const size_t breaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (breaks == 0) {
-        return {from.Line, from.Column + text.size()};
-    }
-    return {from.Line + breaks, text.size() - text.rfind('\n') - 1};
-}
-
-bool TextLines::EditsInPlace(TextPosition from, TextPosition to, std::string_view text) const {
-    const Slice& slice = lines_[from.Line];
-    return from.Line == to.Line && text.find('\n') == std::string_view::npos &&
-           slice.Start + slice.Length == store_.size();
-}
-
-TextPosition TextLines::Replace(TextPosition from, TextPosition to, std::string_view text) {
-    if (EditsInPlace(from, to, text)) {
-        Slice& slice = lines_[from.Line];
-        store_.replace(slice.Start + from.Column, to.Column - from.Column, text);
-        used_ -= slice.Length;
-        slice.Length = slice.Length - (to.Column - from.Column) + text.size();
-        used_ += slice.Length;
-        return {from.Line, from.Column + text.size()};
-    }
-    // Built apart first: the old lines are views into the buffer that grows.
-    std::string fresh(Line(from.Line).substr(0, from.Column));
-    fresh += text;
-    fresh += Line(to.Line).substr(to.Column);
-    for (size_t i = from.Line; i <= to.Line; ++i) {
-        used_ -= lines_[i].Length;
-    }
-    std::vector<Slice> added;
-    const size_t base = store_.size();
-    size_t start = 0;
-    for (size_t end; (end = fresh.find('\n', start)) != std::string::npos; start = end + 1) {
-        added.push_back({base + start, end - start});
-    }
-    added.push_back({base + start, fresh.size() - start});
-    used_ += fresh.size() - (added.size() - 1);
-    store_ += fresh;
-    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(from.Line);
-    lines_.erase(first + 1, first + static_cast<std::ptrdiff_t>(to.Line - from.Line) + 1);
-    lines_[from.Line] = added.front();
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(from.Line) + 1, added.begin() + 1,
-                  added.end());
-    if (store_.size() > 2 * used_ + SlackBytes) {
-        Compact();
-    }
-    return After(from, text);
-}
-
-void TextLines::Compact() {
-    std::string store;
-    store.reserve(used_);
-    for (Slice& slice : lines_) {
-        const size_t start = store.size();
-        // An empty line's start may lie past the end; it has nothing to copy.
-        if (slice.Length > 0) {
-            store.append(store_, slice.Start, slice.Length);
-        }
-        slice.Start = start;
-    }
-    store_ = std::move(store);
-}
-
-// ---- accessibility
-
-// A screen reader reads the text, the caret and the selection through Qt's text interface;
-// offsets count characters from the start, a line end as one.
-class ScriptTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-  public:
-    explicit ScriptTextAccessible(ScriptTextEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Value ? Edit()->PlainText() : QAccessibleWidget::text(kind);
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.multiLine = true;
-        state.selectableText = true;
-        state.editable = !Edit()->IsReadOnly();
-        state.readOnly = Edit()->IsReadOnly();
-        return state;
-    }
-
-    void selection(int index, int* start, int* end) const override {
-        *start = 0;
-        *end = 0;
-        if (index == 0 && Edit()->HasSelection()) {
-            const TextPosition from = std::min(Edit()->Caret(), Edit()->Anchor());
-            const TextPosition to = std::max(Edit()->Caret(), Edit()->Anchor());
-            *start = Edit()->OffsetOf(from);
-            *end = Edit()->OffsetOf(to);
-        }
-    }
-    int selectionCount() const override { return Edit()->HasSelection() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override {
-        if (index == 0) {
-            Edit()->SetCaret(Edit()->Caret());
-        }
-    }
-    void setSelection(int index, int start, int end) override {
-        if (index == 0) {
-            Edit()->SetCaret(Edit()->PositionOf(start));
-            Edit()->SetCaret(Edit()->PositionOf(end), true);
-        }
-    }
-    int cursorPosition() const override { return Edit()->OffsetOf(Edit()->Caret()); }
-    void setCursorPosition(int position) override {
-        Edit()->SetCaret(Edit()->PositionOf(position));
-    }
-    QString text(int start, int end) const override {
-        const TextPosition from = Edit()->PositionOf(start);
-        const TextPosition to = Edit()->PositionOf(std::max(start, end));
-        return ToDisplayText(Edit()->Lines().Text(from, to));
-    }
-    int characterCount() const override { return Edit()->OffsetOf(Edit()->Lines().End()); }
-    QRect characterRect(int offset) const override {
-        const TextPosition at = Edit()->PositionOf(offset);
-        const QPointF corner = Edit()->CharacterCorner(at);
-        const QRectF cell(corner, QSizeF(Edit()->CharWidth(), Edit()->LineHeight()));
-        return QRect(Edit()->viewport()->mapToGlobal(cell.topLeft().toPoint()),
-                     cell.size().toSize());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        const QPoint local = Edit()->viewport()->mapFromGlobal(point);
-        return Edit()->OffsetOf(Edit()->PositionAt(local, true));
-    }
-    void scrollToSubstring(int start, int) override { Edit()->SetCaret(Edit()->PositionOf(start)); }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = offset;
-        *end = offset;
-        return {};
-    }
-
-  private:
-    ScriptTextEdit* Edit() const { return static_cast<ScriptTextEdit*>(widget()); }
-};
-
-namespace {
-
-QAccessibleInterface* AccessibleFor(const QString& key, QObject* object) {
-    if (key == QLatin1String("cmq::ScriptTextEdit")) {
-        if (auto* edit = qobject_cast<ScriptTextEdit*>(object)) {
-            return new ScriptTextAccessible(edit);
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // ---- the widget
 
 ScriptTextEdit::ScriptTextEdit(QWidget* parent) : QAbstractScrollArea(parent) {
-    static const bool factory = [] {
-        QAccessible::installFactory(&AccessibleFor);
-        return true;
-    }();
-    Q_UNUSED(factory);
+    InstallScriptTextAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
@@ -420,9 +193,7 @@ ScriptTextEdit::ScriptTextEdit(QWidget* parent) : QAbstractScrollArea(parent) {
 void ScriptTextEdit::SetText(std::string bytes) {
     lines_ = TextLines(std::move(bytes));
     caret_ = anchor_ = {};
-    edits_.clear();
-    done_ = 0;
-    merging_ = false;
+    history_.Clear();
     wantedColumn_ = -1;
     // Without tabs a byte is a column: the widest line is known without measuring each.
     widest_ = lines_.LongestAtFirst();
@@ -455,7 +226,7 @@ void ScriptTextEdit::SetCaret(TextPosition position, bool keepAnchor) {
     if (!keepAnchor) {
         anchor_ = position;
     }
-    merging_ = false;
+    history_.EndTyping();
     EnsureCaretVisible();
     RestartBlink();
     if (hadSelection || HasSelection()) {
@@ -505,31 +276,16 @@ void ScriptTextEdit::AfterChange() {
     emit TextChanged();
 }
 
-void ScriptTextEdit::Record(Edit edit) {
-    edits_.resize(done_);
-    if (merging_ && edit.Kind == EditKind::Typing && edit.Removed.empty() && !edits_.empty() &&
-        edits_.back().Kind == EditKind::Typing &&
-        TextLines::After(edits_.back().At, edits_.back().Inserted) == edit.At) {
-        edits_.back().Inserted += edit.Inserted;
-    } else {
-        edits_.push_back(std::move(edit));
-    }
-    done_ = edits_.size();
-}
-
 void ScriptTextEdit::ReplaceSelection(std::string_view bytes, EditKind kind) {
     const TextPosition from = std::min(caret_, anchor_);
     const TextPosition to = std::max(caret_, anchor_);
     if (readOnly_ || (from == to && bytes.empty())) {
         return;
     }
-    Edit edit{from, lines_.Text(from, to), std::string(bytes), caret_, anchor_, kind};
-    const bool merging = merging_;
+    history_.Record({from, lines_.Text(from, to), std::string(bytes), caret_, anchor_,
+                     kind == EditKind::Typing});
     Apply(from, to, bytes);
     caret_ = anchor_ = TextLines::After(from, bytes);
-    merging_ = merging;
-    Record(std::move(edit));
-    merging_ = kind == EditKind::Typing;
     AfterChange();
 }
 
@@ -561,25 +317,25 @@ void ScriptTextEdit::DeleteSelected() {
 }
 
 void ScriptTextEdit::undo() {
-    if (readOnly_ || !CanUndo()) {
+    const TextEdit* edit = readOnly_ ? nullptr : history_.Undo();
+    if (edit == nullptr) {
         return;
     }
-    const Edit& edit = edits_[--done_];
-    Apply(edit.At, TextLines::After(edit.At, edit.Inserted), edit.Removed);
-    caret_ = edit.CaretBefore;
-    anchor_ = edit.AnchorBefore;
-    merging_ = false;
+    const TextReplacement back = edit->Reverse();
+    Apply(back.From, back.To, back.Text);
+    caret_ = edit->CaretBefore;
+    anchor_ = edit->AnchorBefore;
     AfterChange();
 }
 
 void ScriptTextEdit::redo() {
-    if (readOnly_ || !CanRedo()) {
+    const TextEdit* edit = readOnly_ ? nullptr : history_.Redo();
+    if (edit == nullptr) {
         return;
     }
-    const Edit& edit = edits_[done_++];
-    Apply(edit.At, TextLines::After(edit.At, edit.Removed), edit.Inserted);
-    caret_ = anchor_ = TextLines::After(edit.At, edit.Inserted);
-    merging_ = false;
+    const TextReplacement again = edit->Forward();
+    Apply(again.From, again.To, again.Text);
+    caret_ = anchor_ = TextLines::After(edit->At, edit->Inserted);
     AfterChange();
 }
 

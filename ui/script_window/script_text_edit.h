@@ -1,10 +1,11 @@
 #pragma once
 
+#include "text_lines.h"
+
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QString>
 
-#include <compare>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,54 +15,6 @@ class QMenu;
 class QMimeData;
 
 namespace cmq {
-
-// A place in a text: a line, and a byte of it, which is one character.
-struct TextPosition {
-    size_t Line = 0;
-    size_t Column = 0;
-    auto operator<=>(const TextPosition&) const = default;
-};
-
-// Lines of 8-bit text, each a slice of one buffer. A new text is the buffer itself, split at
-// its line ends; an edited line is written anew at the buffer's end, where typing then goes
-// on in place, so a long text is never copied line by line.
-class TextLines {
-  public:
-    TextLines() = default;
-    // Lines end at LF; a CR before it is dropped.
-    explicit TextLines(std::string bytes);
-
-    size_t Count() const { return lines_.size(); }
-    // Of the text as it came: the most bytes in a line, and whether any line holds a tab.
-    size_t LongestAtFirst() const { return longestAtFirst_; }
-    bool TabsAtFirst() const { return tabsAtFirst_; }
-    std::string_view Line(size_t index) const;
-    TextPosition End() const;
-    // The bytes from one place to another, '\n' between lines.
-    std::string Text(TextPosition from, TextPosition to) const;
-    // All lines, lineEnd between them.
-    std::string Joined(std::string_view lineEnd) const;
-    // Replaces what lies between from and to by text ('\n' between lines); returns the place
-    // after the text.
-    TextPosition Replace(TextPosition from, TextPosition to, std::string_view text);
-    // The place after text inserted at from.
-    static TextPosition After(TextPosition from, std::string_view text);
-
-  private:
-    struct Slice {
-        size_t Start = 0;
-        size_t Length = 0;
-    };
-    bool EditsInPlace(TextPosition from, TextPosition to, std::string_view text) const;
-    void Compact();
-
-    std::string store_;
-    std::vector<Slice> lines_{Slice{}};
-    // The bytes of store_ that lines still use; the rest is left over from edits.
-    size_t used_ = 0;
-    size_t longestAtFirst_ = 0;
-    bool tabsAtFirst_ = false;
-};
 
 // txtScript: an editable text of many lines that paints only the lines in sight, in a fixed
 // pitch font, one byte a character. What it holds is Windows-1252 bytes; typed or pasted
@@ -98,8 +51,8 @@ class ScriptTextEdit : public QAbstractScrollArea {
 
     bool IsReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
-    bool CanUndo() const { return done_ > 0; }
-    bool CanRedo() const { return done_ < edits_.size(); }
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
     // The entries that work now; the caller owns the menu.
     QMenu* CreateContextMenu();
 
@@ -141,14 +94,6 @@ class ScriptTextEdit : public QAbstractScrollArea {
   private:
     friend class ScriptTextAccessible;
     enum class EditKind { Typing, Other };
-    struct Edit {
-        TextPosition At;
-        std::string Removed;
-        std::string Inserted;
-        TextPosition CaretBefore;
-        TextPosition AnchorBefore;
-        EditKind Kind = EditKind::Other;
-    };
 
     bool MoveByKey(QKeyEvent* event);
     bool EditByKey(QKeyEvent* event);
@@ -159,7 +104,6 @@ class ScriptTextEdit : public QAbstractScrollArea {
     // Deletes the selection, or without one what lies between the caret and other.
     void DeleteOrSelect(TextPosition other);
     void DeleteSelected();
-    void Record(Edit edit);
     void Apply(TextPosition from, TextPosition to, std::string_view text);
     void AfterChange();
 
@@ -192,11 +136,7 @@ class ScriptTextEdit : public QAbstractScrollArea {
     TextPosition anchor_;
     // The display column Up and Down keep to across shorter lines; -1 when none is held.
     long long wantedColumn_ = -1;
-    std::vector<Edit> edits_;
-    // Edits before this index are done; those from it on are undone and can be redone.
-    size_t done_ = 0;
-    // Typing merges into the last edit until the caret moves otherwise.
-    bool merging_ = false;
+    TextEditHistory history_;
     bool readOnly_ = false;
     bool selecting_ = false;
     bool caretShown_ = true;

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPromise>
 #include <QResizeEvent>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
 #include <QThreadPool>
@@ -113,7 +114,8 @@ std::string MissingTimesText(size_t lines) {
 }
 
 QString GameName(Engine engine) {
-    return engine == Engine::IoRtcw ? QStringLiteral("iortcw") : QStringLiteral("the retail game");
+    return engine == Engine::Retail ? QStringLiteral("the retail game")
+                                    : QString::fromLatin1(ProfileOf(engine).Title);
 }
 
 // Rich text, so that only the warning is bold.
@@ -151,7 +153,8 @@ QString ChainQuestion(size_t bytes, Engine engine) {
 
 QString LongCommandText(const LongCommand& command) {
     return QStringLiteral("Line %1 holds a command of %2 bytes. The game runs only its first %3 "
-                          "bytes and the rest as a command of its own: shorten it before saving.")
+                          "bytes, loses the byte after them and runs the rest as a command of its "
+                          "own: shorten it before saving.")
         .arg(command.Line)
         .arg(command.Bytes)
         .arg(CommandLineLimit);
@@ -231,9 +234,9 @@ class FindingsPane : public QWidget {
     }
 };
 
-Engine& RunEngine() {
-    static Engine engine = Engine::Retail;
-    return engine;
+GameSetup& RunGame() {
+    static GameSetup game;
+    return game;
 }
 
 constexpr const char* StepperTitle = "Save as key-stepped script";
@@ -283,11 +286,19 @@ SharedScript CopiedNow(const AnimationScript& script) {
 } // namespace
 
 Engine ScriptCheckEngine() {
-    return RunEngine();
+    return RunGame().Id;
 }
 
 void SetScriptCheckEngine(Engine engine) {
-    RunEngine() = engine;
+    RunGame() = GameSetup(engine);
+}
+
+GameSetup ScriptCheckGame() {
+    return RunGame();
+}
+
+void SetScriptCheckMaxFps(int maxFps) {
+    RunGame().MaxFps = maxFps;
 }
 
 QString NoticesMessage(const std::vector<std::string>& notices) {
@@ -351,7 +362,7 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     } else {
         script_ = CopiedNow(script);
     }
-    StartCheck(ScriptCheckEngine());
+    StartCheck(ScriptCheckGame());
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
 
@@ -398,6 +409,20 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     cmbEngine_->setCurrentIndex(static_cast<int>(ScriptCheckEngine()));
     connect(cmbEngine_, &QComboBox::currentIndexChanged, this, &ScriptWindow::OnEngineChosen);
 
+    // A spin box takes no value outside the range: 0, 1001 or a letter are refused as typed.
+    txtMaxFps_ = new QSpinBox(pane);
+    txtMaxFps_->setObjectName(QStringLiteral("txtMaxFps"));
+    txtMaxFps_->setRange(LeastMaxFps, MostMaxFps);
+    txtMaxFps_->setPrefix(QStringLiteral("com_maxfps "));
+    txtMaxFps_->setAccessibleName(QStringLiteral("com_maxfps"));
+    txtMaxFps_->setToolTip(
+        QStringLiteral("The player's com_maxfps: a game frame lasts 1000 / com_maxfps whole "
+                       "milliseconds, and every wait with it"));
+    txtMaxFps_->setValue(ScriptCheckGame().MaxFps);
+    // Never lower than its text needs, whatever room the pane has.
+    txtMaxFps_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(txtMaxFps_, &QSpinBox::valueChanged, this, &ScriptWindow::OnMaxFpsChosen);
+
     lstFindings_ = new QListView(pane);
     lstFindings_->setObjectName(QStringLiteral("lstFindings"));
     lstFindings_->setAccessibleName(QStringLiteral("What the game makes of the script"));
@@ -423,6 +448,7 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     sizeRow->addWidget(imgScriptSize_);
     sizeRow->addWidget(lblScriptSize_, 1);
     sizeRow->addWidget(cmbEngine_, 0, Qt::AlignTop);
+    sizeRow->addWidget(txtMaxFps_, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(lblPlayer_);
@@ -435,12 +461,12 @@ bool ScriptWindow::Checking() const {
     return checking_ != nullptr;
 }
 
-void ScriptWindow::StartCheck(Engine engine) {
+void ScriptWindow::StartCheck(GameSetup game) {
     // Whatever verdict is still on its way is for a choice the user has since changed.
     delete checking_;
     checking_ = nullptr;
     if (lineCount_ <= ImmediateCheckLines) {
-        ShowVerdict(CheckScript(Script(), engine));
+        ShowVerdict(CheckScript(Script(), game));
         return;
     }
     // The worker holds the script and the promise with it, so it outlives a closed window;
@@ -449,10 +475,10 @@ void ScriptWindow::StartCheck(Engine engine) {
     checking_ = new QFutureWatcher<ScriptVerdict>(this);
     connect(checking_, &QFutureWatcherBase::finished, this, &ScriptWindow::OnChecked);
     checking_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, packed = packed_, engine] {
+    QThreadPool::globalInstance()->start([promise, packed = packed_, game] {
         promise->start();
         promise->addResult(CheckLineRecords(
-            [&packed](const RecordVisitor& visit) { packed->ForEachLine(visit); }, engine));
+            [&packed](const RecordVisitor& visit) { packed->ForEachLine(visit); }, game));
         promise->finish();
     });
 }
@@ -494,8 +520,16 @@ void ScriptWindow::OnEngineChosen(int index) {
         return;
     }
     const Engine engine = AllEngines().at(static_cast<size_t>(index));
-    SetScriptCheckEngine(engine);
-    StartCheck(engine);
+    // The box follows the engine's own rate until the user sets another.
+    RunGame() = RunGame().WithEngine(engine);
+    const QSignalBlocker quiet(txtMaxFps_);
+    txtMaxFps_->setValue(RunGame().MaxFps);
+    StartCheck(RunGame());
+}
+
+void ScriptWindow::OnMaxFpsChosen(int maxFps) {
+    SetScriptCheckMaxFps(maxFps);
+    StartCheck(ScriptCheckGame());
 }
 
 size_t ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
@@ -596,7 +630,9 @@ bool ScriptWindow::SaveBytes(const std::string& bytes) {
     std::string baseName;
     if (chained) {
         flow.Prepare = [&](const QString& path) {
-            return PrepareChain(path, bytes, parts, baseName);
+            // Parts as large as the chosen engine runs, with room for what queues behind.
+            return PrepareChain(path, bytes, ChainPartLimitFor(ProfileOf(engine).ScriptLimit),
+                                parts, baseName);
         };
     } else {
         // exec looks for a ".cfg" when the name has no extension.
@@ -616,13 +652,13 @@ bool ScriptWindow::SaveBytes(const std::string& bytes) {
 
 // The parts of the chain a path names; each replaces a file of its own in the path's folder.
 Result<SaveTarget> ScriptWindow::PrepareChain(const QString& path, const std::string& bytes,
-                                              std::vector<ChainPart>& parts,
+                                              size_t partLimit, std::vector<ChainPart>& parts,
                                               std::string& baseName) {
     const QFileInfo file(path);
     const std::string folder = NativePath(file.absolutePath());
     // UTF-8, so a name with accents reaches the check as bytes it refuses, never as '?'.
     baseName = ChainBaseName(file.fileName()).toStdString();
-    auto split = SplitIntoChain(bytes, baseName);
+    auto split = SplitIntoChain(bytes, baseName, partLimit);
     if (!split) {
         return split.error();
     }

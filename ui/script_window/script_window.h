@@ -17,6 +17,7 @@
 #include <vector>
 
 class QComboBox;
+class QSpinBox;
 template <typename T> class QFutureWatcher;
 class QLabel;
 class QListView;
@@ -31,7 +32,12 @@ inline constexpr int MaxNoticesShown = 20;
 // The engine the script window checks for, chosen in its drop-down and kept for the run;
 // retail until then.
 Engine ScriptCheckEngine();
+// Chooses the engine at its own frame rate.
 void SetScriptCheckEngine(Engine engine);
+// The engine with the player's com_maxfps of the window's box, kept for the run like it; the
+// game-speed player and the export start from it.
+GameSetup ScriptCheckGame();
+void SetScriptCheckMaxFps(int maxFps);
 
 // The generator's notices as the text of one message box: one a line, the first
 // MaxNoticesShown and then how many more.
@@ -70,10 +76,11 @@ class ScriptWindow : public QDialog {
     const AnimationScript& Script() const;
     QWidget* MakeFindingsPane();
     // A long script is checked on another thread; its verdict is shown when it arrives.
-    void StartCheck(Engine engine);
+    void StartCheck(GameSetup game);
     void OnChecked();
     void ShowVerdict(ScriptVerdict verdict);
     void OnEngineChosen(int index);
+    void OnMaxFpsChosen(int maxFps);
     // Saves bytes as the chosen engine can run them: as one file, or as a chain of files.
     // False when nothing was written.
     bool SaveBytes(const std::string& bytes);
@@ -83,7 +90,7 @@ class ScriptWindow : public QDialog {
     MessageAnswer Ask(const QString& text, MessageIcon icon, MessageButtons buttons);
     // Yes when nothing would be replaced; No means the user wants to choose another name.
     // False when the user wants to choose another name.
-    Result<SaveTarget> PrepareChain(const QString& path, const std::string& bytes,
+    Result<SaveTarget> PrepareChain(const QString& path, const std::string& bytes, size_t partLimit,
                                     std::vector<ChainPart>& parts, std::string& baseName);
     void ReportChainWritten(const std::vector<ChainPart>& parts, const std::string& baseName);
 
@@ -101,6 +108,7 @@ class ScriptWindow : public QDialog {
     QLabel* imgScriptSize_ = nullptr;
     QLabel* lblScriptSize_ = nullptr;
     QComboBox* cmbEngine_ = nullptr;
+    QSpinBox* txtMaxFps_ = nullptr;
     QListView* lstFindings_ = nullptr;
     QFutureWatcher<ScriptVerdict>* checking_ = nullptr;
     QString lastFileName_;

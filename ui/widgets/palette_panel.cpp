@@ -3,12 +3,10 @@
 #include "button_keys.h"
 #include "coded_text_view.h"
 #include "palette.h"
+#include "twips.h"
 
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionFocusRect>
-
-#include <cmath>
 
 namespace cmq {
 namespace {
@@ -16,7 +14,6 @@ namespace {
 constexpr int ButtonSpacing = 480;
 constexpr int ButtonSide = 375;
 constexpr int ButtonTop = 50;
-constexpr int PanelHeight = 495;
 
 // The names of the button colors, in the order of the buttons.
 constexpr const char* ColorNames[] = {"red",     "green", "yellow", "blue", "cyan",
@@ -28,6 +25,16 @@ QString ButtonCodeText(int k) {
     return QStringLiteral("^%1 %2").arg(
         QString::fromLatin1(entry.Code.data(), static_cast<qsizetype>(entry.Code.size())),
         QString::fromLatin1(ColorNames[k]));
+}
+
+constexpr int FocusRingWidth = 2;
+
+void DrawRing(QPainter& painter, const QRect& outer, const QColor& color) {
+    const int w = FocusRingWidth;
+    painter.fillRect(outer.left(), outer.top(), outer.width(), w, color);
+    painter.fillRect(outer.left(), outer.bottom() - w + 1, outer.width(), w, color);
+    painter.fillRect(outer.left(), outer.top(), w, outer.height(), color);
+    painter.fillRect(outer.right() - w + 1, outer.top(), w, outer.height(), color);
 }
 
 // A flat square of its color in a dark frame, in every state. It paints itself: a style sheet
@@ -46,11 +53,14 @@ class ColorButton : public QPushButton {
         painter.setPen(QColor(0x40, 0x40, 0x40));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         if (hasFocus()) {
-            // The style's own focus mark, inside the frame.
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = rect().adjusted(1, 1, -1, -1);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            // A white ring and a black one inside the frame: one of them stands out on any
+            // fill, as plainly as the focus frame of a toolbar button.
+            const QRect white = rect().adjusted(1, 1, -1, -1);
+            DrawRing(painter, white, Qt::white);
+            DrawRing(
+                painter,
+                white.adjusted(FocusRingWidth, FocusRingWidth, -FocusRingWidth, -FocusRingWidth),
+                Qt::black);
         }
     }
 
@@ -59,14 +69,6 @@ class ColorButton : public QPushButton {
 };
 
 } // namespace
-
-int TwipsToPixelsX(int twips, const QWidget* widget) {
-    return static_cast<int>(std::lround(twips * widget->logicalDpiX() / 1440.0));
-}
-
-int TwipsToPixelsY(int twips, const QWidget* widget) {
-    return static_cast<int>(std::lround(twips * widget->logicalDpiY() / 1440.0));
-}
 
 PalettePanel::PalettePanel(int buttonCount, QWidget* parent)
     : QWidget(parent), buttonCount_(buttonCount) {
@@ -90,7 +92,7 @@ PalettePanel::PalettePanel(int buttonCount, QWidget* parent)
 // The last button keeps its gap on the right, so that it never touches the window's edge.
 QSize PalettePanel::DesignSize() const {
     const int width = ButtonSpacing * buttonCount_;
-    return {TwipsToPixelsX(width, this), TwipsToPixelsY(PanelHeight, this)};
+    return {TwipsToPixelsX(width, this), TwipsToPixelsY(DesignHeight, this)};
 }
 
 } // namespace cmq

@@ -13,7 +13,10 @@ class PalettePanel : public QWidget {
     // Button k sits at 480 * k twips from the left and 50 twips from the top.
     PalettePanel(int buttonCount, QWidget* parent = nullptr);
 
-    // The panel's design size, 480 twips a button with its gap, 495 twips high.
+    // The panel's design height in twips, wherever it stands.
+    static constexpr int DesignHeight = 495;
+
+    // The panel's design size, 480 twips a button with its gap, DesignHeight high.
     QSize DesignSize() const;
 
   signals:
@@ -22,9 +25,5 @@ class PalettePanel : public QWidget {
   private:
     int buttonCount_;
 };
-
-// Design lengths in twips (15 to a pixel at 96 dots per inch) as pixels of widget's screen.
-int TwipsToPixelsX(int twips, const QWidget* widget);
-int TwipsToPixelsY(int twips, const QWidget* widget);
 
 } // namespace cmq

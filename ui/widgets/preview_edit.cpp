@@ -58,6 +58,17 @@ ColoredText PreviewEdit::ColoredName() const {
     return colored;
 }
 
+bool PreviewEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Delete)) {
+            event->accept();
+            return true;
+        }
+    }
+    return GuardedTextEdit::event(event);
+}
+
 void PreviewEdit::keyPressEvent(QKeyEvent* event) {
     // What is typed shows as the line will hold it.
     if (const QString text = AsCodePageText(event->text()); text != event->text()) {

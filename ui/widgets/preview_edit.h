@@ -37,6 +37,8 @@ class PreviewEdit : public GuardedTextEdit {
     void ctrlPressed();
 
   protected:
+    // Delete and Shift+Insert edit the text here, not the list's lines.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -1,6 +1,7 @@
 #include "wizard.h"
 
 #include "color_editor.h"
+#include "effect_preview.h"
 #include "effect_table.h"
 #include "game_text.h"
 #include "twips.h"
@@ -58,8 +59,10 @@ QPoint BesideWindow(const QRect& mainFrame, int menusBottom, QSize size, const Q
 }
 
 Wizard::Wizard(const AppSettings& settings, Services& services,
-               std::function<void(AnimationScript)> replaceScript, QWidget* parent)
-    : QDialog(parent), services_(services), replaceScript_(std::move(replaceScript)) {
+               std::function<void(AnimationScript)> replaceScript, QWidget* parent,
+               Engine nameEngine)
+    : QDialog(parent), services_(services), replaceScript_(std::move(replaceScript)),
+      nameEngine_(nameEngine) {
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(QStringLiteral("Animation Script Wizard"));
     setModal(false);
@@ -115,6 +118,7 @@ void Wizard::ShowPage() {
     case 4:
         page3->hide();
         page4->show();
+        RefreshPreview();
         break;
     default:
         cmdBack_->setEnabled(true);
@@ -161,12 +165,18 @@ std::vector<EffectSpec> Wizard::EffectList() const {
     return effects;
 }
 
-void Wizard::Finish() {
+AnimationScript Wizard::BuildScript(EffectHooks hooks) const {
     const bool nameOnly = optNameOnly_[0]->isChecked();
     const std::string name = FromDisplayText(txtNameOnly_[nameOnly ? 0 : 1]->text());
     const std::string clanTag = nameOnly ? std::string() : FromDisplayText(txtClanTag_->text());
     const bool reverse = chkClanTag_->isChecked();
+    hooks.NameEngine = nameEngine_;
+    AnimationScript script;
+    RunEffectList(name, clanTag, reverse, EffectList(), script, hooks);
+    return script;
+}
 
+void Wizard::Finish() {
     EffectHooks hooks;
     hooks.ConfirmRepeat = [this](const std::string& text, const std::string& title) {
         return services_.Messages->Show(this, {ToDisplayText(text), ToDisplayText(title),
@@ -179,20 +189,43 @@ void Wizard::Finish() {
         services_.Messages->Show(this, {ToDisplayText(text), QStringLiteral("Chromamarquee"),
                                         MessageIcon::Warning, MessageButtons::Ok});
     };
-    AnimationScript script;
-    RunEffectList(name, clanTag, reverse, EffectList(), script, hooks);
+    AnimationScript script = BuildScript(hooks);
     // A refused effect leaves the script and the wizard's entries for the user to change.
     if (refused) {
+        return;
+    }
+    // Nothing made would replace the user's script with nothing.
+    if (script.LineCount() == 0) {
+        services_.Messages->Show(this, {QString::fromLatin1(WizardNoLineText), windowTitle(),
+                                        MessageIcon::Warning, MessageButtons::Ok});
         return;
     }
     replaceScript_(std::move(script));
     close();
 }
 
-void Wizard::ShowPreviewNote() {
-    services_.Messages->Show(this, {QStringLiteral("Preview not available yet!"),
-                                    QStringLiteral("Effect - Preview"), MessageIcon::Information,
-                                    MessageButtons::Ok});
+void Wizard::TogglePreview() {
+    preview_->Toggle();
+}
+
+// The preview answers yes to a Bounce's question: it shows what Finish makes on yes.
+void Wizard::RefreshPreview() {
+    QStringList said;
+    EffectHooks hooks;
+    hooks.ConfirmRepeat = [](const std::string&, const std::string&) { return true; };
+    hooks.Notify = [&said](const std::string& text) { said.append(ToDisplayText(text)); };
+    hooks.Note = hooks.Notify;
+    const AnimationScript script = BuildScript(hooks);
+    std::vector<std::string> frames;
+    frames.reserve(static_cast<size_t>(script.LineCount()));
+    for (const ScriptLine& line : script.Lines()) {
+        frames.push_back(line.Text);
+    }
+    if (frames.empty() && said.isEmpty()) {
+        said.append(QString::fromLatin1(WizardNoLineText));
+    }
+    preview_->SetFrames(std::move(frames), nameEngine_);
+    lblPreviewNote_->setText(said.join(QLatin1Char('\n')));
 }
 
 void Wizard::ShowColorEditor() {
@@ -209,6 +242,7 @@ void Wizard::AddEffect() {
         effect ? ToDisplayText(effect->Parameter1.Initial) : QStringLiteral("0");
     auto* item = new QTreeWidgetItem({cmbEffects_->currentText(), parameter1, QStringLiteral("0")});
     lvwEffects_->addTopLevelItem(item);
+    RefreshPreview();
 }
 
 QTreeWidgetItem* Wizard::SelectedRow() const {
@@ -233,6 +267,7 @@ void Wizard::ShowSelectedEffect() {
 void Wizard::StoreParameter(int column, const QString& text) {
     if (QTreeWidgetItem* row = SelectedRow()) {
         row->setText(column, text);
+        RefreshPreview();
     }
 }
 
@@ -247,6 +282,12 @@ void Wizard::keyPressEvent(QKeyEvent* event) {
 
 void Wizard::RemoveSelectedEffect() {
     delete SelectedRow();
+    RefreshPreview();
+}
+
+void Wizard::hideEvent(QHideEvent* event) {
+    preview_->Stop();
+    QDialog::hideEvent(event);
 }
 
 bool Wizard::eventFilter(QObject* watched, QEvent* event) {
@@ -266,9 +307,9 @@ bool Wizard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 Wizard* WizardHost::Show(QWidget* parent, const AppSettings& settings, Services& services,
-                         std::function<void(AnimationScript)> replaceScript) {
+                         std::function<void(AnimationScript)> replaceScript, Engine nameEngine) {
     if (!wizard_) {
-        wizard_ = new Wizard(settings, services, std::move(replaceScript), parent);
+        wizard_ = new Wizard(settings, services, std::move(replaceScript), parent, nameEngine);
         wizard_->setAttribute(Qt::WA_DeleteOnClose);
         if (parent != nullptr && parent->screen() != nullptr) {
             // The wizard has no frame before it shows; it gets one as wide as the main window's.

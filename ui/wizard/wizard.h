@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "effect_engine.h"
+#include "engine_profile.h"
 #include "script_model.h"
 #include "services.h"
 
@@ -23,6 +24,12 @@ class QTreeWidgetItem;
 
 namespace cmq {
 
+class EffectPreview;
+
+// Said on Finish when the effects make no line, instead of emptying the script.
+inline constexpr const char* WizardNoLineText =
+    "The effects make no line from this name: the script is left as it was.";
+
 // frmWizard: a name, a clan tag and an effect list become a new script on Finish. Modeless.
 class Wizard : public QDialog {
     Q_OBJECT
@@ -31,8 +38,10 @@ class Wizard : public QDialog {
     static constexpr int LastPage = 4;
 
     // Reads the wizard defaults from settings; replaceScript receives the frames on Finish.
+    // The coloring effects make their frames fit the name as nameEngine cleans it.
     Wizard(const AppSettings& settings, Services& services,
-           std::function<void(AnimationScript)> replaceScript, QWidget* parent = nullptr);
+           std::function<void(AnimationScript)> replaceScript, QWidget* parent = nullptr,
+           Engine nameEngine = Engine::Retail);
 
     int CurrentPage() const { return currentPage_; }
     std::vector<EffectSpec> EffectList() const;
@@ -40,6 +49,7 @@ class Wizard : public QDialog {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     enum EffectColumn { NameColumn = 0, Parameter1Column = 1, Parameter2Column = 2 };
@@ -54,7 +64,10 @@ class Wizard : public QDialog {
     void Back();
     void Cancel();
     void Finish();
-    void ShowPreviewNote();
+    void TogglePreview();
+    void RefreshPreview();
+    // The script the effect list makes of the chosen name; what hooks are told is theirs.
+    AnimationScript BuildScript(EffectHooks hooks) const;
     void ShowColorEditor();
     void AddEffect();
     void ShowSelectedEffect();
@@ -80,6 +93,9 @@ class Wizard : public QDialog {
     QLabel* lblParam2_ = nullptr;
     QLineEdit* txtParam1_ = nullptr;
     QLineEdit* txtParam2_ = nullptr;
+    EffectPreview* preview_ = nullptr;
+    QLabel* lblPreviewNote_ = nullptr;
+    Engine nameEngine_ = Engine::Retail;
 };
 
 // Where a wizard frame of size goes: right of the main window's frame, else left of it, else
@@ -90,7 +106,8 @@ QPoint BesideWindow(const QRect& mainFrame, int menusBottom, QSize size, const Q
 class WizardHost {
   public:
     Wizard* Show(QWidget* parent, const AppSettings& settings, Services& services,
-                 std::function<void(AnimationScript)> replaceScript);
+                 std::function<void(AnimationScript)> replaceScript,
+                 Engine nameEngine = Engine::Retail);
     // Closes the open wizard, if any, without touching the script.
     void Close();
     Wizard* Current() const { return wizard_; }

@@ -2,6 +2,7 @@
 
 #include "button_keys.h"
 #include "coded_text_view.h"
+#include "effect_preview.h"
 #include "effect_table.h"
 #include "game_text.h"
 #include "palette.h"
@@ -275,14 +276,28 @@ QWidget* Wizard::MakePage3() {
     QPushButton* cmdColor = MakeButton(frame, "cmdColor", "Color editor");
     connect(cmdColor, &QPushButton::clicked, this, &Wizard::ShowColorEditor);
 
+    // Visible names for the three boxes; Enter in any of them goes on, as Next does.
+    QLabel* lblNameOnly0 = AddLabel(frame, "lblNameOnly0", QStringLiteral("&Name:"));
+    QLabel* lblClanTag = AddLabel(frame, "lblClanTag", QStringLiteral("Clan &tag:"));
+    QLabel* lblNameOnly1 = AddLabel(frame, "lblNameOnly1", QStringLiteral("Na&me:"));
+    lblNameOnly0->setBuddy(txtNameOnly_[0]);
+    lblClanTag->setBuddy(txtClanTag_);
+    lblNameOnly1->setBuddy(txtNameOnly_[1]);
+    for (QLineEdit* box : {txtNameOnly_[0], txtClanTag_, txtNameOnly_[1]}) {
+        connect(box, &QLineEdit::returnPressed, this, &Wizard::Next);
+    }
+
     auto* grid = new QGridLayout(frame);
     grid->addWidget(optNameOnly_[0], 0, 0, 1, 2);
-    grid->addWidget(txtNameOnly_[0], 1, 0, 1, 2);
-    grid->addWidget(optNameOnly_[1], 2, 0, 1, 2);
-    grid->addWidget(txtClanTag_, 3, 0);
-    grid->addWidget(txtNameOnly_[1], 3, 1);
-    grid->addWidget(chkClanTag_, 4, 0, 1, 2);
-    grid->addWidget(cmdColor, 5, 0, Qt::AlignLeft);
+    grid->addWidget(lblNameOnly0, 1, 0, 1, 2);
+    grid->addWidget(txtNameOnly_[0], 2, 0, 1, 2);
+    grid->addWidget(optNameOnly_[1], 3, 0, 1, 2);
+    grid->addWidget(lblClanTag, 4, 0);
+    grid->addWidget(lblNameOnly1, 4, 1);
+    grid->addWidget(txtClanTag_, 5, 0);
+    grid->addWidget(txtNameOnly_[1], 5, 1);
+    grid->addWidget(chkClanTag_, 6, 0, 1, 2);
+    grid->addWidget(cmdColor, 7, 0, Qt::AlignLeft);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 2);
     const std::array<QWidget*, 7> tabOrder{optNameOnly_[0], txtNameOnly_[0], optNameOnly_[1],
@@ -311,7 +326,7 @@ QWidget* Wizard::MakePage4() {
     QPushButton* cmdAddEffect = MakeButton(frame, "cmdAddEffect", "Add");
     QPushButton* cmdPreview = MakeButton(frame, "cmdPreview", "Preview");
     connect(cmdAddEffect, &QPushButton::clicked, this, &Wizard::AddEffect);
-    connect(cmdPreview, &QPushButton::clicked, this, &Wizard::ShowPreviewNote);
+    connect(cmdPreview, &QPushButton::clicked, this, &Wizard::TogglePreview);
 
     QLabel* lblEffectList = AddLabel(frame, "lblEffectList", QStringLiteral("Effect list"));
     lvwEffects_ = new QTreeWidget(frame);
@@ -353,11 +368,22 @@ QWidget* Wizard::MakePage4() {
     parameters->addWidget(lblParam2_);
     parameters->addWidget(txtParam2_);
     parameters->addStretch(1);
+    // The animation of the list, as Finish would make it.
+    QLabel* lblPreview = AddLabel(frame, "lblPreview", QStringLiteral("Animation"));
+    preview_ = new EffectPreview(services_, frame);
+    lblPreview->setBuddy(preview_);
+    lblPreviewNote_ = AddLabel(frame, "lblPreviewNote", QString());
+    lblPreviewNote_->setWordWrap(true);
+    cmdPreview->setAccessibleDescription(QStringLiteral("Starts and stops the animation"));
+
     auto* grid = new QGridLayout(frame);
     grid->addLayout(top, 0, 0, 1, 2);
     grid->addWidget(lblEffectList, 1, 0);
     grid->addWidget(lvwEffects_, 2, 0);
     grid->addLayout(parameters, 2, 1);
+    grid->addWidget(lblPreview, 3, 0, 1, 2);
+    grid->addWidget(preview_, 4, 0, 1, 2);
+    grid->addWidget(lblPreviewNote_, 5, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 1);
     return page;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -94,13 +95,18 @@ QSize Need(const QWidget* widget) {
         return widget->sizeHint();
     }
     const auto* edit = qobject_cast<const QLineEdit*>(widget);
-    // A combo box sizes its own line edit.
-    if (edit != nullptr && qobject_cast<const QComboBox*>(edit->parentWidget()) == nullptr) {
+    // A combo box and a spin box size their own line edits.
+    const auto ownsEdit = [](const QWidget* parent) {
+        return qobject_cast<const QComboBox*>(parent) != nullptr ||
+               qobject_cast<const QAbstractSpinBox*>(parent) != nullptr;
+    };
+    if (edit != nullptr && !ownsEdit(edit->parentWidget())) {
         const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
         return {edit->fontMetrics().horizontalAdvance(edit->text()) + 2 * frame + 4,
                 edit->minimumSizeHint().height()};
     }
     if (qobject_cast<const QComboBox*>(widget) != nullptr ||
+        qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
         qobject_cast<const QGroupBox*>(widget) != nullptr) {
         return widget->minimumSizeHint();
     }

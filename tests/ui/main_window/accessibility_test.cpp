@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QDialog>
 #include <QMap>
+#include <QMenu>
 #include <QToolButton>
 
 #include <functional>
@@ -153,6 +154,62 @@ class AccessibilityTest : public QObject {
         QCOMPARE(add->text(QAccessible::Name), QStringLiteral("Add"));
         add->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(f->Script().LineCount(), 3);
+    }
+
+    // A reader walks from the button to its menu and on to every entry, as it does with
+    // Qt's own tool buttons; Qt lists no pop-up under the application to find it otherwise.
+    void theAddMenuIsTheAddButtonsChild() {
+        auto* button = f->Child<QToolButton>("btnadd");
+        QAccessibleInterface* add = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(add->state().hasPopup);
+        QCOMPARE(add->childCount(), 1);
+        QAccessibleInterface* menu = add->child(0);
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->object(), button->menu());
+        QCOMPARE(add->indexOfChild(menu), 0);
+        QCOMPARE(menu->role(), QAccessible::PopupMenu);
+        QStringList entries;
+        for (int i = 0; i < menu->childCount(); ++i) {
+            if (menu->child(i)->role() != QAccessible::Separator) {
+                entries << menu->child(i)->text(QAccessible::Name);
+            }
+        }
+        QCOMPARE(entries, (QStringList{"Before selection", "After selection", "Copy selected line",
+                                       "Copy selected line x times", "Copy all lines",
+                                       "Copy all lines (reverse)"}));
+        // Pressing an entry runs it: Copy selected line appends a copy.
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* entry = menu->child(i);
+            if (entry->text(QAccessible::Name) == QLatin1String("Copy selected line")) {
+                entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+        }
+        QCOMPARE(f->Script().LineCount(), 3);
+        QCOMPARE(f->Text(3), std::string("^1abc"));
+    }
+
+    // What the mark of a row shows, the reader says as the cell's description.
+    void aRowsWarningIsItsTextCellsDescription() {
+        f->LoadLines({"ok", "a;b"});
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(f->Child("lvwMain"));
+        QVERIFY(table != nullptr && table->tableInterface() != nullptr);
+        QAccessibleInterface* warned = table->tableInterface()->cellAt(1, 0);
+        QAccessibleInterface* fine = table->tableInterface()->cellAt(0, 0);
+        QVERIFY(warned != nullptr && fine != nullptr);
+        QCOMPARE(warned->text(QAccessible::Description),
+                 QStringLiteral("The game refuses a name holding ';': the player shows as "
+                                "\"UnnamedPlayer\""));
+        QCOMPARE(fine->text(QAccessible::Description), QString());
+    }
+
+    void theStatusBarsLabelsAreNamed() {
+        QStringList names;
+        for (const char* label : {"lblNameSize", "lblFinding", "lblFile", "lblPlayTime"}) {
+            const QString name = AccessibleName(f->Child(label));
+            QVERIFY2(!name.isEmpty(), label);
+            QVERIFY2(!names.contains(name), label);
+            names << name;
+        }
     }
 
   private:

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImageReader>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -86,6 +87,20 @@ class ExportCommandTest : public QObject {
         f->Trigger("mnuFileExport");
         QCOMPARE(shown, QString::fromLatin1(ProfileOf(engine).Title));
         QVERIFY(f->window->statusBar()->currentMessage().isEmpty());
+    }
+
+    void theDialogStartsWithTheScriptWindowsFrameRate() {
+        f->LoadLines({"abc"});
+        SetScriptCheckEngine(Engine::IoRtcw);
+        SetScriptCheckMaxFps(125);
+        int shown = 0;
+        f->window->RunModal = [&shown](QDialog& dialog) {
+            shown = dialog.findChild<QSpinBox*>(QStringLiteral("txtMaxFps"))->value();
+            return int(QDialog::Rejected);
+        };
+        f->Trigger("mnuFileExport");
+        QCOMPARE(shown, 125);
+        SetScriptCheckEngine(Engine::Retail);
     }
 
   private:

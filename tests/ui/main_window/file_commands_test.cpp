@@ -7,7 +7,9 @@ Q_DECLARE_METATYPE(cmq::MessageAnswer)
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -535,7 +537,92 @@ class FileCommandsTest : public QObject {
         QCOMPARE(ReadAnimationFile(wave.toStdString()).value().LineCount(), 1);
     }
 
+    // The window system's title bar, with Qt's modified mark applied.
+    void theTitleNamesTheFileInUseAndItsModifiedMark() {
+        f->Open();
+        const QString caption = QStringLiteral("Chromamarquee - by [QRX]Quillon");
+        QCOMPARE(Title(), caption);
+        f->LoadLines({"a"});
+        QCOMPARE(Title(), caption); // no file in use: the caption alone
+        f->services.Files->QueueFileName(Path("wave"));
+        f->Trigger("mnuFileSaveAs");
+        QCOMPARE(Title(), QStringLiteral("wave.cmq - ") + caption);
+        f->window->Model().SetLineText(1, "b");
+        QCOMPARE(Title(), QStringLiteral("wave.cmq* - ") + caption);
+        f->Trigger("mnuFileSave");
+        QCOMPARE(Title(), QStringLiteral("wave.cmq - ") + caption);
+        WriteBytes(Path("odd [*] name.cmq"), "#v050#\r\nx\r\n15\r\n[none]\r\n");
+        f->services.Files->QueueFileName(Path("odd [*] name.cmq"));
+        f->Trigger("mnuFileOpen");
+        QCOMPARE(Title(), QStringLiteral("odd [*] name.cmq - ") + caption);
+        f->Trigger("mnuFileNew");
+        QCOMPARE(Title(), caption);
+    }
+
+    // After Open, newest first, at most eight; kept for the next start.
+    void openRecentListsTheLastFilesAndOpensThem() {
+        f->Open();
+        QVERIFY(!f->Action("mnuFileRecent")->isEnabled());
+        for (int i = 1; i <= 9; ++i) {
+            const QString name = QStringLiteral("f%1.cmq").arg(i);
+            WriteBytes(folder->filePath(name),
+                       "#v050#\r\n" + name.toLatin1() + "\r\n15\r\n[none]\r\n");
+            f->services.Files->QueueFileName(folder->filePath(name));
+            f->Trigger("mnuFileOpen");
+        }
+        QCOMPARE(RecentEntries(), (QStringList{"1 f9.cmq", "2 f8.cmq", "3 f7.cmq", "4 f6.cmq",
+                                               "5 f5.cmq", "6 f4.cmq", "7 f3.cmq", "8 f2.cmq"}));
+        f->Trigger("mnuFileRecent5");
+        QCOMPARE(f->Text(1), std::string("f5.cmq"));
+        QCOMPARE(f->window->Document().FilePath(), Path("f5.cmq"));
+        QCOMPARE(RecentEntries().first(), QStringLiteral("1 f5.cmq"));
+        QCOMPARE(RecentEntries().size(), 8);
+
+        // A save under a new name counts as well, and the list survives the window.
+        f->services.Files->QueueFileName(Path("saved"));
+        f->Trigger("mnuFileSaveAs");
+        QCOMPARE(RecentEntries().first(), QStringLiteral("1 saved.cmq"));
+        f->window.reset();
+        f->Open();
+        QCOMPARE(RecentEntries(), (QStringList{"1 saved.cmq", "2 f5.cmq", "3 f9.cmq", "4 f8.cmq",
+                                               "5 f7.cmq", "6 f6.cmq", "7 f4.cmq", "8 f3.cmq"}));
+        QCOMPARE(f->Action("mnuFileRecent1")->toolTip(), Path("saved.cmq"));
+        const auto* file = f->window->findChild<QMenu*>(QStringLiteral("mnuFile"));
+        QCOMPARE(file->actions().indexOf(f->Action("mnuFileRecent")),
+                 file->actions().indexOf(f->Action("mnuFileOpen")) + 1);
+    }
+
+    void aRecentFileGoneSinceIsRemovedWithAMessage() {
+        f->Open();
+        WriteBytes(Path("gone.cmq"), "#v050#\r\ng\r\n15\r\n[none]\r\n");
+        WriteBytes(Path("kept.cmq"), "#v050#\r\nk\r\n15\r\n[none]\r\n");
+        for (const char* name : {"gone.cmq", "kept.cmq"}) {
+            f->services.Files->QueueFileName(Path(name));
+            f->Trigger("mnuFileOpen");
+        }
+        QVERIFY(QFile::remove(Path("gone.cmq")));
+        f->Trigger("mnuFileRecent2");
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("File not found!\r\n") +
+                                            QDir::toNativeSeparators(Path("gone.cmq")) +
+                                            QStringLiteral("\r\nIt is removed from Open Recent."));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Error);
+        QCOMPARE(RecentEntries(), QStringList{"1 kept.cmq"});
+        QCOMPARE(f->Text(1), std::string("k"));
+        f->window.reset();
+        f->Open();
+        QCOMPARE(RecentEntries(), QStringList{"1 kept.cmq"});
+    }
+
   private:
+    QString Title() const { return f->window->windowHandle()->title(); }
+    QStringList RecentEntries() const {
+        QStringList entries;
+        for (const QAction* action : f->window->findChild<QMenu*>("mnuFileRecent")->actions()) {
+            entries << QString(action->text()).remove(u'&');
+        }
+        return entries;
+    }
     QString FileLabel() const { return f->Child<QLabel>("lblFile")->text(); }
     QString Path(const char* name) const { return folder->filePath(QString::fromLatin1(name)); }
     static void WriteScript(const QString& path, std::initializer_list<const char*> texts) {

@@ -181,15 +181,20 @@ class GameCheckMarksTest : public QObject {
         f->window->Model().SetLineTime(1, "1");
         QCOMPARE(FindingText(), ShortWait);
 
-        // Playing shows other lines in the preview; the status stays with the selected one.
+        // The selection follows the frames played; the status tells of the line it stops on.
         f->Trigger("btnpreview");
         ManualTimer* timer = f->services.FindTimer(QStringLiteral("timAni"));
-        QVERIFY(timer->Tick());
         QVERIFY(timer->Tick());
         f->Trigger("btnpreview");
         QVERIFY(!f->window->IsPlaying());
         QCOMPARE(SizeText(), QStringLiteral("3/35 bytes"));
         QCOMPARE(FindingText(), ShortWait);
+        f->Trigger("btnpreview");
+        QVERIFY(timer->Tick());
+        QVERIFY(timer->Tick());
+        f->Trigger("btnpreview");
+        QCOMPARE(f->Script().SelectedPosition(), 2);
+        QCOMPARE(FindingText(), QStringLiteral("The name shows as blanks only"));
     }
 
     void aChangeOfTextOrTimeRepaintsTheMark() {

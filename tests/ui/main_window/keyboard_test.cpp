@@ -6,10 +6,13 @@
 #include "script_list_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,8 +64,8 @@ class KeyboardTest : public QObject {
     }
 
     void everyMenuEntryHasAMnemonicOfItsOwn() {
-        const QList<QMenu*> menus = {Menu("mnuFile"), Menu("mnuEdit"), Menu("mnuHelp"),
-                                     f->Child<QToolButton>("btnadd")->menu()};
+        const QList<QMenu*> menus = {Menu("mnuFile"), Menu("mnuEdit"), Menu("mnuLine"),
+                                     Menu("mnuHelp"), f->Child<QToolButton>("btnadd")->menu()};
         QList<int> menuKeys;
         for (QMenu* menu : menus) {
             if (menu != menus.last()) {
@@ -79,7 +82,7 @@ class KeyboardTest : public QObject {
                 keys << key;
             }
         }
-        QCOMPARE(menuKeys, (QList<int>{Qt::Key_F, Qt::Key_E, Qt::Key_H}));
+        QCOMPARE(menuKeys, (QList<int>{Qt::Key_F, Qt::Key_E, Qt::Key_L, Qt::Key_H}));
     }
 
     void altLettersRunEveryMenuEntry_data() {
@@ -90,7 +93,8 @@ class KeyboardTest : public QObject {
             for (const MenuSpec& menu : MainMenus()) {
                 for (const MenuEntry& entry : menu.Entries) {
                     // Restore is offered only when an unsaved script was kept.
-                    if (entry.Kind == EntryKind::Separator ||
+                    // Open Recent holds no file yet.
+                    if (entry.Kind == EntryKind::Separator || entry.Kind == EntryKind::Submenu ||
                         entry.Command == MainCommand::RestoreUnsavedScript) {
                         continue;
                     }
@@ -174,6 +178,94 @@ class KeyboardTest : public QObject {
     void newByItsShortcutEmptiesTheScript() {
         QTest::keySequence(f->Child("lvwMain"), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(f->Script().LineCount(), 0);
+    }
+
+    // The keys of a list editor, from the list: each runs its Line menu entry.
+    void lineShortcutsFromTheList_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("Insert") << QKeySequence(Qt::Key_Insert) << "mnuLineAddAfter"
+                                << QStringList{"abc", "Text", "def"};
+        QTest::newRow("Shift+Insert") << QKeySequence(Qt::SHIFT | Qt::Key_Insert)
+                                      << "mnuLineAddBefore" << QStringList{"Text", "abc", "def"};
+        QTest::newRow("Ctrl+D") << QKeySequence(Qt::CTRL | Qt::Key_D) << "mnuLineCopy"
+                                << QStringList{"abc", "def", "abc"};
+        QTest::newRow("F2") << QKeySequence(Qt::Key_F2) << "mnuLineEdit"
+                            << QStringList{"abc", "def"};
+    }
+
+    void lineShortcutsFromTheList() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, texts);
+        QCOMPARE(f->Action(entry)->shortcut(), keys);
+        f->Child("lvwMain")->setFocus();
+        QTest::keySequence(f->Child("lvwMain"), keys);
+        QCOMPARE(triggered, QStringList{entry});
+        QStringList lines;
+        for (int p = 1; p <= f->Script().LineCount(); ++p) {
+            lines << QString::fromStdString(f->Text(p));
+        }
+        QCOMPARE(lines, texts);
+        QCOMPARE(opened, entry == "mnuLineEdit" ? QStringList{"frmEdit"} : QStringList());
+    }
+
+    // Delete is the list's own key: it removes without a word, and on an empty list does
+    // nothing; from a toolbar button it is the menu's Remove.
+    void deleteRemovesFromTheListAndTheMenu() {
+        QCOMPARE(f->Action("mnuLineRemove")->shortcut(), QKeySequence(Qt::Key_Delete));
+        auto* list = f->Child("lvwMain");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(f->Script().LineCount(), 1);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(f->Script().LineCount(), 0);
+        QCOMPARE(f->MessageCount(), size_t{0});
+        QVERIFY(triggered.isEmpty());
+        f->LoadLines({"abc", "def"}, 2);
+        auto* button = f->Child("btnedit");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Delete);
+        QCOMPARE(triggered, QStringList{"mnuLineRemove"});
+        QCOMPARE(f->Script().LineCount(), 1);
+    }
+
+    // In the preview Delete and Shift+Insert edit the name; the lines stay as they are.
+    void thePreviewKeepsItsTextKeys() {
+        f->services.Clipboard->SetText(QStringLiteral("Z"));
+        QApplication::clipboard()->setText(QStringLiteral("Z"));
+        f->Preview()->setFocus();
+        QTextCursor cursor = f->Preview()->textCursor();
+        cursor.setPosition(0);
+        f->Preview()->setTextCursor(cursor);
+        QTest::keyClick(f->Preview(), Qt::Key_Delete);
+        QCOMPARE(f->Text(1), std::string("bc"));
+        QTest::keyClick(f->Preview(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f->Script().LineCount(), 2);
+        QCOMPARE(f->Text(1), std::string("Zbc"));
+        QVERIFY(triggered.isEmpty());
+    }
+
+    // At start-up and after Open the keys work on the lines at once.
+    void theListHasTheFocusAtStartAndAfterOpen() {
+        MainWindowFixture fresh;
+        fresh.Open();
+        fresh.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fresh.window.get()));
+        QCOMPARE(QApplication::focusWidget(), fresh.Child("lvwMain"));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.cmq"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#v050#\r\nx\r\n15\r\n[none]\r\n");
+        file.close();
+        fresh.Preview()->setFocus();
+        fresh.services.Files->QueueFileName(path);
+        fresh.Trigger("mnuFileOpen");
+        QCOMPARE(fresh.Script().LineCount(), 1);
+        QCOMPARE(QApplication::focusWidget(), fresh.Child("lvwMain"));
     }
 
     void f10OpensTheFileMenu() {

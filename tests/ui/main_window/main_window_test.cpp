@@ -4,6 +4,7 @@
 #include "palette_panel.h"
 #include "preview_edit.h"
 #include "script_list_view.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -118,24 +120,33 @@ class MainWindowTest : public QObject {
     void menusHoldTheirEntriesInOrder() {
         f->Open();
         const QStringList expected[] = {
-            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileImport:Import", "mnuFileLine:",
-             "mnuFileSave:Save", "mnuFileSaveAs:Save As", "mnuFileRestore:Restore Unsaved Script",
-             "mnuFileExport:Export Animation...", "mnuFileLine2:", "mnuFileExit:Exit"},
+            {"mnuFileNew:New", "mnuFileOpen:Open", "mnuFileRecent:Open Recent",
+             "mnuFileImport:Import", "mnuFileLine:", "mnuFileSave:Save", "mnuFileSaveAs:Save As",
+             "mnuFileRestore:Restore Unsaved Script", "mnuFileExport:Export Animation...",
+             "mnuFileLine2:", "mnuFileExit:Exit"},
             {"mnuEditCut:Cut", "mnuEditCopy:Copy", "mnuEditPaste:Paste",
              "mnuEditLine:", "mnuEditShowColors:Show colors", "mnuEditGameSpeed:Play at game speed",
              "mnuHelpColor:Color name editor", "mnuEditSimple:Simple Edit", "mnuEditLine3:",
              "mnuEditOptions:Options", "mnuEditLine4:", "mnuEditUndo:Undo", "mnuEditRedo:Redo"},
+            {"mnuLineAddBefore:Add before selection", "mnuLineAddAfter:Add after selection",
+             "mnuLineLine1:", "mnuLineCopy:Copy selected line",
+             "mnuLineCopyTimes:Copy selected line x times", "mnuLineCopyAll:Copy all lines",
+             "mnuLineCopyAllReverse:Copy all lines (reverse)",
+             "mnuLineLine2:", "mnuLineEdit:Edit line", "mnuLineRemove:Remove line"},
             {"mnuHelpHelp:Help!", "mnuHelpLine1:", "mnuHelpAbout:About"},
         };
-        const char* menus[] = {"mnuFile", "mnuEdit", "mnuHelp"};
-        const char* captions[] = {"File", "Edit", "Help"};
-        for (int m = 0; m < 3; ++m) {
+        // The Line menu comes between Edit and Help, which stays last.
+        const char* menus[] = {"mnuFile", "mnuEdit", "mnuLine", "mnuHelp"};
+        const char* captions[] = {"File", "Edit", "Line", "Help"};
+        for (int m = 0; m < 4; ++m) {
             auto* menu = f->Child<QMenu>(menus[m]);
             QVERIFY(menu != nullptr);
             QCOMPARE(menu->menuAction()->iconText(), QString::fromLatin1(captions[m]));
             QCOMPARE(Entries(menu), expected[m]);
         }
-        QCOMPARE(f->window->menuBar()->actions().size(), 3);
+        QCOMPARE(f->window->menuBar()->actions().size(), 4);
+        QCOMPARE(f->window->menuBar()->actions().constLast()->menu()->objectName(),
+                 QStringLiteral("mnuHelp"));
     }
 
     void shortcutsAndStatesOfTheMenuEntries() {
@@ -279,6 +290,27 @@ class MainWindowTest : public QObject {
         QVERIFY(!f->Preview()->isReadOnly());
         QCOMPARE(List()->currentIndex().row(), 1);
         QVERIFY(List()->selectionModel()->isRowSelected(1, {}));
+    }
+
+    void theListShowsLineNumbers() {
+        f->Open();
+        f->LoadLines({"a", "b", "c"});
+        QHeaderView* numbers = List()->verticalHeader();
+        QVERIFY(numbers->isVisible());
+        const auto shown = [this] {
+            QStringList texts;
+            for (int row = 0; row < f->window->Model().rowCount({}); ++row) {
+                texts << f->window->Model().headerData(row, Qt::Vertical).toString();
+            }
+            return texts;
+        };
+        QCOMPARE(shown(), (QStringList{"1", "2", "3"}));
+        f->window->Model().RemoveLine(1);
+        QCOMPARE(shown(), (QStringList{"1", "2"}));
+        // The numbers take room of their own: the Text column starts right of them.
+        QVERIFY(List()->visualRect(f->window->Model().index(0, 0)).left() >= 0);
+        QVERIFY(numbers->width() > 0);
+        QCOMPARE(List()->horizontalHeader()->x(), numbers->width() + List()->frameWidth());
     }
 
     void clickingALineSelectsItAndShowsIt() {
@@ -589,6 +621,29 @@ class MainWindowTest : public QObject {
         const QImage focused = blue->grab().toImage();
         QCOMPARE(focused.pixelColor(0, 0), frame);
         QVERIFY(focused.pixelColor(1, 1) != unfocused[3].pixelColor(1, 1));
+        // On every fill the mark holds a band at least 2 pixels wide in a color that stands
+        // out from the fill (a contrast of 3 or more), on each of the four sides.
+        for (int k = 0; k < MainPaletteSize; ++k) {
+            auto* button = f->Child<QPushButton>(QStringLiteral("cmdColor%1").arg(k));
+            button->setFocus(Qt::TabFocusReason);
+            const QImage mark = button->grab().toImage();
+            const QColor fill = ToQColor(PaletteButtons[static_cast<size_t>(k)].Fill);
+            const int w = mark.width(), h = mark.height();
+            const QList<QList<QPoint>> sides = {{QPoint(1, h / 2), QPoint(1, 0)},
+                                                {QPoint(w - 2, h / 2), QPoint(-1, 0)},
+                                                {QPoint(w / 2, 1), QPoint(0, 1)},
+                                                {QPoint(w / 2, h - 2), QPoint(0, -1)}};
+            for (const QList<QPoint>& side : sides) {
+                int run = 0, longest = 0;
+                for (int step = 0; step < w / 3; ++step) {
+                    const QPoint at = side[0] + step * side[1];
+                    run = Contrast(mark.pixelColor(at), fill) >= 3.0 ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                QVERIFY2(longest >= 2, qPrintable(button->objectName()));
+            }
+        }
+        blue->setFocus(Qt::TabFocusReason);
         QCOMPARE(f->Child<QPushButton>("cmdColor2")->grab().toImage(), unfocused[2]);
         QTest::keyClick(blue, Qt::Key_Tab);
         QCOMPARE(blue->grab().toImage(), unfocused[3]);
@@ -656,14 +711,40 @@ class MainWindowTest : public QObject {
         QVERIFY(!HasVisibleEditor());
     }
 
+    // F2 then opens the Edit Line window instead.
     void noInPlaceEditingWhileEditItemIsOff() {
         f->Open();
+        QStringList opened;
+        f->window->RunModal = [&opened](QDialog& dialog) {
+            opened << dialog.objectName();
+            return int(QDialog::Rejected);
+        };
         f->LoadLines({"one", "two"}, 2);
         ClickRow(1, ScriptTableModel::TextColumn);
         QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowCenter(1, 0));
         QTest::keyClick(List(), Qt::Key_F2);
         QVERIFY(!HasVisibleEditor());
+        QCOMPARE(opened, QStringList{QStringLiteral("frmEdit")});
         QCOMPARE(f->Text(2), std::string("two"));
+    }
+
+    void f2EditsInPlaceWhileInPlaceEditingIsOn() {
+        f->StoreSetting("EditItem", "1");
+        f->Open();
+        f->LoadLines({"one", "two"}, 2);
+        f->window->RunModal = [](QDialog&) {
+            QTest::qFail("F2 edits in the list, not in a window", __FILE__, __LINE__);
+            return int(QDialog::Rejected);
+        };
+        List()->setFocus();
+        QTest::keyClick(List(), Qt::Key_F2);
+        QVERIFY(HasVisibleEditor());
+        auto* editor = List()->findChild<QLineEdit*>();
+        editor->selectAll();
+        QTest::keyClicks(editor, "zwei");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->Text(2), std::string("zwei"));
     }
 
     void exitAndTheCloseButtonEndTheProgramAtOnce() {
@@ -740,6 +821,19 @@ class MainWindowTest : public QObject {
     }
 
   private:
+    // The contrast ratio of two colors as the web's accessibility guidelines count it.
+    static double Contrast(const QColor& a, const QColor& b) {
+        const auto luminance = [](const QColor& c) {
+            const auto linear = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
+                   0.0722 * linear(c.blueF());
+        };
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
     static QStringList Entries(const QMenu* menu) {
         QStringList entries;
         for (const QAction* action : menu->actions()) {

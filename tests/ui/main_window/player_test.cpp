@@ -1,8 +1,12 @@
+#include "export_options.h"
+#include "game_check.h"
 #include "main_window_fixture.h"
 #include "script_window.h"
 
 #include <QLabel>
 #include <QToolButton>
+
+#include <numeric>
 
 namespace cmq {
 
@@ -42,15 +46,22 @@ class PlayerTest : public QObject {
         QCOMPARE(timer->Interval(), 100);
         QCOMPARE(f->PreviewText(), QStringLiteral("two")); // the first frame comes with a tick
         const char* frames[] = {"one", "two", "three"};
-        for (const char* frame : frames) {
+        auto* list = f->Child<QAbstractItemView>("lvwMain");
+        for (int p = 1; p <= 3; ++p) {
             QVERIFY(timer->Tick());
-            QCOMPARE(f->PreviewText(), QString::fromLatin1(frame));
+            QCOMPARE(f->PreviewText(), QString::fromLatin1(frames[p - 1]));
+            // The list's selection goes along with the frame shown.
+            QCOMPARE(f->Script().SelectedPosition(), p);
+            QCOMPARE(list->currentIndex().row(), p - 1);
+            QVERIFY(list->selectionModel()->isRowSelected(p - 1, {}));
             ExpectPlaying();
         }
         QCOMPARE(ReadColoredText(f->Preview()).front().Color, (RgbColor{255, 255, 0}));
         QVERIFY(timer->Tick());
         ExpectStopped();
-        QCOMPARE(f->PreviewText(), QStringLiteral("two")); // stopping shows the selected line
+        // Stopping shows the selected line: the last one played.
+        QCOMPARE(f->PreviewText(), QStringLiteral("three"));
+        QCOMPARE(f->Script().SelectedPosition(), 3);
         QCOMPARE(f->Text(1), std::string("^9one"));
         QCOMPARE(f->Text(2), std::string("^0two"));
         QCOMPARE(f->Text(3), std::string("^3three"));
@@ -119,6 +130,32 @@ class PlayerTest : public QObject {
         ExpectStopped();
     }
 
+    // One frame length for all three: the player at game speed, the export at the game's pace
+    // and the check, at the com_maxfps of the script window's box.
+    void thePlayerTheExportAndTheCheckReadOneFrameLength() {
+        SetScriptCheckEngine(Engine::Retail);
+        SetScriptCheckMaxFps(125);
+        AnimationScript script;
+        for (const char* time : {"15", "30", "1", "99.5", "abc"}) {
+            script.AppendLine({std::string("^1") + time, time, DefaultAction});
+        }
+        const ExportOptions options{ExportPace::Game, ScriptCheckGame(), 1};
+        const std::vector<int> exported = FrameDelays(script, options, ExportFormat::WebP);
+        const ScriptVerdict checked = CheckScript(script, ScriptCheckGame());
+        f->window->ReplaceScript(AnimationScript(script));
+        f->Trigger("mnuEditGameSpeed");
+        f->Trigger("btnpreview");
+        QList<int> played;
+        for (int i = 0; i < script.LineCount(); ++i) {
+            played << timer->Interval();
+            QVERIFY(timer->Tick());
+        }
+        // 8 ms frames, a wait step half of one: 15 steps are 60 ms.
+        QCOMPARE(played, (QList<int>{60, 120, 4, 396, 60}));
+        QCOMPARE(played, QList<int>(exported.begin(), exported.end()));
+        QCOMPARE(std::accumulate(played.begin(), played.end(), 0.0) / 1000, checked.Seconds);
+    }
+
     void gameSpeedOffAgainPlaysAtTheEditorsPace() {
         f->LoadLines({"a", "b"});
         f->window->Model().SetLineTime(1, "99");
@@ -136,7 +173,7 @@ class PlayerTest : public QObject {
     }
 
     void stoppingGivesTheStatusBarBackToTheLine() {
-        f->LoadLines({"a;b", "c"});
+        f->LoadLines({"c", "a;b"}, 2);
         auto* size = f->Child<QLabel>("lblNameSize");
         auto* finding = f->Child<QLabel>("lblFinding");
         const QString sizeText = size->text();
@@ -187,7 +224,8 @@ class PlayerTest : public QObject {
         f->Trigger("btnpreview");
         ExpectStopped();
         QCOMPARE(f->window->FrameIndex(), 1);
-        QCOMPARE(f->PreviewText(), QStringLiteral("d"));
+        QCOMPARE(f->PreviewText(), QStringLiteral("b"));
+        QCOMPARE(f->Script().SelectedPosition(), 2);
         f->Trigger("btnpreview");
         QVERIFY(timer->Tick());
         QCOMPARE(f->PreviewText(), QStringLiteral("a"));
@@ -265,19 +303,56 @@ class PlayerTest : public QObject {
         cursor.movePosition(QTextCursor::End);
         f->Preview()->setTextCursor(cursor);
         QTest::keyClicks(f->Preview(), "x");
-        QCOMPARE(f->Text(2), std::string("bx"));
-        QCOMPARE(f->Text(1), std::string("a"));
+        // The first frame played is the line selected now.
+        QCOMPARE(f->Text(1), std::string("ax"));
+        QCOMPARE(f->Text(2), std::string("b"));
     }
 
     void theOtherCommandsStayUsableWhilePlaying() {
         f->LoadLines({"a", "b"});
         f->Trigger("btnpreview");
-        f->services.Clipboard->SetText(QStringLiteral("pasted"));
-        f->Trigger("mnuEditPaste");
-        QCOMPARE(f->Script().LineCount(), 3);
         QVERIFY(f->Action("btnedit")->isEnabled());
+        QVERIFY(f->Action("mnuLineEdit")->isEnabled());
+        QVERIFY(f->Action("mnuEditCopy")->isEnabled());
         QVERIFY(f->Action("btnnew")->isEnabled());
         ExpectPlaying();
+    }
+
+    // Cut, Paste, Undo and Redo would change the lines being played, as Add and Remove
+    // would; their keys do nothing until the player stops.
+    void commandsThatChangeLinesWaitForTheStop() {
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        f->LoadLines({"a", "b"});
+        f->Trigger("btnadd");
+        f->Trigger("mnuEditUndo");
+        QVERIFY(f->Action("mnuEditRedo")->isEnabled());
+        f->Trigger("btnpreview");
+        const char* locked[] = {
+            "mnuEditCut",       "mnuEditPaste",          "mnuEditUndo",  "mnuEditRedo",
+            "mnuLineAddBefore", "mnuLineAddAfter",       "mnuLineCopy",  "mnuLineCopyTimes",
+            "mnuLineCopyAll",   "mnuLineCopyAllReverse", "mnuLineRemove"};
+        for (const char* name : locked) {
+            QVERIFY2(!f->Action(name)->isEnabled(), name);
+        }
+        f->services.Clipboard->SetText(QStringLiteral("pasted"));
+        auto* list = f->Child<QAbstractItemView>("lvwMain");
+        list->setFocus();
+        for (const QKeyCombination key :
+             {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_Z,
+              Qt::CTRL | Qt::Key_Y, QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_D}) {
+            QTest::keyClick(list, key.key(), key.keyboardModifiers());
+        }
+        QCOMPARE(f->Script().LineCount(), 2);
+        // A step taken meanwhile, by the Delete key of the list, leaves Undo off all the same.
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(f->Script().LineCount(), 1);
+        QVERIFY(!f->Action("mnuEditUndo")->isEnabled());
+        f->Trigger("btnpreview");
+        for (const char* name : locked) {
+            QVERIFY2(f->Action(name)->isEnabled() || QLatin1String(name) == "mnuEditRedo", name);
+        }
+        QVERIFY(!f->Action("mnuEditRedo")->isEnabled());
     }
 
   private:

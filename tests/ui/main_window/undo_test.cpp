@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace cmq {
@@ -107,6 +109,27 @@ class UndoTest : public QObject {
             QTest::keyClick(List(), Qt::Key_Y, Qt::ControlModifier);
             QVERIFY2(f->Script() == after, c.name);
         }
+    }
+
+    // A second row naming a command's step would be passed over without a word.
+    void eachStepIsNamedInOneRowOfTheTables() {
+        std::map<MainCommand, int> namedRows;
+        const auto count = [&namedRows](const auto& row) {
+            if (*row.StepName != '\0') {
+                ++namedRows[row.Command];
+            }
+        };
+        for (const MenuSpec& menu : MainMenus()) {
+            std::ranges::for_each(menu.Entries, count);
+        }
+        std::ranges::for_each(AddMenuEntries(), count);
+        std::ranges::for_each(ToolbarButtons(), count);
+        for (const auto& [command, rows] : namedRows) {
+            QCOMPARE(rows, 1);
+        }
+        QCOMPARE(StepNameOf(MainCommand::AddBefore), QStringLiteral("Add Line"));
+        QCOMPARE(StepNameOf(MainCommand::Wizard), QStringLiteral("Wizard"));
+        QVERIFY(StepNameOf(MainCommand::SaveAnimationAs).isEmpty());
     }
 
     void aCommandThatChangesNothingLeavesNoStep() {

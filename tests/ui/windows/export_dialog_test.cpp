@@ -216,16 +216,23 @@ class ExportDialogTest : public QObject {
 
     void aCancelDuringTheExportLeavesTheOldFile_data() {
         QTest::addColumn<CancelAction>("cancel");
-        QTest::newRow("Cancel pressed") << CancelAction([](QDialog& dialog) {
+        QTest::addColumn<int>("atFrame");
+        const CancelAction press([](QDialog& dialog) {
             QTest::mouseClick(Child<QPushButton>(&dialog, "cmdCancel"), Qt::LeftButton);
         });
-        QTest::newRow("Escape") << CancelAction(
-            [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
-        QTest::newRow("window closed") << CancelAction([](QDialog& dialog) { dialog.close(); });
+        QTest::newRow("Cancel pressed") << press << 1;
+        QTest::newRow("Escape") << CancelAction([](QDialog& dialog) {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        }) << 1;
+        QTest::newRow("window closed")
+            << CancelAction([](QDialog& dialog) { dialog.close(); }) << 1;
+        QTest::newRow("Cancel pressed at the middle frame") << press << 3;
+        QTest::newRow("Cancel pressed at the last frame") << press << 5;
     }
 
     void aCancelDuringTheExportLeavesTheOldFile() {
         QFETCH(CancelAction, cancel);
+        QFETCH(int, atFrame);
         const QString path = InFolder(QStringLiteral("wave.gif"));
         QVERIFY(WriteBytes(path, "old"));
         scripted_->Files->QueueFileName(path);
@@ -236,7 +243,7 @@ class ExportDialogTest : public QObject {
         QList<int> shown;
         connect(bar, &QProgressBar::valueChanged, this, [&](int done) {
             shown << done;
-            if (done == 1) {
+            if (done == atFrame) {
                 QVERIFY(bar->isVisible());
                 QVERIFY(!Control<QPushButton>("cmdOK")->isEnabled());
                 QVERIFY(!Control<QComboBox>("cmbFormat")->isEnabled());
@@ -249,7 +256,7 @@ class ExportDialogTest : public QObject {
         PressOK();
 
         // Each frame waits until it is shown, so the cancel stops the export at the next one.
-        QCOMPARE(*std::max_element(shown.begin(), shown.end()), 1);
+        QCOMPARE(*std::max_element(shown.begin(), shown.end()), atFrame);
         QCOMPARE(ReadBytes(path), QByteArray("old"));
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("wave.gif")});
@@ -261,7 +268,7 @@ class ExportDialogTest : public QObject {
         QCOMPARE(scripted_->Messages->Requests().size(), size_t(1)); // the overwrite question
     }
 
-    void theBarShowsEachFrameAndTheLastIsPastStopping() {
+    void theBarShowsEachFrameAndCancelStaysToTheLast() {
         scripted_->Files->QueueFileName(InFolder(QStringLiteral("wave.gif")));
         auto* bar = Control<QProgressBar>("prgExport");
         auto* cmdCancel = Control<QPushButton>("cmdCancel");
@@ -275,7 +282,7 @@ class ExportDialogTest : public QObject {
         PressOK();
 
         QCOMPARE(shown, (QStringList{"Frame 1 of 5", "Frame 2 of 5", "Frame 3 of 5", "Frame 4 of 5",
-                                     "Writing the file... (no cancel)"}));
+                                     "Frame 5 of 5"}));
         QCOMPARE(dialog_->result(), int(QDialog::Accepted));
         QVERIFY(cmdCancel->isEnabled());
         QVERIFY(bar->isHidden());
@@ -326,7 +333,7 @@ class ExportDialogTest : public QObject {
         QVERIFY(!cmbEngine->isEnabled());
         Choose(Control<QComboBox>("cmbPace"), int(ExportPace::Game));
         QVERIFY(cmbEngine->isEnabled());
-        QCOMPARE(dialog_->Options().GameEngine, engine);
+        QCOMPARE(dialog_->Options().Game.Id, engine);
         QCOMPARE(dialog_->Options().Scale, 1);
         QCOMPARE(dialog_->Format(), ExportFormat::Gif);
     }
@@ -334,7 +341,7 @@ class ExportDialogTest : public QObject {
     void tabReachesEveryControlAndEnterPressesOK() {
         ShowActive();
         Choose(Control<QComboBox>("cmbPace"), int(ExportPace::Game));
-        const QStringList order = {"cmbFormat", "cmbPace", "cmbEngine",
+        const QStringList order = {"cmbFormat", "cmbPace", "cmbEngine", "txtMaxFps",
                                    "cmbScale",  "cmdOK",   "cmdCancel"};
         QWidget* focused = Control<QWidget>("cmbFormat");
         focused->setFocus();
@@ -346,11 +353,11 @@ class ExportDialogTest : public QObject {
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(reached, order + QStringList{"cmbFormat"});
-        for (const QString& name : order.mid(0, 4)) {
+        for (const QString& name : order.mid(0, 5)) {
             scripted_->Files->QueueCancel();
             QTest::keyClick(Control<QWidget>(qPrintable(name)), Qt::Key_Return);
         }
-        QCOMPARE(scripted_->Files->Calls().size(), size_t(4));
+        QCOMPARE(scripted_->Files->Calls().size(), size_t(5));
     }
 
     void enterOnCancelCancels() {

@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -205,7 +207,8 @@ class ScriptWindowCheckTest : public QObject {
         QCOMPARE(Rows(window), QStringList());
         auto* label = Child<QLabel>(&window, "lblScriptSize");
         QCOMPARE(Shown(label), QStringLiteral("%1/16383 bytes, 2 frames, 50 wait steps, 0.28 "
-                                              "seconds at 90.9 frames per second; no findings")
+                                              "seconds at 90.9 frames per second (11 ms "
+                                              "frames); no findings")
                                    .arg(SavedBytes(window).size()));
         QVERIFY(!IsBold(label, QStringLiteral("bytes")));
         QVERIFY(Child<QLabel>(&window, "imgScriptSize")->isHidden());
@@ -232,12 +235,11 @@ class ScriptWindowCheckTest : public QObject {
                                "the other players"),
                 QStringLiteral("Line 4: The game deletes every character above 127 (\"") +
                     QChar(0xE9) + QStringLiteral("\")"),
-                QStringLiteral("Line 5: A '%' in the name can crash other players' games when "
-                               "they load a map (the loading screen prints names as a format) "
-                               "or when this player voice-chats"),
+                QStringLiteral("Line 5: Other players see '.' in place of each '%': the server "
+                               "reads every name with its '%' turned into '.'"),
             }));
         auto* label = Child<QLabel>(&window, "lblScriptSize");
-        QVERIFY(Shown(label).endsWith(QStringLiteral(" frames per second; 4 findings")));
+        QVERIFY(Shown(label).endsWith(QStringLiteral(" ms frames); 4 findings")));
         QVERIFY(!IsBold(label, QStringLiteral("findings")));
         QVERIFY(Child<QLabel>(&window, "imgScriptSize")->isHidden());
     }
@@ -441,6 +443,120 @@ class ScriptWindowCheckTest : public QObject {
         window.SaveKeyStepper();
         QCOMPARE(scripted_->Messages->Requests().size(), size_t{2});
         QCOMPARE(scripted_->Files->Calls().size(), size_t{1});
+    }
+
+    // The player's com_maxfps beside the engine: every time follows it, and it is kept for the
+    // run like the engine.
+    void theMaxFpsBoxSetsTheFrameLength_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("shown"); // the box's value after the typing
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("1") << QStringLiteral("1") << 1
+                           << QStringLiteral("25.00 seconds at 1.0 frames per second (1000 ms "
+                                             "frames)");
+        QTest::newRow("85") << QStringLiteral("85") << 85
+                            << QStringLiteral("0.28 seconds at 90.9 frames per second (11 ms "
+                                              "frames)");
+        QTest::newRow("125") << QStringLiteral("125") << 125
+                             << QStringLiteral("0.20 seconds at 125.0 frames per second (8 ms "
+                                               "frames)");
+        QTest::newRow("1000") << QStringLiteral("1000") << 1000
+                              << QStringLiteral("0.03 seconds at 1000.0 frames per second (1 ms "
+                                                "frames)");
+        // Refused as typed: the box keeps what it can hold.
+        QTest::newRow("0 refused") << QStringLiteral("0") << 85
+                                   << QStringLiteral("0.28 seconds at 90.9 frames per second");
+        QTest::newRow("1001 refused")
+            << QStringLiteral("1001") << 100
+            << QStringLiteral("0.25 seconds at 100.0 frames per second (10 ms frames)");
+        QTest::newRow("x refused") << QStringLiteral("x") << 85
+                                   << QStringLiteral("0.28 seconds at 90.9 frames per second");
+    }
+
+    void theMaxFpsBoxSetsTheFrameLength() {
+        QFETCH(QString, typed);
+        QFETCH(int, shown);
+        QFETCH(QString, summary);
+        const AnimationScript script = ScriptOf({{"^1a", "25", ""}, {"^2b", "25", ""}});
+        {
+            ScriptWindow window(script, AppSettings{}, services_);
+            auto* box = Child<QSpinBox>(&window, "txtMaxFps");
+            QCOMPARE(box->value(), 85);
+            QCOMPARE(box->minimum(), 1);
+            QCOMPARE(box->maximum(), 1000);
+            auto* edit = box->findChild<QLineEdit*>();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(box->value(), shown);
+            QVERIFY2(Shown(Child<QLabel>(&window, "lblScriptSize")).contains(summary),
+                     qPrintable(Shown(Child<QLabel>(&window, "lblScriptSize"))));
+        }
+        QCOMPARE(ScriptCheckGame().MaxFps, shown);
+        ScriptWindow again(script, AppSettings{}, services_);
+        QCOMPARE(Child<QSpinBox>(&again, "txtMaxFps")->value(), shown);
+    }
+
+    // The box follows the engine's own rate (iortcw's 76) until the user sets another.
+    void theMaxFpsBoxFollowsTheEngineUntilSet() {
+        ScriptWindow window(ScriptOf({{"a", "15", ""}}), AppSettings{}, services_);
+        auto* engines = Child<QComboBox>(&window, "cmbEngine");
+        auto* box = Child<QSpinBox>(&window, "txtMaxFps");
+        engines->setCurrentIndex(engines->findText(QStringLiteral("iortcw")));
+        QCOMPARE(box->value(), 76);
+        engines->setCurrentIndex(engines->findText(QStringLiteral("RtcwPro")));
+        QCOMPARE(box->value(), 85);
+        box->setValue(125);
+        engines->setCurrentIndex(engines->findText(QStringLiteral("iortcw")));
+        QCOMPARE(box->value(), 125);
+        QCOMPARE(ScriptCheckGame(), (GameSetup{Engine::IoRtcw, 125}));
+        QVERIFY(Shown(Child<QLabel>(&window, "lblScriptSize")).contains(u"(8 ms frames)"));
+    }
+
+    // A script too large for iortcw is chained in parts as large as iortcw runs, not the
+    // retail game's.
+    void theChainIsSplitForTheEngineChosen() {
+        SetScriptCheckEngine(Engine::IoRtcw);
+        AnimationScript script;
+        for (int i = 0; i < 4000; ++i) {
+            script.AppendLine(
+                {"^" + std::to_string(i % 10) + "Quillon" + std::to_string(i), "15", ""});
+        }
+        ScriptWindow window(script, AppSettings{}, services_);
+        window.FinishCheck();
+        const QByteArray whole = SavedBytes(window);
+        QVERIFY(whole.size() > 131071 && whole.size() < 2 * 129000);
+        scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
+        scripted_->Files->QueueFileName(folder_.filePath(QStringLiteral("quillon.cfg")));
+
+        window.SaveGameScript();
+
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files),
+                 QStringList({"quillon.cfg", "quillon_2.cfg"}));
+        QVERIFY(ReadBytes(folder_.filePath(QStringLiteral("quillon.cfg"))).size() > 100000);
+        QVERIFY(ReadBytes(folder_.filePath(QStringLiteral("quillon.cfg"))).size() <= 131071 - 1383);
+    }
+
+    void aChainWhoseLastPartsNameIsTooLongIsRefusedBeforeWriting() {
+        // About 1.6 MB: more than 100 parts of the retail game's 15000 bytes.
+        AnimationScript script;
+        for (int i = 0; i < 6000; ++i) {
+            script.AppendLine({std::to_string(i) + std::string(240, 'x'), "15", ""});
+        }
+        ScriptWindow window(script, AppSettings{}, services_);
+        window.FinishCheck();
+        const QString base(56, u'a');
+        scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
+        scripted_->Files->QueueFileName(folder_.filePath(base + QStringLiteral(".cfg")));
+
+        window.SaveGameScript();
+
+        const auto& requests = scripted_->Messages->Requests();
+        QCOMPARE(requests.size(), size_t{2});
+        QVERIFY2(requests[1].Text.contains(QStringLiteral("Use a name of at most 55 characters "
+                                                          "for this chain.")),
+                 qPrintable(requests[1].Text));
+        QCOMPARE(requests[1].Icon, MessageIcon::Error);
+        QVERIFY(QDir(folder_.path()).isEmpty());
     }
 
     void chainedSave_data() {

@@ -240,12 +240,12 @@ class ScriptWindowTest : public QObject {
         const auto& requests = scripted_->Messages->Requests();
         QCOMPARE(requests.size(), size_t{1});
         QCOMPARE(requests[0].Text,
-                 QStringLiteral("line 1: the name is cut to 1012 bytes to fit the game's command "
-                                "line\r\nline 1: no number _abc_") +
+                 QStringLiteral("line 1: the name is cut to 254 bytes: the game empties a longer "
+                                "one\r\nline 1: no number _abc_") +
                      WaitNote);
         const QStringList lines =
             Child<ScriptTextEdit>(&window, "txtScript")->PlainText().split(QLatin1Char('\n'));
-        QCOMPARE(lines.at(8), QStringLiteral("set name \"^2%1\"").arg(QString(1010, u'a')));
+        QCOMPARE(lines.at(8), QStringLiteral("set name \"^2%1\"").arg(QString(252, u'a')));
     }
 
     void saveRefusesACommandTheGameWouldCut_data() {
@@ -258,8 +258,8 @@ class ScriptWindowTest : public QObject {
         QTest::newRow("1024 bytes")
             << fits + u'x'
             << QStringLiteral("Line 9 holds a command of 1024 bytes. The game runs only its first "
-                              "1023 bytes and the rest as a command of its own: shorten it "
-                              "before saving.");
+                              "1023 bytes, loses the byte after them and runs the rest as a "
+                              "command of its own: shorten it before saving.");
     }
 
     void saveRefusesACommandTheGameWouldCut() {

@@ -1,6 +1,9 @@
 #include "wizard.h"
 
+#include "color_effects.h"
 #include "effect_engine.h"
+#include "effect_preview.h"
+#include "frame_renderer.h"
 #include "scripted_services.h"
 #include "window_test_support.h"
 
@@ -232,9 +235,18 @@ class WizardTest : public QObject {
 
         driver.Next();
 
+        ProcessDeferredDeletes();
+        if (frames.isEmpty()) {
+            // Nothing made: the script is left alone, the user told, the wizard kept open.
+            QCOMPARE(recorder_.Calls, 0);
+            QCOMPARE(scripted_->Messages->Requests().size(), size_t{1});
+            QCOMPARE(scripted_->Messages->Requests()[0].Text,
+                     QString::fromLatin1(WizardNoLineText));
+            QVERIFY(!wizard.isNull() && wizard->isVisible());
+            return;
+        }
         QCOMPARE(recorder_.Calls, 1);
         QCOMPARE(Texts(recorder_.Last), frames);
-        ProcessDeferredDeletes();
         QVERIFY(wizard.isNull());
     }
 
@@ -339,7 +351,10 @@ class WizardTest : public QObject {
         driver.Next();
 
         const auto& requests = scripted_->Messages->Requests();
-        QCOMPARE(requests.size(), question.isEmpty() && notice.isEmpty() ? size_t{0} : size_t{1});
+        // A declined Bounce makes no line, which is said after the question.
+        const bool nothing = lines == 0 && notice.isEmpty();
+        QCOMPARE(requests.size(), (question.isEmpty() && notice.isEmpty() ? size_t{0} : size_t{1}) +
+                                      (nothing ? size_t{1} : size_t{0}));
         if (!question.isEmpty()) {
             QCOMPARE(requests[0].Text, question);
             QCOMPARE(requests[0].Title, QStringLiteral("Processing effect list..."));
@@ -351,7 +366,7 @@ class WizardTest : public QObject {
             QCOMPARE(requests[0].Buttons, MessageButtons::Ok);
         }
         // A refused effect leaves the script alone and the wizard open with its entries.
-        const bool refused = !notice.isEmpty();
+        const bool refused = !notice.isEmpty() || nothing;
         QCOMPARE(recorder_.Calls, refused ? 0 : 1);
         QCOMPARE(recorder_.Last.LineCount(), lines);
         ProcessDeferredDeletes();
@@ -526,16 +541,147 @@ class WizardTest : public QObject {
         QVERIFY(driver.Control<QLineEdit>("txtNameOnly0")->isEnabled());
     }
 
-    void previewAndColorEditorButtons() {
+    // The preview plays what Finish would add, following every change of the list.
+    void previewFollowsTheListAndPlaysWhatFinishAdds() {
+        settings_.Name = "^7Quillon";
+        QPointer<Wizard> wizard = Open();
+        WizardDriver driver(wizard);
+        driver.GoToPage(4);
+        auto* preview = driver.Control<EffectPreview>("picEffectPreview");
+        QCOMPARE(preview->accessibleName(), QStringLiteral("Effect preview"));
+        QCOMPARE(preview->FrameCount(), 0);
+        QCOMPARE(driver.Control<QLabel>("lblPreviewNote")->text(),
+                 QString::fromLatin1(WizardNoLineText));
+
+        driver.AddEffect(QStringLiteral("Rainbow"));
+        QCOMPARE(driver.Control<QTreeWidget>("lvwEffects")->topLevelItem(0)->text(1),
+                 QStringLiteral("132546"));
+        QCOMPARE(preview->FrameCount(), 6);
+        driver.AddEffect(QStringLiteral("Typewriter"));
+        QCOMPARE(preview->FrameCount(), 6 + 13);
+        driver.ClickRow(0);
+        driver.Type(driver.Control<QLineEdit>("txtParam1"), QStringLiteral("12"));
+        QCOMPARE(preview->FrameCount(), 2 + 13);
+        driver.AddEffect(QStringLiteral("Bounce"));
+        QCOMPARE(driver.Control<QTreeWidget>("lvwEffects")->topLevelItem(2)->text(1),
+                 QStringLiteral("0"));
+        QCOMPARE(preview->FrameCount(), 2 + 13);
+        driver.ClickRow(1);
+        QTest::keyClick(driver.Control<QTreeWidget>("lvwEffects"), Qt::Key_Delete);
+        QCOMPARE(preview->FrameCount(), 2);
+
+        // Preview starts and stops it, at the editor's pace.
+        auto* cmdPreview = driver.Control<QPushButton>("cmdPreview");
+        QTest::mouseClick(cmdPreview, Qt::LeftButton);
+        ManualTimer* timer = scripted_->FindTimer(QStringLiteral("tmrEffectPreview"));
+        QVERIFY(timer != nullptr);
+        QVERIFY(timer->IsActive());
+        QCOMPARE(timer->Interval(), 100);
+        QCOMPARE(preview->accessibleDescription(), QStringLiteral("Frame 1 of 2: Quillon"));
+        QVERIFY(timer->Tick());
+        QCOMPARE(preview->FrameIndex(), 1);
+        QVERIFY(timer->Tick());
+        QCOMPARE(preview->FrameIndex(), 0);
+        QTest::mouseClick(cmdPreview, Qt::LeftButton);
+        QVERIFY(!timer->IsActive());
+        QVERIFY(scripted_->Messages->Requests().empty());
+
+        QTest::mouseClick(cmdPreview, Qt::LeftButton);
+        driver.Next();
+        QCOMPARE(recorder_.Calls, 1);
+        QCOMPARE(recorder_.Last.LineCount(), preview->FrameCount());
+        // Closing stops the playing.
+        QVERIFY(!timer->IsActive());
+    }
+
+    void previewShowsWhereTheGameCutsTheName() {
+        settings_.Name = std::string(40, 'a');
         WizardDriver driver(Open());
         driver.GoToPage(4);
+        driver.AddEffect(QStringLiteral("Wave 2"));
+        auto* preview = driver.Control<EffectPreview>("picEffectPreview");
+        QCOMPARE(preview->FrameCount(), 40);
         QTest::mouseClick(driver.Control<QPushButton>("cmdPreview"), Qt::LeftButton);
-        const auto& note = scripted_->Messages->Requests().at(0);
-        QCOMPARE(note.Text, QStringLiteral("Preview not available yet!"));
-        QCOMPARE(note.Title, QStringLiteral("Effect - Preview"));
-        QCOMPARE(note.Icon, MessageIcon::Information);
+        ManualTimer* timer = scripted_->FindTimer(QStringLiteral("tmrEffectPreview"));
+        while (preview->FrameIndex() < 34) {
+            QVERIFY(!preview->accessibleDescription().contains(QStringLiteral("cut")));
+            QVERIFY(timer->Tick());
+        }
+        QVERIFY(timer->Tick());
+        QCOMPARE(preview->accessibleDescription(),
+                 QStringLiteral("Frame 36 of 40: %1 (cut by the game at 35 bytes)")
+                     .arg(QString(35, QLatin1Char('a'))));
+        // The mark: red where the game's 35 characters end.
+        const QImage shown = preview->pixmap().toImage();
+        const int cutAt = FrameRenderer().WidthFor(std::string(35, 'a'));
+        QCOMPARE(shown.pixelColor(cutAt + 1, 1), QColor(Qt::red));
+        QVERIFY(shown.pixelColor(cutAt - 6, 1) != QColor(Qt::red));
+    }
 
-        driver.Back();
+    void cancelStopsThePreview() {
+        settings_.Name = "ab";
+        WizardDriver driver(Open());
+        driver.GoToPage(4);
+        driver.AddEffect(QStringLiteral("Wave 2"));
+        QTest::mouseClick(driver.Control<QPushButton>("cmdPreview"), Qt::LeftButton);
+        ManualTimer* timer = scripted_->FindTimer(QStringLiteral("tmrEffectPreview"));
+        QVERIFY(timer->IsActive());
+        scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
+        QTest::mouseClick(driver.Control<QPushButton>("cmdCancel"), Qt::LeftButton);
+        QVERIFY(!timer->IsActive());
+    }
+
+    // A value the effect does not take is refused with the allowed ones, and nothing changes.
+    void refusedParameterKeepsTheScriptAndSaysWhy() {
+        settings_.Name = "ab";
+        QPointer<Wizard> wizard = Open();
+        WizardDriver driver(wizard);
+        driver.GoToPage(4);
+        driver.AddEffect(QStringLiteral("Scroll"), QStringLiteral("0"));
+        const QString reason = QString::fromStdString(RefusedParameterText("Scroll", "0"));
+        QCOMPARE(driver.Control<QLabel>("lblPreviewNote")->text(), reason);
+        driver.Next();
+        QCOMPARE(recorder_.Calls, 0);
+        QCOMPARE(scripted_->Messages->Requests().size(), size_t{1});
+        QCOMPARE(scripted_->Messages->Requests()[0].Text, reason);
+        ProcessDeferredDeletes();
+        QVERIFY(!wizard.isNull() && wizard->isVisible());
+    }
+
+    void rainbowSaysWhenItColorsRuns() {
+        settings_.Name = "abcdefghijkl";
+        WizardDriver driver(Open());
+        driver.GoToPage(4);
+        driver.AddEffect(QStringLiteral("Rainbow"));
+        QCOMPARE(driver.Control<QLabel>("lblPreviewNote")->text(),
+                 QStringLiteral("Rainbow: 2 letters a colour, so that each frame fits the game's "
+                                "35 bytes"));
+    }
+
+    void nameBoxesAreLabelledAndEnterGoesOn() {
+        const std::pair<const char*, const char*> labelled[] = {
+            {"lblNameOnly0", "txtNameOnly0"},
+            {"lblClanTag", "txtClanTag"},
+            {"lblNameOnly1", "txtNameOnly1"},
+        };
+        for (const char* box : {"txtNameOnly0", "txtClanTag", "txtNameOnly1"}) {
+            QPointer<Wizard> wizard = Open();
+            WizardDriver driver(wizard);
+            driver.GoToPage(3);
+            for (const auto& [label, buddy] : labelled) {
+                QVERIFY(driver.Control<QLabel>(label)->isVisible());
+                QCOMPARE(driver.Control<QLabel>(label)->buddy(), driver.Control<QLineEdit>(buddy));
+            }
+            QTest::keyClick(driver.Control<QLineEdit>(box), Qt::Key_Return);
+            QCOMPARE(wizard->CurrentPage(), 4);
+            wizard->close();
+            ProcessDeferredDeletes();
+        }
+    }
+
+    void colorEditorButton() {
+        WizardDriver driver(Open());
+        driver.GoToPage(3);
         QString opened;
         QTimer::singleShot(0, [&opened] {
             if (QWidget* modal = QApplication::activeModalWidget()) {

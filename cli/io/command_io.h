@@ -1,9 +1,7 @@
 #pragma once
 
-#include "command.h"
 #include "result.h"
 #include "script_model.h"
-#include "terminal_text.h"
 
 #include <functional>
 #include <memory>
@@ -16,14 +14,17 @@
 
 namespace cmq::cli {
 
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+inline constexpr std::string_view ProgramName = "chromamarquee-cli";
+
 // The input path that stands for standard input.
 inline constexpr std::string_view StandardInputPath = "-";
 
 // The input as messages name it: its path, or "standard input" for "-".
 std::string InputName(const std::string& path);
-
-// Shows the misuse and the command's usage line on err; returns the usage exit code.
-int UsageError(const Invocation& invocation, std::string_view problem);
 
 // "chromamarquee-cli: " and the message, on one line of err.
 void ReportError(std::ostream& err, std::string_view message);
@@ -46,13 +47,6 @@ std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptPa
 // target file as a whole, so a failure leaves nothing half written.
 int WriteOutput(const std::optional<std::string>& target, std::string_view bytes, std::ostream& out,
                 std::ostream& err);
-
-// The colors the name goes out in, if any: by --color, or by default on a terminal other than
-// TERM=dumb while NO_COLOR is unset or empty; as many as COLORTERM says the terminal has.
-std::optional<ColorDepth> WantedColors(const Invocation& invocation);
-
-// The coded text in the wanted colors, or plain.
-std::string ShownText(std::string_view codedText, std::optional<ColorDepth> colors);
 
 // The tool's own process ends right after its command: the large results are left to the
 // system then, as freeing them line by line costs more than making them. Off unless turned on,

@@ -1,7 +1,6 @@
 #include "command_io.h"
 
 #include "file_io.h"
-#include "help.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,12 +41,6 @@ void LeaveResultsAtExit() {
 
 bool LeavingResultsAtExit() {
     return leaveResultsAtExit;
-}
-
-int UsageError(const Invocation& invocation, std::string_view problem) {
-    invocation.Err << ProgramName << " " << invocation.Command.Name << ": " << problem << '\n'
-                   << UsageLines(invocation.Command);
-    return ExitUsage;
 }
 
 void ReportError(std::ostream& err, std::string_view message) {
@@ -102,23 +95,6 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
         return ExitFailure;
     }
     return ExitOk;
-}
-
-std::optional<ColorDepth> WantedColors(const Invocation& invocation) {
-    const Environment& surroundings = invocation.Surroundings;
-    const std::string when = *invocation.Args.Value("--color");
-    const bool wanted = when == "auto"
-                            ? surroundings.OutputIsTerminal && surroundings.Term != "dumb" &&
-                                  !(surroundings.NoColor && !surroundings.NoColor->empty())
-                            : when == "always";
-    if (!wanted) {
-        return std::nullopt;
-    }
-    return DepthOfColorTerm(surroundings.ColorTerm);
-}
-
-std::string ShownText(std::string_view codedText, std::optional<ColorDepth> colors) {
-    return colors ? TerminalColoredText(codedText, *colors) : TerminalPlainText(codedText);
 }
 
 } // namespace cmq::cli
