@@ -11,8 +11,8 @@ int RunImport(const Invocation& invocation) {
     if (!script) {
         return ExitFailure;
     }
-    const int written = WriteOutput(invocation.Args.Value("-o"), FormatAnimationFile(*script),
-                                    invocation.Out, invocation.Err);
+    const int written = WriteReadableOutput(
+        invocation.Args.Value("-o"), FormatAnimationFile(*script), invocation.Out, invocation.Err);
     LeaveAtExit(std::move(*script));
     return written;
 }

@@ -23,8 +23,22 @@ inline constexpr const char* FileTooLargeText = "The file is larger than 64 MiB.
 bool FileExists(const std::string& path);
 
 // Fails with NotRegularFile for a device, pipe or socket, and with FileTooLarge past ReadLimit,
-// before reading anything.
-Result<std::string> ReadWholeFile(const std::string& path);
+// before reading anything. With refuseLinks, a link at the path fails with ELOOP.
+Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks = false);
+
+// Fails with FileTooLarge, naming the size and the limit, when a file of size bytes could not
+// be read back; a save checks this before it writes anything.
+Status FitsReadLimit(size_t size);
+
+// How a replacement is made.
+struct WriteRules {
+    // The tool writes a device or pipe as it stands; the editor's saves take regular files only.
+    bool InPlaceDevices = true;
+    // The program's own state files: a link at the path is refused, never followed.
+    bool RefuseLinks = false;
+    // The new file's mode bits; below zero, the old file's, or what fopen gives a new one.
+    int Mode = -1;
+};
 
 // A replacement written beside its target, not yet in its place. Until Commit the old file is
 // untouched; one never committed is removed.
@@ -42,8 +56,9 @@ class PendingFile {
     Status Commit();
 
   private:
-    friend Result<PendingFile> StartFile(const std::string& path);
-    friend Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes);
+    friend Result<PendingFile> StartFile(const std::string& path, const WriteRules& rules);
+    friend Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes,
+                                           const WriteRules& rules);
     PendingFile() = default;
     Status Flush();
     // Gives the file the old one's owner and mode, syncs and closes it.
@@ -56,6 +71,7 @@ class PendingFile {
     uid_t oldOwner_ = 0;
     gid_t oldGroup_ = 0;
     mode_t oldMode_ = 0;
+    int ruleMode_ = -1;
     std::string buffer_;
     std::uint64_t flushed_ = 0;
     // A device or pipe is written as it stands, at Commit.
@@ -64,15 +80,23 @@ class PendingFile {
 };
 
 // An empty replacement for the file at path, to be filled with Append. Refuses a folder
-// (EISDIR) and an existing file the user may not write (EACCES).
-Result<PendingFile> StartFile(const std::string& path);
+// (EISDIR) and an existing file the user may not write (EACCES). A link is followed to its
+// final target, which is made when it is missing; a link another user owns in a shared sticky
+// folder is refused (EACCES), as the kernel's protected_symlinks would.
+Result<PendingFile> StartFile(const std::string& path, const WriteRules& rules = {});
 
 // A replacement holding bytes, written and synced beside its target.
-Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes);
+Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes,
+                                const WriteRules& rules = {});
 
 // Replaces the file's content as a whole: the bytes go to a temporary file beside it, which
 // is renamed over the target, so a failure leaves the old file as it was.
-Status WriteFileAtomically(const std::string& path, std::string_view bytes);
+Status WriteFileAtomically(const std::string& path, std::string_view bytes,
+                           const WriteRules& rules = {});
+
+// The editor's save of a file it reads again: refused before writing when too large to be
+// read back, or when the target is not a regular file; rules may ask more of the target.
+Status WriteEditorFile(const std::string& path, std::string_view bytes, WriteRules rules = {});
 
 // Where the replacement of target is written before it takes the target's place.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
@@ -141,5 +165,18 @@ size_t CountLines(std::string_view text);
 size_t CountLineBreakBytes(std::string_view text);
 
 inline constexpr const char* LineEnd = "\r\n";
+
+namespace detail {
+
+// The system calls that put a file in place, one seam for tests to record or fail them.
+struct FileCalls {
+    int (*Open)(const char* path, int flags, unsigned mode);
+    long (*Write)(int fd, const void* data, size_t size);
+    int (*Fsync)(int fd);
+    int (*Rename)(const char* from, const char* to);
+};
+FileCalls& Calls();
+
+} // namespace detail
 
 } // namespace cmq

@@ -153,6 +153,10 @@ void ScriptDocument::SwapFile(FileState& other) {
     emit fileStateChanged();
 }
 
+void ScriptDocument::UseFile(const QString& path) {
+    ChangeFile({path, -1});
+}
+
 bool ScriptDocument::Apply(ScriptEdit edit, const QString& name) {
     const int before = script_.SelectedPosition();
     auto inverse = ApplyNow(std::move(edit));
@@ -161,6 +165,38 @@ bool ScriptDocument::Apply(ScriptEdit edit, const QString& name) {
     }
     Push(new EditScriptCommand(*this, std::move(*inverse), before, name, -1));
     return true;
+}
+
+bool ScriptDocument::AppendLine(ScriptLine line) {
+    return InsertLine(LineCount() + 1, std::move(line));
+}
+
+bool ScriptDocument::AppendLines(std::vector<ScriptLine> lines) {
+    if (lines.empty()) {
+        return true;
+    }
+    return Apply(InsertLines{LineCount() + 1, std::move(lines)}, tr("Add Lines"));
+}
+
+bool ScriptDocument::InsertLine(int p, ScriptLine line) {
+    return Apply(InsertLines{p, {std::move(line)}}, tr("Add Line"));
+}
+
+bool ScriptDocument::RemoveLine(int p) {
+    return script_.IsValidPosition(p) && Apply(RemoveLines{p, 1}, tr("Delete"));
+}
+
+bool ScriptDocument::SetLineText(int p, std::string text) {
+    return Apply(SetLineField{p, LineField::Text, std::move(text)}, tr("Edit Text"));
+}
+
+bool ScriptDocument::SetLineTime(int p, std::string time) {
+    return Apply(SetLineField{p, LineField::Time, std::move(time)}, tr("Edit Time"));
+}
+
+void ScriptDocument::ReplaceScript(AnimationScript script, const QString& stepName) {
+    Apply(cmq::ReplaceScript{std::move(script)},
+          stepName.isEmpty() ? tr("Replace Script") : stepName);
 }
 
 bool ScriptDocument::TypeText(int p, std::string text) {

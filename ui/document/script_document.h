@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <string>
+#include <vector>
 
 namespace cmq {
 
@@ -43,6 +44,8 @@ class ScriptDocument : public QObject {
     ~ScriptDocument() override;
 
     const AnimationScript& Script() const { return script_; }
+    int LineCount() const { return script_.LineCount(); }
+    int SelectedPosition() const { return script_.SelectedPosition(); }
     QUndoStack& UndoStack() { return undoStack_; }
     // True while rows change, when views move their own selection about.
     bool IsChanging() const { return changing_; }
@@ -50,6 +53,16 @@ class ScriptDocument : public QObject {
     // One undo step named name (inside a Step, a part of it); false, with nothing changed,
     // when the edit does not fit the script.
     bool Apply(ScriptEdit edit, const QString& name);
+    // The script's operations as edits, each an undo step unless a Step groups them. All of
+    // them refuse, changing nothing, where the script's own operation would.
+    bool AppendLine(ScriptLine line);
+    // Appends every line or, when they would not all fit, none.
+    bool AppendLines(std::vector<ScriptLine> lines);
+    bool InsertLine(int p, ScriptLine line);
+    bool RemoveLine(int p);
+    bool SetLineText(int p, std::string text);
+    bool SetLineTime(int p, std::string time);
+    void ReplaceScript(AnimationScript script, const QString& stepName = {});
     // Keystrokes into one line's Text in a row are one undo step, "Typing".
     bool TypeText(int p, std::string text);
     // A new selection is not an undo step.
@@ -62,6 +75,9 @@ class ScriptDocument : public QObject {
     void MarkSaved(const QString& path);
     // A script from no file, as New makes it; with the step too.
     void ForgetFile();
+    // The script belongs to the file at path without matching it, as a restored copy does;
+    // with the step too.
+    void UseFile(const QString& path);
     bool IsModified() const { return undoStack_.index() != file_.SavedIndex; }
 
   signals:

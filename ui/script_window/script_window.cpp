@@ -638,7 +638,7 @@ bool ScriptWindow::SaveBytes(const std::string& bytes) {
         // exec looks for a ".cfg" when the name has no extension.
         flow.Prepare = [&bytes](const QString& path) -> Result<SaveTarget> {
             const std::string file = NativePath(WithExtension(path, QStringLiteral(".cfg")));
-            return SaveTarget{{file}, [file, &bytes] { return WriteFileAtomically(file, bytes); }};
+            return SaveTarget{{file}, [file, &bytes] { return WriteEditorFile(file, bytes); }};
         };
     }
     if (!AskAndSave(flow, lastFileName_)) {

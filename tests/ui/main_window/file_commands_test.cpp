@@ -69,7 +69,7 @@ class FileCommandsTest : public QObject {
     void saveThenOpenGivesTheScriptBack() {
         f->Open();
         f->LoadLines({"^1one", "", "caf\xE9"}, 2);
-        f->window->Model().SetLineTime(2, "30");
+        f->window->Document().SetLineTime(2, "30");
         const QString path = Path("anim.cmq");
         f->services.Files->QueueFileName(path);
         f->Trigger("btnsave");
@@ -537,6 +537,23 @@ class FileCommandsTest : public QObject {
         QCOMPARE(ReadAnimationFile(wave.toStdString()).value().LineCount(), 1);
     }
 
+    // A pipe would hold the window until its reader came, and kill the editor when it left.
+    void savingOntoAPipeIsRefused() {
+        const QString path = Path("pipe.cmq");
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        f->Open();
+        f->LoadLines({"keep"});
+        f->services.Files->QueueFileName(path);
+        f->services.Messages->QueueAnswer(MessageAnswer::Yes);
+        f->Trigger("mnuFileSaveAs");
+        QCOMPARE(f->MessageCount(), size_t{2});
+        QVERIFY2(f->LastMessage().Text.endsWith(QStringLiteral("The file is not a regular file.")),
+                 qPrintable(f->LastMessage().Text));
+        QCOMPARE(FileLabel(), QStringLiteral("modified"));
+        QCOMPARE(f->Script().LineCount(), 1);
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+
     // The window system's title bar, with Qt's modified mark applied.
     void theTitleNamesTheFileInUseAndItsModifiedMark() {
         f->Open();
@@ -547,7 +564,7 @@ class FileCommandsTest : public QObject {
         f->services.Files->QueueFileName(Path("wave"));
         f->Trigger("mnuFileSaveAs");
         QCOMPARE(Title(), QStringLiteral("wave.cmq - ") + caption);
-        f->window->Model().SetLineText(1, "b");
+        f->window->Document().SetLineText(1, "b");
         QCOMPARE(Title(), QStringLiteral("wave.cmq* - ") + caption);
         f->Trigger("mnuFileSave");
         QCOMPARE(Title(), QStringLiteral("wave.cmq - ") + caption);
