@@ -490,9 +490,48 @@ size_t CountMarked(std::uint64_t mask) {
 
 } // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// Sums the bytes of a vector of per-byte counts (each -1 per hit) into a total.
+size_t SumCounts(__m128i negatives) {
+    const __m128i counts = _mm_sub_epi8(_mm_setzero_si128(), negatives);
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+
+// Counts, sixteen bytes at a time from i on, the bytes hits marks; i ends where fewer than
+// sixteen are left. A byte's counter holds at most 255 before it is summed.
+template <class Hits> size_t CountVectors(const char* text, size_t& i, size_t size, Hits hits) {
+    size_t total = 0;
+    while (size - i >= 16) {
+        __m128i counts = _mm_setzero_si128();
+        for (int round = 0; round < 255 && size - i >= 16; ++round, i += 16) {
+            counts = _mm_add_epi8(counts, hits(text + i));
+        }
+        total += SumCounts(counts);
+    }
+    return total;
+}
+
+__m128i Load(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+} // namespace
+#endif
+
 size_t CountLineBreakBytes(std::string_view text) {
     size_t breaks = 0;
     size_t i = 0;
+#if defined(__SSE2__)
+    breaks += CountVectors(text.data(), i, text.size(), [](const char* at) {
+        const __m128i bytes = Load(at);
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    });
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; text.size() - i >= 8; i += 8) {
             std::uint64_t word;
@@ -510,6 +549,22 @@ size_t CountLines(std::string_view text) {
     size_t breaks = 0;
     size_t i = 0;
     bool afterCr = false;
+#if defined(__SSE2__)
+    // Each byte is looked at with the one before it: an LF right after a CR ends no line.
+    if (!text.empty()) {
+        breaks += IsLineBreakByte(text[0]) ? 1 : 0;
+        i = 1;
+        breaks += CountVectors(text.data(), i, text.size(), [](const char* at) {
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i bytes = Load(at);
+            const __m128i afterCrs = _mm_cmpeq_epi8(Load(at - 1), cr);
+            return _mm_or_si128(
+                _mm_cmpeq_epi8(bytes, cr),
+                _mm_andnot_si128(afterCrs, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        });
+        afterCr = text[i - 1] == '\r';
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; text.size() - i >= 8; i += 8) {
             std::uint64_t word;

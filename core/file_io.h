@@ -12,6 +12,10 @@
 
 #include <sys/types.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cmq {
 
 // A script of 32767 lines is far smaller; anything larger is not one of ours.
@@ -119,6 +123,19 @@ namespace detail {
 // The first CR or LF from at on, eight bytes at a time: a name line is shorter than the cost
 // of a library call per line.
 inline const char* FindLineBreak(const char* at, const char* end) {
+#if defined(__SSE2__)
+    // Sixteen at a time where the processor compares them at once.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (found != 0) {
+            return at + std::countr_zero(static_cast<unsigned>(found));
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t ones = 0x0101010101010101;
         constexpr std::uint64_t highs = 0x8080808080808080;

@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cmq {
 namespace {
 
@@ -51,6 +55,26 @@ bool HasUnsafeByte(std::string_view text) {
     const auto any = [](const char* from, const char* to) {
         return std::any_of(from, to, IsUnsafeInName);
     };
+#if defined(__SSE2__)
+    // Sixteen at a time where the processor compares them at once, the last sixteen
+    // overlapping: a byte below 14 or a double quote marks a block to look at byte by byte.
+    if (text.size() >= 16) {
+        const auto mayHold = [](const char* at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i low =
+                _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(13)), _mm_set1_epi8(13));
+            const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+            return _mm_movemask_epi8(_mm_or_si128(low, quote)) != 0;
+        };
+        const char* const last16 = text.data() + text.size() - 16;
+        for (const char* at = text.data(); at < last16; at += 16) {
+            if (mayHold(at) && any(at, at + 16)) {
+                return true;
+            }
+        }
+        return mayHold(last16) && any(last16, last16 + 16);
+    }
+#endif
     if (text.size() < 8) {
         return any(text.begin(), text.end());
     }

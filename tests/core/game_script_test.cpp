@@ -88,6 +88,22 @@ TEST(NameLine, NoNameCanEndTheQuotesTheCommandOrTheFile) {
     }
 }
 
+// The generator looks for these many bytes at a time: one at any place of a longer name.
+TEST(GenerateGameScript, AnUnsafeByteAnywhereInALongNameIsLeftOut) {
+    for (const size_t length : {7, 8, 9, 15, 16, 17, 31, 32, 33, 47}) {
+        for (size_t at = 0; at < length; ++at) {
+            for (const char unsafe : {'"', '\r', '\n', '\0'}) {
+                std::string text(length, 'a');
+                text[at] = unsafe;
+                const std::string kept = std::string(length - 1, 'a');
+                EXPECT_EQ(Generate({{text, "20", "[none]"}}).text,
+                          Banner + "\r\nset name \"" + kept + "\"\r\nwait 20")
+                    << length << " " << at << " " << int(unsafe);
+            }
+        }
+    }
+}
+
 TEST(WaitValue, ClampsAndCopiesNumbers) {
     const std::pair<const char*, const char*> cases[] = {
         {"20", "20"},     {"100", "99"}, {"250", "99"},    {"32767", "99"},
