@@ -407,6 +407,10 @@ TEST(ParseGameScript, TakesTheSetNameCommands) {
         auto script = ParseGameScript(c.content);
         ASSERT_TRUE(script.ok()) << c.name;
         EXPECT_EQ(script.value().Lines(), c.expected) << c.name;
+        // Made as it is read, the file is the one the script gives.
+        const auto file = ImportedAnimationFile(c.content);
+        ASSERT_TRUE(file.ok()) << c.name;
+        EXPECT_EQ(file.value(), FormatAnimationFile(script.value())) << c.name;
     }
 }
 
@@ -425,12 +429,18 @@ TEST(ParseGameScript, GeneratedScriptImportsBackAndGeneratesTheSame) {
 
 TEST(ParseGameScript, RefusesMoreNamesThanAScriptHolds) {
     std::string content;
-    for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+    for (int i = 0; i < AnimationScript::MaxLines; ++i) {
         content += "set name a;";
     }
+    ASSERT_TRUE(ParseGameScript(content).ok());
+    ASSERT_TRUE(ImportedAnimationFile(content).ok());
+    content += "set name a;";
     auto script = ParseGameScript(content);
     ASSERT_FALSE(script.ok());
     EXPECT_EQ(script.error().Description, "The file holds more than 32767 names.");
+    auto file = ImportedAnimationFile(content);
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.error().Description, "The file holds more than 32767 names.");
 }
 
 TEST(ReadGameScript, ReadsAFileOrReportsWhyNot) {
