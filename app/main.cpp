@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -47,6 +48,8 @@ std::optional<int> PrintedWithoutDisplay(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A pipe whose reader went away is a failed write to tell the user, never the end.
+    std::signal(SIGPIPE, SIG_IGN);
     if (const auto printed = PrintedWithoutDisplay(argc, argv)) {
         return *printed;
     }

@@ -95,7 +95,7 @@ int RunEffects(const Invocation& invocation) {
         ReportError(err, *target + " is left as it was.");
         return ExitFailure;
     }
-    const int written = WriteOutput(target, FormatAnimationFile(script), out, err);
+    const int written = WriteReadableOutput(target, FormatAnimationFile(script), out, err);
     return written != ExitOk || refused ? ExitFailure : ExitOk;
 }
 

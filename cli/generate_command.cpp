@@ -101,7 +101,8 @@ int RunGenerate(const Invocation& invocation) {
         ReportReadError(parsed.Positionals[0], generated.error(), err);
         return ExitFailure;
     }
-    return toFile ? WriteOutput(target, whole, out, err) : WriteOutput(std::nullopt, {}, out, err);
+    return toFile ? WriteReadableOutput(target, whole, out, err)
+                  : WriteOutput(std::nullopt, {}, out, err);
 }
 
 } // namespace cmq::cli

@@ -1,20 +1,23 @@
-#include "animation_file.h"
 #include "command_io.h"
 #include "commands.h"
 #include "game_script.h"
 
 namespace cmq::cli {
 
+// The animation file is made as the game script is read, with no script between.
 int RunImport(const Invocation& invocation) {
-    auto script =
-        ReadInput(invocation.Args.Positionals[0], ParseGameScript, invocation.In, invocation.Err);
-    if (!script) {
+    const std::string& path = invocation.Args.Positionals[0];
+    const auto content = ReadInputBytes(path, invocation.In, invocation.Err);
+    if (!content) {
         return ExitFailure;
     }
-    const int written = WriteOutput(invocation.Args.Value("-o"), FormatAnimationFile(*script),
-                                    invocation.Out, invocation.Err);
-    LeaveAtExit(std::move(*script));
-    return written;
+    const auto file = ImportedAnimationFile(*content);
+    if (!file) {
+        ReportReadError(path, file.error(), invocation.Err);
+        return ExitFailure;
+    }
+    return WriteReadableOutput(invocation.Args.Value("-o"), file.value(), invocation.Out,
+                               invocation.Err);
 }
 
 } // namespace cmq::cli

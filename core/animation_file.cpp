@@ -125,8 +125,9 @@ Result<AnimationScript> ReadAnimationFile(const std::string& path) {
     return ParseAnimationFile(content.value());
 }
 
-Status WriteAnimationFile(const std::string& path, const AnimationScript& script) {
-    return WriteFileAtomically(path, FormatAnimationFile(script));
+Status WriteAnimationFile(const std::string& path, const AnimationScript& script,
+                          WriteRules rules) {
+    return WriteEditorFile(path, FormatAnimationFile(script), rules);
 }
 
 } // namespace cmq

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_io.h"
 #include "result.h"
 #include "script_model.h"
 
@@ -28,6 +29,8 @@ std::string FormatAnimationFile(const AnimationScript& script);
 std::string LineBreaksToBlanks(std::string_view text);
 
 Result<AnimationScript> ReadAnimationFile(const std::string& path);
-Status WriteAnimationFile(const std::string& path, const AnimationScript& script);
+// As the editor saves: see WriteEditorFile.
+Status WriteAnimationFile(const std::string& path, const AnimationScript& script,
+                          WriteRules rules = {});
 
 } // namespace cmq

@@ -234,6 +234,26 @@ std::optional<int> WidthOf(std::string_view text) {
     return value >= 1 && value <= LargestWindow ? std::optional<int>(value) : std::nullopt;
 }
 
+// The name laid out for an effect whose Parameter1 was read as taken; nothing when it was
+// not, which is said, or when the name has no letter to show.
+struct Named {
+    Layout Place;
+    Cells Letters;
+    int Count = 0;
+};
+
+std::optional<Named> NameFor(bool taken, const EffectSpec& effect, const std::string& name,
+                             const std::string& clanTag, bool reverse, const EffectHooks& hooks) {
+    if (!taken) {
+        Refuse(hooks, RefusedParameterText(effect.EffectName, effect.Parameter1));
+        return std::nullopt;
+    }
+    Named named{LayoutOf(clanTag, reverse), {}, 0};
+    named.Letters = CellsOf(name, named.Place.Start);
+    named.Count = LetterCount(named.Letters);
+    return named.Count > 0 ? std::optional<Named>(std::move(named)) : std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> RainbowCycleOf(std::string_view parameter1) {
@@ -320,25 +340,21 @@ std::string RainbowRunsText(int lettersPerColor) {
 void RunRainbow(const EffectSpec& effect, std::string& name, std::string& clanTag, bool reverse,
                 AnimationScript& script, const EffectHooks& hooks) {
     const auto cycle = RainbowCycleOf(effect.Parameter1);
-    if (!cycle) {
-        Refuse(hooks, RefusedParameterText(effect.EffectName, effect.Parameter1));
-        return;
-    }
-    const Layout layout = LayoutOf(clanTag, reverse);
-    const Cells cells = CellsOf(name, layout.Start);
-    const int letters = LetterCount(cells);
-    if (letters == 0) {
+    const auto named = NameFor(cycle.has_value(), effect, name, clanTag, reverse, hooks);
+    if (!named) {
         return;
     }
     // With one color for the whole name each frame is as short as a colored name can be.
-    if (FirstTooLong(RainbowFrames(cells, *cycle, letters, layout), hooks.NameEngine)) {
+    if (FirstTooLong(RainbowFrames(named->Letters, *cycle, named->Count, named->Place),
+                     hooks.NameEngine)) {
         Refuse(hooks, effect.EffectName +
                           " cannot be added: even one colour for the whole name passes the "
                           "game's 35 bytes.");
         return;
     }
-    for (int run = 1; run <= letters; ++run) {
-        const std::vector<std::string> frames = RainbowFrames(cells, *cycle, run, layout);
+    for (int run = 1; run <= named->Count; ++run) {
+        const std::vector<std::string> frames =
+            RainbowFrames(named->Letters, *cycle, run, named->Place);
         if (!FirstTooLong(frames, hooks.NameEngine)) {
             if (run > 1 && hooks.Note) {
                 hooks.Note(RainbowRunsText(run));
@@ -352,32 +368,28 @@ void RunRainbow(const EffectSpec& effect, std::string& name, std::string& clanTa
 void RunSweep(const EffectSpec& effect, std::string& name, std::string& clanTag, bool reverse,
               AnimationScript& script, const EffectHooks& hooks) {
     const auto band = SweepBandOf(effect.Parameter1);
-    if (!band) {
-        Refuse(hooks, RefusedParameterText(effect.EffectName, effect.Parameter1));
-        return;
+    if (const auto named = NameFor(band.has_value(), effect, name, clanTag, reverse, hooks)) {
+        AddFrames(SweepFrames(named->Letters, *band, named->Place), effect, clanTag, reverse,
+                  script, hooks);
     }
-    const Layout layout = LayoutOf(clanTag, reverse);
-    AddFrames(SweepFrames(CellsOf(name, layout.Start), *band, layout), effect, clanTag, reverse,
-              script, hooks);
 }
 
 void RunTypewriter(const EffectSpec& effect, std::string& name, std::string& clanTag, bool reverse,
                    AnimationScript& script, const EffectHooks& hooks) {
     const auto mode = TypewriterModeOf(effect.Parameter1);
-    if (!mode) {
-        Refuse(hooks, RefusedParameterText(effect.EffectName, effect.Parameter1));
+    const auto named = NameFor(mode.has_value(), effect, name, clanTag, reverse, hooks);
+    if (!named) {
         return;
     }
-    const Layout layout = LayoutOf(clanTag, reverse);
-    const std::vector<std::string> typed = TypedFrames(CellsOf(name, layout.Start), layout);
+    const std::vector<std::string> typed = TypedFrames(named->Letters, named->Place);
     std::vector<std::string> frames;
     if (*mode != TypewriterMode::Out) {
         frames = typed;
     }
     if (*mode != TypewriterMode::In) {
         // Both: the whole name is shown once, between typing and taking back.
-        const size_t skip = *mode == TypewriterMode::Both && !typed.empty() ? 1 : 0;
-        frames.insert(frames.end(), typed.rbegin() + static_cast<long>(skip), typed.rend());
+        const long skip = *mode == TypewriterMode::Both ? 1 : 0;
+        frames.insert(frames.end(), typed.rbegin() + skip, typed.rend());
     }
     AddFrames(frames, effect, clanTag, reverse, script, hooks);
 }
@@ -385,16 +397,10 @@ void RunTypewriter(const EffectSpec& effect, std::string& name, std::string& cla
 void RunScroll(const EffectSpec& effect, std::string& name, std::string& clanTag, bool reverse,
                AnimationScript& script, const EffectHooks& hooks) {
     const auto window = ScrollWindowOf(effect.Parameter1);
-    if (!window) {
-        Refuse(hooks, RefusedParameterText(effect.EffectName, effect.Parameter1));
-        return;
+    if (const auto named = NameFor(window.has_value(), effect, name, clanTag, reverse, hooks)) {
+        AddFrames(ScrollFrames(named->Letters, *window, named->Place), effect, clanTag, reverse,
+                  script, hooks);
     }
-    const Layout layout = LayoutOf(clanTag, reverse);
-    const Cells cells = CellsOf(name, layout.Start);
-    if (LetterCount(cells) == 0) {
-        return;
-    }
-    AddFrames(ScrollFrames(cells, *window, layout), effect, clanTag, reverse, script, hooks);
 }
 
 } // namespace cmq

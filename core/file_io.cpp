@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -62,7 +63,7 @@ class Descriptor {
 int OpenFile(const char* path, int flags, mode_t mode = 0) {
     int fd = -1;
     do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
+        fd = detail::Calls().Open(path, flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -88,7 +89,7 @@ ssize_t ReadUpTo(int fd, char* buffer, size_t size) {
 
 Status WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = detail::Calls().Write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -101,7 +102,7 @@ Status WriteAll(int fd, std::string_view bytes) {
 }
 
 Status Sync(int fd) {
-    while (::fsync(fd) != 0) {
+    while (detail::Calls().Fsync(fd) != 0) {
         if (errno != EINTR) {
             return LastError();
         }
@@ -124,11 +125,43 @@ Status ReadRest(int fd, std::string& content) {
     return {};
 }
 
-// Follows links, so that saving through a link replaces the file it points to.
-fs::path ResolveTarget(const std::string& path) {
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(path, ec);
-    return ec ? fs::path(path) : resolved;
+// Links a follower may not trust: in a sticky folder anyone may write to, one owned neither by
+// the follower nor by the folder's owner may have been put there to catch it.
+bool IsTrap(const fs::path& link, const struct stat& linkInfo) {
+    struct stat folder {};
+    const fs::path parent = link.parent_path().empty() ? fs::path(".") : link.parent_path();
+    if (::stat(parent.c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && linkInfo.st_uid != ::geteuid() && linkInfo.st_uid != folder.st_uid;
+}
+
+// Follows links to the final target, which need not exist yet: saving through a link, even a
+// dangling one, writes the file it points to.
+Result<fs::path> ResolveTarget(const std::string& path, bool refuseLinks) {
+    fs::path at(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return at;
+        }
+        if (refuseLinks) {
+            return Error{ELOOP, at.string() + " is a link, which is not followed here."};
+        }
+        if (IsTrap(at, info)) {
+            return Error{EACCES, at.string() +
+                                     " is another user's link in a shared folder; it is not "
+                                     "followed."};
+        }
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) {
+            return ErrnoError(ec.value());
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return ErrnoError(ELOOP);
 }
 
 mode_t CurrentUmask() {
@@ -166,7 +199,56 @@ Status SyncFolder(const fs::path& folder) {
     return synced;
 }
 
+int SystemOpen(const char* path, int flags, unsigned mode) {
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+long SystemWrite(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+
 } // namespace
+
+namespace {
+
+// More than a process ever has open at once: a save, an export and a kept copy.
+constexpr int LiveSlots = 16;
+std::atomic<const char*> liveTemporaries[LiveSlots];
+
+} // namespace
+
+void detail::LiveTemporary::Register(const std::string& path) {
+    Release();
+    path_ = std::make_unique<char[]>(path.size() + 1);
+    std::memcpy(path_.get(), path.c_str(), path.size() + 1);
+    for (int i = 0; i < LiveSlots; ++i) {
+        const char* free = nullptr;
+        if (liveTemporaries[i].compare_exchange_strong(free, path_.get())) {
+            slot_ = i;
+            return;
+        }
+    }
+}
+
+void detail::LiveTemporary::Release() noexcept {
+    if (slot_ >= 0) {
+        liveTemporaries[slot_].store(nullptr);
+        slot_ = -1;
+    }
+}
+
+void RemoveLiveTemporaries() noexcept {
+    for (std::atomic<const char*>& slot : liveTemporaries) {
+        if (const char* path = slot.exchange(nullptr)) {
+            ::unlink(path);
+        }
+    }
+}
+
+detail::FileCalls& detail::Calls() {
+    static FileCalls calls{&SystemOpen, &SystemWrite, &::fsync, &::rename};
+    return calls;
+}
 
 bool FileExists(const std::string& path) {
     if (path.empty()) {
@@ -178,8 +260,17 @@ bool FileExists(const std::string& path) {
     return file && ::fstat(file.Get(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-Result<std::string> ReadWholeFile(const std::string& path) {
-    Descriptor file(OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK));
+Status FitsReadLimit(size_t size) {
+    if (size <= ReadLimit) {
+        return {};
+    }
+    return Error{ErrorNumber::FileTooLarge, "The file would be " + std::to_string(size) +
+                                                " bytes; at most " + std::to_string(ReadLimit) +
+                                                " (64 MiB) can be read back."};
+}
+
+Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks) {
+    Descriptor file(OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0)));
     struct stat info {};
     if (!file || ::fstat(file.Get(), &info) != 0) {
         return LastError();
@@ -222,9 +313,10 @@ fs::path TemporaryPathFor(const fs::path& target) {
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(other.fd_),
-      replacesOld_(other.replacesOld_), oldOwner_(other.oldOwner_), oldGroup_(other.oldGroup_),
-      oldMode_(other.oldMode_), buffer_(std::move(other.buffer_)), flushed_(other.flushed_),
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
+      live_(std::move(other.live_)), fd_(other.fd_), replacesOld_(other.replacesOld_),
+      oldOwner_(other.oldOwner_), oldGroup_(other.oldGroup_), oldMode_(other.oldMode_),
+      ruleMode_(other.ruleMode_), buffer_(std::move(other.buffer_)), flushed_(other.flushed_),
       inPlaceBytes_(std::move(other.inPlaceBytes_)), inPlace_(other.inPlace_) {
     other.temporary_.clear();
     other.fd_ = -1;
@@ -237,6 +329,7 @@ PendingFile::~PendingFile() {
     if (!temporary_.empty()) {
         std::error_code ec;
         fs::remove(temporary_, ec);
+        live_.Release();
     }
 }
 
@@ -297,13 +390,16 @@ Status PendingFile::Patch(std::uint64_t offset, std::string_view bytes) {
     return {};
 }
 
-// The new file takes the old one's owner, group and mode; a new name gets what fopen gives.
+// The new file takes the old one's owner, group and mode; a new name gets what fopen gives,
+// unless the rules name a mode.
 Status PendingFile::Complete() {
     Status done = Flush();
     if (done && replacesOld_ && ::fchown(fd_, oldOwner_, oldGroup_) != 0 && errno != EPERM) {
         done = LastError();
     }
-    const mode_t mode = replacesOld_ ? oldMode_ : 0666 & ~CurrentUmask();
+    const mode_t mode = ruleMode_ >= 0 ? static_cast<mode_t>(ruleMode_)
+                        : replacesOld_ ? oldMode_
+                                       : 0666 & ~CurrentUmask();
     if (done && ::fchmod(fd_, mode) != 0) {
         done = LastError();
     }
@@ -325,16 +421,22 @@ Status PendingFile::Commit() {
             return completed;
         }
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (detail::Calls().Rename(temporary_.c_str(), target_.c_str()) != 0) {
         return LastError();
     }
     temporary_.clear();
+    live_.Release();
     return SyncFolder(target_.parent_path());
 }
 
-Result<PendingFile> StartFile(const std::string& path) {
+Result<PendingFile> StartFile(const std::string& path, const WriteRules& rules) {
     PendingFile pending;
-    pending.target_ = ResolveTarget(path);
+    auto resolved = ResolveTarget(path, rules.RefuseLinks);
+    if (!resolved) {
+        return resolved.error();
+    }
+    pending.target_ = std::move(resolved).value();
+    pending.ruleMode_ = rules.Mode;
     const fs::path& target = pending.target_;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -343,6 +445,9 @@ Result<PendingFile> StartFile(const std::string& path) {
     }
     if (exists && S_ISDIR(old.st_mode)) {
         return ErrnoError(EISDIR);
+    }
+    if (exists && !S_ISREG(old.st_mode) && !rules.InPlaceDevices) {
+        return NotRegularFile();
     }
     if (exists && !S_ISREG(old.st_mode)) {
         pending.inPlace_ = true;
@@ -365,6 +470,7 @@ Result<PendingFile> StartFile(const std::string& path) {
         pending.temporary_.clear();
         return ErrnoError(EEXIST);
     }
+    pending.live_.Register(pending.temporary_.string());
     pending.fd_ = fd;
     pending.replacesOld_ = exists;
     pending.oldOwner_ = old.st_uid;
@@ -373,8 +479,9 @@ Result<PendingFile> StartFile(const std::string& path) {
     return pending;
 }
 
-Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes) {
-    auto pending = StartFile(path);
+Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes,
+                                const WriteRules& rules) {
+    auto pending = StartFile(path, rules);
     if (!pending) {
         return pending;
     }
@@ -389,9 +496,18 @@ Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes)
     return pending;
 }
 
-Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    auto pending = PrepareFile(path, bytes);
+Status WriteFileAtomically(const std::string& path, std::string_view bytes,
+                           const WriteRules& rules) {
+    auto pending = PrepareFile(path, bytes, rules);
     return pending ? pending.value().Commit() : Status{pending.error()};
+}
+
+Status WriteEditorFile(const std::string& path, std::string_view bytes, WriteRules rules) {
+    if (Status fits = FitsReadLimit(bytes.size()); !fits) {
+        return fits;
+    }
+    rules.InPlaceDevices = false;
+    return WriteFileAtomically(path, bytes, rules);
 }
 
 namespace {
@@ -414,9 +530,48 @@ size_t CountMarked(std::uint64_t mask) {
 
 } // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// Sums the bytes of a vector of per-byte counts (each -1 per hit) into a total.
+size_t SumCounts(__m128i negatives) {
+    const __m128i counts = _mm_sub_epi8(_mm_setzero_si128(), negatives);
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+
+// Counts, sixteen bytes at a time from i on, the bytes hits marks; i ends where fewer than
+// sixteen are left. A byte's counter holds at most 255 before it is summed.
+template <class Hits> size_t CountVectors(const char* text, size_t& i, size_t size, Hits hits) {
+    size_t total = 0;
+    while (size - i >= 16) {
+        __m128i counts = _mm_setzero_si128();
+        for (int round = 0; round < 255 && size - i >= 16; ++round, i += 16) {
+            counts = _mm_add_epi8(counts, hits(text + i));
+        }
+        total += SumCounts(counts);
+    }
+    return total;
+}
+
+__m128i Load(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+} // namespace
+#endif
+
 size_t CountLineBreakBytes(std::string_view text) {
     size_t breaks = 0;
     size_t i = 0;
+#if defined(__SSE2__)
+    breaks += CountVectors(text.data(), i, text.size(), [](const char* at) {
+        const __m128i bytes = Load(at);
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    });
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; text.size() - i >= 8; i += 8) {
             std::uint64_t word;
@@ -434,6 +589,22 @@ size_t CountLines(std::string_view text) {
     size_t breaks = 0;
     size_t i = 0;
     bool afterCr = false;
+#if defined(__SSE2__)
+    // Each byte is looked at with the one before it: an LF right after a CR ends no line.
+    if (!text.empty()) {
+        breaks += IsLineBreakByte(text[0]) ? 1 : 0;
+        i = 1;
+        breaks += CountVectors(text.data(), i, text.size(), [](const char* at) {
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i bytes = Load(at);
+            const __m128i afterCrs = _mm_cmpeq_epi8(Load(at - 1), cr);
+            return _mm_or_si128(
+                _mm_cmpeq_epi8(bytes, cr),
+                _mm_andnot_si128(afterCrs, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        });
+        afterCr = text[i - 1] == '\r';
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; text.size() - i >= 8; i += 8) {
             std::uint64_t word;

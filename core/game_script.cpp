@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cmq {
 namespace {
 
@@ -51,6 +55,26 @@ bool HasUnsafeByte(std::string_view text) {
     const auto any = [](const char* from, const char* to) {
         return std::any_of(from, to, IsUnsafeInName);
     };
+#if defined(__SSE2__)
+    // Sixteen at a time where the processor compares them at once, the last sixteen
+    // overlapping: a byte below 14 or a double quote marks a block to look at byte by byte.
+    if (text.size() >= 16) {
+        const auto mayHold = [](const char* at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i low =
+                _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(13)), _mm_set1_epi8(13));
+            const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+            return _mm_movemask_epi8(_mm_or_si128(low, quote)) != 0;
+        };
+        const char* const last16 = text.data() + text.size() - 16;
+        for (const char* at = text.data(); at < last16; at += 16) {
+            if (mayHold(at) && any(at, at + 16)) {
+                return true;
+            }
+        }
+        return mayHold(last16) && any(last16, last16 + 16);
+    }
+#endif
     if (text.size() < 8) {
         return any(text.begin(), text.end());
     }
@@ -272,14 +296,14 @@ GeneratorNoticeFunction ToldAsText(const NotifyFunction& notify) {
 }
 
 // Reading one game script: the names found so far, and the trouble met.
-class ImportState {
+// Hands each name line, with its Time, to add, which says false when it takes no more.
+template <class Add> class ImportState {
   public:
+    explicit ImportState(Add& add) : add_(add) {}
+
     bool TooMany() const { return tooMany_; }
-    // The script once every line has been handled.
-    AnimationScript& Finish() {
-        AddPendingName();
-        return script_;
-    }
+    // Once every line has been handled.
+    void Finish() { AddPendingName(); }
 
     void HandleLine(std::string_view line) {
         line = TrimLeadingBlanks(line);
@@ -324,7 +348,8 @@ class ImportState {
     // The last name is held until the next, so that its line is made once, with its Time.
     void AddPendingName() {
         if (pending_) {
-            tooMany_ = tooMany_ || !script_.AppendLine(pendingName_, pendingTime_, "");
+            tooMany_ =
+                tooMany_ || !add_(std::string_view(pendingName_), std::string_view(pendingTime_));
             pending_ = false;
         }
     }
@@ -332,9 +357,21 @@ class ImportState {
     bool pending_ = false;
     std::string pendingName_;
     std::string pendingTime_;
-    AnimationScript script_;
+    Add& add_;
     bool tooMany_ = false;
 };
+
+// False when add refused a name line.
+template <class Add> bool ForEachImportedLine(std::string_view content, Add add) {
+    ImportState<Add> state(add);
+    LineReader reader(content);
+    std::string_view line;
+    while (reader.Next(line) && !state.TooMany()) {
+        state.HandleLine(line);
+    }
+    state.Finish();
+    return !state.TooMany();
+}
 
 } // namespace
 
@@ -507,17 +544,32 @@ std::optional<LongCommand> FindLongCommand(std::string_view script) {
 }
 
 Result<AnimationScript> ParseGameScript(std::string_view content) {
-    ImportState state;
-    LineReader reader(content);
-    std::string_view line;
-    while (reader.Next(line) && !state.TooMany()) {
-        state.HandleLine(line);
-    }
-    AnimationScript& script = state.Finish();
-    if (state.TooMany()) {
+    AnimationScript script;
+    if (!ForEachImportedLine(content, [&script](std::string_view text, std::string_view time) {
+            return script.AppendLine(text, time, "");
+        })) {
         return Error{ErrorNumber::TooManyLines, TooManyNamesInFile};
     }
-    return std::move(script);
+    return script;
+}
+
+Result<std::string> ImportedAnimationFile(std::string_view content) {
+    std::string out(AnimationFileHeader);
+    // Each name line is shorter in the animation file than its set name command.
+    out.reserve(content.size() + 16);
+    out += LineEnd;
+    int lines = 0;
+    if (!ForEachImportedLine(content, [&](std::string_view text, std::string_view time) {
+            if (++lines > AnimationScript::MaxLines) {
+                return false;
+            }
+            // A piece of a line holds no line break: the fields need no guard.
+            out.append(text).append(LineEnd).append(time).append(LineEnd).append(LineEnd);
+            return true;
+        })) {
+        return Error{ErrorNumber::TooManyLines, TooManyNamesInFile};
+    }
+    return out;
 }
 
 Result<AnimationScript> ReadGameScript(const std::string& path) {

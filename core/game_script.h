@@ -105,6 +105,9 @@ std::optional<LongCommand> FindLongCommand(std::string_view script);
 // that is a number becomes the Time of the name line before it, when that has no Time yet.
 Result<AnimationScript> ParseGameScript(std::string_view content);
 Result<AnimationScript> ReadGameScript(const std::string& path);
+// The animation file FormatAnimationFile writes of ParseGameScript's script, made as the game
+// script is read, with no script between.
+Result<std::string> ImportedAnimationFile(std::string_view content);
 
 // How much of a file StartsLikeGameScript looks at.
 inline constexpr size_t GameScriptSniffLimit = 4096;

@@ -1,5 +1,6 @@
 #include "qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -49,6 +50,9 @@ ButtonSet ToQtButtons(MessageButtons buttons) {
     case MessageButtons::YesNoCancel:
         return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
                 QMessageBox::Cancel};
+    case MessageButtons::SaveQuitCancel:
+        return {QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
+                QMessageBox::Cancel};
     case MessageButtons::Ok:
         break;
     }
@@ -63,6 +67,10 @@ MessageAnswer ToAnswer(QMessageBox::StandardButton button) {
         return MessageAnswer::No;
     case QMessageBox::Cancel:
         return MessageAnswer::Cancel;
+    case QMessageBox::Save:
+        return MessageAnswer::Save;
+    case QMessageBox::Discard:
+        return MessageAnswer::Quit;
     default:
         return MessageAnswer::Ok;
     }
@@ -136,6 +144,9 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         grid->addItem(new QSpacerItem(MessageBoxTitleWidth(box), 0), grid->rowCount(), 0, 1,
                       grid->columnCount());
+    }
+    if (QAbstractButton* quit = box.button(QMessageBox::Discard)) {
+        quit->setText(QStringLiteral("Quit"));
     }
     box.setDefaultButton(buttons.Default);
     box.setEscapeButton(buttons.Last);

@@ -14,6 +14,7 @@ MessageAnswer LastButton(MessageButtons buttons) {
         return MessageAnswer::No;
     case MessageButtons::OkCancel:
     case MessageButtons::YesNoCancel:
+    case MessageButtons::SaveQuitCancel:
         return MessageAnswer::Cancel;
     case MessageButtons::Ok:
         break;
@@ -30,7 +31,11 @@ bool Offers(MessageButtons buttons, MessageAnswer answer) {
     case MessageButtons::YesNo:
         return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
     case MessageButtons::YesNoCancel:
-        return answer != MessageAnswer::Ok;
+        return answer == MessageAnswer::Yes || answer == MessageAnswer::No ||
+               answer == MessageAnswer::Cancel;
+    case MessageButtons::SaveQuitCancel:
+        return answer == MessageAnswer::Save || answer == MessageAnswer::Quit ||
+               answer == MessageAnswer::Cancel;
     }
     return false;
 }

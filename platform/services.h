@@ -14,8 +14,8 @@ namespace cmq {
 class SettingsStore;
 
 enum class MessageIcon { None, Error, Warning, Information, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveQuitCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel, Save, Quit };
 
 struct MessageRequest {
     QString Text;

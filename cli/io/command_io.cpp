@@ -97,4 +97,14 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
     return ExitOk;
 }
 
+int WriteReadableOutput(const std::optional<std::string>& target, std::string_view bytes,
+                        std::ostream& out, std::ostream& err) {
+    if (const Status fits = FitsReadLimit(bytes.size()); !fits) {
+        const std::string where = !target || *target == "-" ? "standard output" : *target;
+        ReportError(err, "Cannot write " + where + ": " + fits.error().Description);
+        return ExitFailure;
+    }
+    return WriteOutput(target, bytes, out, err);
+}
+
 } // namespace cmq::cli

@@ -48,6 +48,11 @@ std::optional<AnimationScript> ReadInput(const std::string& path, const ScriptPa
 int WriteOutput(const std::optional<std::string>& target, std::string_view bytes, std::ostream& out,
                 std::ostream& err);
 
+// As WriteOutput, for a file the program reads again: refused, leaving the target as it was,
+// when it would be too large to be read back.
+int WriteReadableOutput(const std::optional<std::string>& target, std::string_view bytes,
+                        std::ostream& out, std::ostream& err);
+
 // The tool's own process ends right after its command: the large results are left to the
 // system then, as freeing them line by line costs more than making them. Off unless turned on,
 // so that commands run in-process (the tests) free all they make.

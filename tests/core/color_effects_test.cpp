@@ -111,6 +111,14 @@ TEST(ColorEffects, GoldenFramesOfShortNames) {
          "both",
          {"^4[T]a", "^4[T]ab", "^4[T]a"}},
         {"one letter typed", "x", "", false, "Typewriter", "both", {"x"}},
+        // Without its own code the caret would make a code of the 2.
+        {"a caret shown before a digit",
+         "^1^2",
+         "^1[T]",
+         false,
+         "Typewriter",
+         "in",
+         {"^1[T]^", "^1[T]^1^2"}},
         // The ring "ab" and three blanks; a window on blanks alone is left out, and leading
         // blanks are held by a code, which the game would drop otherwise.
         {"marquee", "ab", "", false, "Scroll", "3", {"ab ", "b  ", "^7  a", "^7 ab"}},

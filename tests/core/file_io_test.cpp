@@ -60,11 +60,29 @@ TEST(LineReader, FindsEachLineEndWhereverItFalls) {
 
 TEST(LineReader, CountsLinesAsItReadsThem) {
     for (const std::string ends : {"", "a", "\r\n", "\n\r", "a\r\n\r\nb", "\r\r\n\n", "a\rb\r"}) {
-        // Shifted through a scan word, so that each pair falls on either side of its edge.
-        for (size_t shift = 0; shift <= 9; ++shift) {
+        // Shifted through a scan word and vector, so that each pair falls on either side of
+        // their edges.
+        for (size_t shift = 0; shift <= 17; ++shift) {
             const std::string text = std::string(shift, 'x') + ends + ends + ends;
             EXPECT_EQ(CountLines(text), LinesOf(text).size()) << ::testing::PrintToString(text);
         }
+    }
+}
+
+// Far more line ends than a byte counts before it is summed, of every kind, at every offset.
+TEST(LineReader, CountsALongTextOfMixedLineEnds) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        static const std::string ends[] = {"\r\n", "\r", "\n", "\n\r", "", "ab"};
+        text += ends[i % 6] + std::string(static_cast<size_t>(i % 5), 'x');
+    }
+    const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    for (size_t from : {0, 1, 3}) {
+        const std::string_view part = std::string_view(text).substr(from);
+        EXPECT_EQ(CountLines(part), LinesOf(std::string(part)).size()) << from;
+        EXPECT_EQ(CountLineBreakBytes(part),
+                  static_cast<size_t>(std::count_if(part.begin(), part.end(), isBreak)))
+            << from;
     }
 }
 

@@ -88,6 +88,22 @@ TEST(NameLine, NoNameCanEndTheQuotesTheCommandOrTheFile) {
     }
 }
 
+// The generator looks for these many bytes at a time: one at any place of a longer name.
+TEST(GenerateGameScript, AnUnsafeByteAnywhereInALongNameIsLeftOut) {
+    for (const size_t length : {7, 8, 9, 15, 16, 17, 31, 32, 33, 47}) {
+        for (size_t at = 0; at < length; ++at) {
+            for (const char unsafe : {'"', '\r', '\n', '\0'}) {
+                std::string text(length, 'a');
+                text[at] = unsafe;
+                const std::string kept = std::string(length - 1, 'a');
+                EXPECT_EQ(Generate({{text, "20", "[none]"}}).text,
+                          Banner + "\r\nset name \"" + kept + "\"\r\nwait 20")
+                    << length << " " << at << " " << int(unsafe);
+            }
+        }
+    }
+}
+
 TEST(WaitValue, ClampsAndCopiesNumbers) {
     const std::pair<const char*, const char*> cases[] = {
         {"20", "20"},     {"100", "99"}, {"250", "99"},    {"32767", "99"},
@@ -391,6 +407,10 @@ TEST(ParseGameScript, TakesTheSetNameCommands) {
         auto script = ParseGameScript(c.content);
         ASSERT_TRUE(script.ok()) << c.name;
         EXPECT_EQ(script.value().Lines(), c.expected) << c.name;
+        // Made as it is read, the file is the one the script gives.
+        const auto file = ImportedAnimationFile(c.content);
+        ASSERT_TRUE(file.ok()) << c.name;
+        EXPECT_EQ(file.value(), FormatAnimationFile(script.value())) << c.name;
     }
 }
 
@@ -409,12 +429,18 @@ TEST(ParseGameScript, GeneratedScriptImportsBackAndGeneratesTheSame) {
 
 TEST(ParseGameScript, RefusesMoreNamesThanAScriptHolds) {
     std::string content;
-    for (int i = 0; i <= AnimationScript::MaxLines; ++i) {
+    for (int i = 0; i < AnimationScript::MaxLines; ++i) {
         content += "set name a;";
     }
+    ASSERT_TRUE(ParseGameScript(content).ok());
+    ASSERT_TRUE(ImportedAnimationFile(content).ok());
+    content += "set name a;";
     auto script = ParseGameScript(content);
     ASSERT_FALSE(script.ok());
     EXPECT_EQ(script.error().Description, "The file holds more than 32767 names.");
+    auto file = ImportedAnimationFile(content);
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.error().Description, "The file holds more than 32767 names.");
 }
 
 TEST(ReadGameScript, ReadsAFileOrReportsWhyNot) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <string>
+#include <vector>
 
 namespace cmq {
 
@@ -40,8 +41,11 @@ class ScriptDocument : public QObject {
     };
 
     explicit ScriptDocument(QObject* parent = nullptr);
+    ~ScriptDocument() override;
 
     const AnimationScript& Script() const { return script_; }
+    int LineCount() const { return script_.LineCount(); }
+    int SelectedPosition() const { return script_.SelectedPosition(); }
     QUndoStack& UndoStack() { return undoStack_; }
     // True while rows change, when views move their own selection about.
     bool IsChanging() const { return changing_; }
@@ -49,18 +53,32 @@ class ScriptDocument : public QObject {
     // One undo step named name (inside a Step, a part of it); false, with nothing changed,
     // when the edit does not fit the script.
     bool Apply(ScriptEdit edit, const QString& name);
+    // The script's operations as edits, each an undo step unless a Step groups them. All of
+    // them refuse, changing nothing, where the script's own operation would.
+    bool AppendLine(ScriptLine line);
+    // Appends every line or, when they would not all fit, none.
+    bool AppendLines(std::vector<ScriptLine> lines);
+    bool InsertLine(int p, ScriptLine line);
+    bool RemoveLine(int p);
+    bool SetLineText(int p, std::string text);
+    bool SetLineTime(int p, std::string time);
+    void ReplaceScript(AnimationScript script, const QString& stepName = {});
     // Keystrokes into one line's Text in a row are one undo step, "Typing".
     bool TypeText(int p, std::string text);
     // A new selection is not an undo step.
     bool SelectLine(int p);
 
     // The .cmq file the script was last opened from or saved to; empty for a new script.
-    const QString& FilePath() const { return filePath_; }
-    // The script now matches the file at path.
+    const QString& FilePath() const { return file_.Path; }
+    // The script now matches the file at path. Inside a step, after its edit, the file
+    // changes with the step: undoing it brings back the file in use before it.
     void MarkSaved(const QString& path);
-    // A new script, from no file.
+    // A script from no file, as New makes it; with the step too.
     void ForgetFile();
-    bool IsModified() const { return !undoStack_.isClean(); }
+    // The script belongs to the file at path without matching it, as a restored copy does;
+    // with the step too.
+    void UseFile(const QString& path);
+    bool IsModified() const { return undoStack_.index() != file_.SavedIndex; }
 
   signals:
     void aboutToChange(const cmq::ScriptDocument::Change& change);
@@ -72,6 +90,19 @@ class ScriptDocument : public QObject {
 
   private:
     friend class EditScriptCommand;
+    friend class FileStateCommand;
+
+    // The file in use, and the place in the history where the script matched it (-1: none).
+    struct FileState {
+        QString Path;
+        int SavedIndex = 0;
+    };
+
+    void ChangeFile(FileState state);
+    // Swaps the file in use with the one an undo or redo brings back.
+    void SwapFile(FileState& other);
+    // A merge into the step the file matches would change the saved script.
+    bool AtSavedState() const { return !stepOpen_ && undoStack_.index() == file_.SavedIndex; }
     // Applies at once, telling the listeners; the inverse, or nothing when it does not fit.
     std::optional<ScriptEdit> ApplyNow(ScriptEdit edit);
     void Select(int p);
@@ -85,8 +116,8 @@ class ScriptDocument : public QObject {
     int stepDepth_ = 0;
     QString stepName_;
     bool stepOpen_ = false;
-    bool cleanAtStepEnd_ = false;
-    QString filePath_;
+    FileState file_;
+    bool wasModified_ = false;
 };
 
 } // namespace cmq

@@ -100,46 +100,6 @@ void ScriptTableModel::EndChange(const ScriptDocument::Change& change) {
     }
 }
 
-bool ScriptTableModel::Apply(ScriptEdit edit, const char* stepName) {
-    return document_.Apply(std::move(edit), tr(stepName));
-}
-
-bool ScriptTableModel::AppendLine(ScriptLine line) {
-    return InsertLine(LineCount() + 1, std::move(line));
-}
-
-bool ScriptTableModel::AppendLines(std::vector<ScriptLine> lines) {
-    if (lines.empty()) {
-        return true;
-    }
-    return Apply(InsertLines{LineCount() + 1, std::move(lines)}, "Add Lines");
-}
-
-bool ScriptTableModel::InsertLine(int p, ScriptLine line) {
-    return Apply(InsertLines{p, {std::move(line)}}, "Add Line");
-}
-
-bool ScriptTableModel::RemoveLine(int p) {
-    return Script().IsValidPosition(p) && Apply(RemoveLines{p, 1}, "Delete");
-}
-
-bool ScriptTableModel::SetLineText(int p, std::string text) {
-    return Apply(SetLineField{p, LineField::Text, std::move(text)}, "Edit Text");
-}
-
-bool ScriptTableModel::SetLineTime(int p, std::string time) {
-    return Apply(SetLineField{p, LineField::Time, std::move(time)}, "Edit Time");
-}
-
-bool ScriptTableModel::SelectLine(int p) {
-    return document_.SelectLine(p);
-}
-
-void ScriptTableModel::ReplaceScript(AnimationScript script, const QString& stepName) {
-    document_.Apply(cmq::ReplaceScript{std::move(script)},
-                    stepName.isEmpty() ? tr("Replace Script") : stepName);
-}
-
 int ScriptTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : LineCount();
 }
@@ -215,7 +175,8 @@ bool ScriptTableModel::setData(const QModelIndex& index, const QVariant& value, 
     if (!index.isValid() || index.column() != TextColumn || role != Qt::EditRole) {
         return false;
     }
-    return SetLineText(index.row() + 1, FromDisplayText(LineBreaksToBlanks(value.toString())));
+    return document_.SetLineText(index.row() + 1,
+                                 FromDisplayText(LineBreaksToBlanks(value.toString())));
 }
 
 // The Text cell's mark depends on the Time too: a change of either repaints it.

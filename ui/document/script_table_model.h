@@ -18,8 +18,8 @@ namespace cmq {
 QString FindingsToolTip(const std::vector<GameFinding>& findings);
 
 // The document's script as a table: a row per line, columns Text, Time and Action, and a
-// warning mark on the Text of a line the game will change. It follows the document's changes;
-// its mutators are the document's edits, each an undo step unless a command groups them.
+// warning mark on the Text of a line the game will change. It only follows the document's
+// changes; every change goes to the document, an in-place edit of a Text included.
 class ScriptTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -33,7 +33,6 @@ class ScriptTableModel : public QAbstractTableModel {
 
     explicit ScriptTableModel(ScriptDocument& document, QObject* parent = nullptr);
 
-    ScriptDocument& Document() { return document_; }
     const AnimationScript& Script() const { return document_.Script(); }
     int LineCount() const { return Script().LineCount(); }
     int SelectedPosition() const { return Script().SelectedPosition(); }
@@ -43,24 +42,14 @@ class ScriptTableModel : public QAbstractTableModel {
     // What the game will do with line p's name and wait; p must be in range.
     std::vector<GameFinding> LineFindings(int p) const;
 
-    // All of them refuse, changing nothing, where the script's own operation would.
-    bool AppendLine(ScriptLine line);
-    // Appends every line or, when they would not all fit, none.
-    bool AppendLines(std::vector<ScriptLine> lines);
-    bool InsertLine(int p, ScriptLine line);
-    bool RemoveLine(int p);
-    bool SetLineText(int p, std::string text);
-    bool SetLineTime(int p, std::string time);
-    bool SelectLine(int p);
-    void ReplaceScript(AnimationScript script, const QString& stepName = {});
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The in-place editor's way in: only the Text can be set, its line breaks as blanks.
+    // Qt's in-place editor hands its Text in here: it goes to the document's SetLineText, its
+    // line breaks as blanks. Only the Text can be set.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   signals:
@@ -70,7 +59,6 @@ class ScriptTableModel : public QAbstractTableModel {
   private:
     void BeginChange(const ScriptDocument::Change& change);
     void EndChange(const ScriptDocument::Change& change);
-    bool Apply(ScriptEdit edit, const char* stepName);
     void LineChanged(int p, Column column);
     // The Text cell's mark and tool tip, found when a view asks for that row only.
     QVariant FindingMark(int p, int role) const;

@@ -2,7 +2,7 @@
 
 #include "app_settings.h"
 #include "file_dialog_state.h"
-#include "script_table_model.h"
+#include "script_document.h"
 #include "services.h"
 
 #include <QDialog>
@@ -20,7 +20,7 @@ using DialogRunner = std::function<int(QDialog& dialog)>;
 
 // What the main window's commands work on.
 struct CommandContext {
-    ScriptTableModel& Model;
+    ScriptDocument& Document;
     Services& Platform;
     FileDialogState& FileDialog;
     const AppSettings& Settings;

@@ -75,14 +75,15 @@ void EditLineDialog::FilterTime() {
 }
 
 void EditSelectedLine(const CommandContext& context) {
-    if (context.Model.LineCount() == 0) {
+    if (context.Document.LineCount() == 0) {
         ShowMessage(context, QStringLiteral("No items to edit"), QStringLiteral("Edit"),
                     MessageIcon::Warning);
         return;
     }
     EditLineDialog dialog(context.Parent);
     if (context.RunModal(dialog) == QDialog::Accepted) {
-        context.Model.SetLineTime(context.Model.SelectedPosition(), FromDisplayText(dialog.Time()));
+        context.Document.SetLineTime(context.Document.SelectedPosition(),
+                                     FromDisplayText(dialog.Time()));
     }
 }
 

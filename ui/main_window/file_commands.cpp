@@ -43,6 +43,22 @@ void ShowOpenFailure(const CommandContext& context, const Error& error) {
                            QString::fromLocal8Bit(error.Description));
 }
 
+// An empty script over a file that holds lines would lose them all without a word.
+QString EmptyOverLinesQuestion(const AnimationScript& script, const QString& path) {
+    const std::string file = NativePath(path);
+    if (script.LineCount() > 0 || !FileExists(file)) {
+        return {};
+    }
+    const auto held = CatchOutOfMemory([&file] { return ReadAnimationFile(file); });
+    const int lines = held ? held.value().LineCount() : 0;
+    if (lines == 0) {
+        return {};
+    }
+    return QStringLiteral("Replace %1, which holds %2, with an empty animation?")
+        .arg(QFileInfo(path).fileName(),
+             lines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines));
+}
+
 // Animation files are written whole, so a path names one file.
 SaveFlow AnimationSaveFlow(const CommandContext& context) {
     SaveFlow flow;
@@ -54,25 +70,66 @@ SaveFlow AnimationSaveFlow(const CommandContext& context) {
                    {}};
     flow.OverwriteText = QStringLiteral("File exists! Overwrite?");
     flow.OverwriteTitle = QStringLiteral("Save Chromamarquee Animation");
-    const AnimationScript& script = context.Model.Script();
+    const AnimationScript& script = context.Document.Script();
     flow.Prepare = [&script](const QString& path) -> Result<SaveTarget> {
         const std::string file = NativePath(path);
-        return SaveTarget{{file}, [file, &script] { return WriteAnimationFile(file, script); }};
+        return SaveTarget{{file},
+                          [file, &script] { return WriteAnimationFile(file, script); },
+                          EmptyOverLinesQuestion(script, path)};
     };
     return flow;
 }
 
-// A name without an extension gets the animation file's; a folder stays what it is.
 QString WithAnimationExtension(const QString& path) {
-    const QFileInfo file(path);
-    return file.suffix().isEmpty() && !file.isDir() ? path + QStringLiteral(".cmq") : path;
+    return WithExtension(path, QStringLiteral(".cmq"));
+}
+
+// "21:04, 156 lines, wave.cmq": what the user needs to tell the copies apart.
+QString Describe(const KeptScript& kept) {
+    const int lines = UnsavedScripts::LineCount(kept);
+    const QString count =
+        lines < 0 ? QStringLiteral("unreadable") : QStringLiteral("%1 lines").arg(lines);
+    const QString file =
+        kept.FileInUse.isEmpty() ? QStringLiteral("no file") : QFileInfo(kept.FileInUse).fileName();
+    return KeptTimeText(kept.Time) + QStringLiteral(", ") + count + QStringLiteral(", ") + file;
+}
+
+void OfferToDiscard(const CommandContext& context, const KeptScript& kept, const Error& error) {
+    const MessageAnswer answer = context.Platform.Messages->Show(
+        context.Parent,
+        {QStringLiteral("Error opening script!") + LineBreak +
+             QStringLiteral("The unsaved script from %1 cannot be restored: ")
+                 .arg(KeptTimeText(kept.Time)) +
+             QString::fromLocal8Bit(error.Description) + LineBreak + QStringLiteral("Discard it?"),
+         QStringLiteral("Error"), MessageIcon::Error, MessageButtons::YesNo});
+    if (answer == MessageAnswer::Yes) {
+        UnsavedScripts::Remove(kept);
+    }
+}
+
+// True to restore the newest; No discards it, and the others wait for the next Restore.
+bool ChooseNewest(const CommandContext& context, const std::vector<KeptScript>& others) {
+    QString text = QStringLiteral("Restore the unsaved script of %1?").arg(Describe(others[0])) +
+                   LineBreak + LineBreak + QStringLiteral("Also kept:");
+    for (size_t i = 1; i < others.size(); ++i) {
+        text += LineBreak + Describe(others[i]);
+    }
+    text += LineBreak + LineBreak +
+            QStringLiteral("No discards this one; the others stay for the next Restore.");
+    const MessageAnswer answer = context.Platform.Messages->Show(
+        context.Parent, {text, QStringLiteral("Restore Unsaved Script"), MessageIcon::Question,
+                         MessageButtons::YesNoCancel});
+    if (answer == MessageAnswer::No) {
+        UnsavedScripts::Remove(others[0]);
+    }
+    return answer == MessageAnswer::Yes;
 }
 
 } // namespace
 
 void NewAnimation(const CommandContext& context) {
-    context.Model.ReplaceScript({});
-    context.Model.Document().ForgetFile();
+    context.Document.ReplaceScript({});
+    context.Document.ForgetFile();
 }
 
 void OpenAnimation(const CommandContext& context) {
@@ -97,7 +154,7 @@ void OpenAnimationFile(const CommandContext& context, const QString& path) {
         if (answer == MessageAnswer::Yes) {
             ImportGameScriptFile(context.Parent, *context.Platform.Messages, path,
                                  [&context](AnimationScript script) {
-                                     context.Model.ReplaceScript(std::move(script));
+                                     context.Document.ReplaceScript(std::move(script));
                                  });
         }
         if (answer != MessageAnswer::No) {
@@ -109,17 +166,33 @@ void OpenAnimationFile(const CommandContext& context, const QString& path) {
         ShowOpenFailure(context, script.error());
         return;
     }
-    context.Model.ReplaceScript(std::move(script).value());
-    context.Model.Document().MarkSaved(path);
+    context.Document.ReplaceScript(std::move(script).value());
+    context.Document.MarkSaved(path);
 }
 
-void RestoreUnsavedAnimation(const CommandContext& context) {
-    auto script = ReadUnsavedScript(context.Platform.StateFolder);
-    if (!script) {
-        ShowOpenFailure(context, script.error());
+void RestoreUnsavedAnimation(const CommandContext& context, UnsavedScripts& unsaved) {
+    const std::vector<KeptScript> others = unsaved.Others();
+    if (others.empty()) {
+        ShowMessage(context, QStringLiteral("No unsaved script is kept."),
+                    QStringLiteral("Chromamarquee"), MessageIcon::Information);
         return;
     }
-    context.Model.ReplaceScript(std::move(script).value());
+    const KeptScript& newest = others.front();
+    auto restored = UnsavedScripts::Read(newest);
+    if (!restored) {
+        OfferToDiscard(context, newest, restored.error());
+        return;
+    }
+    if (others.size() > 1 && !ChooseNewest(context, others)) {
+        return;
+    }
+    const QString file = restored.value().FileInUse;
+    context.Document.ReplaceScript(std::move(restored).value().Script);
+    context.Document.UseFile(file);
+    // The work goes into this session's own copy before the old one is removed.
+    if (const Status kept = unsaved.Keep(context.Document.Script(), file); kept) {
+        UnsavedScripts::Remove(newest);
+    }
 }
 
 void SaveAnimationAs(const CommandContext& context) {
@@ -131,18 +204,18 @@ void SaveAnimationAs(const CommandContext& context) {
     const auto prepare = flow.Prepare;
     flow.Prepare = [prepare](const QString& path) { return prepare(WithAnimationExtension(path)); };
     if (const auto saved = AskAndSave(flow, state.FileName)) {
-        context.Model.Document().MarkSaved(WithAnimationExtension(*saved));
+        context.Document.MarkSaved(WithAnimationExtension(*saved));
     }
 }
 
 void SaveAnimation(const CommandContext& context) {
-    const QString path = context.Model.Document().FilePath();
+    const QString path = context.Document.FilePath();
     if (path.isEmpty()) {
         SaveAnimationAs(context);
         return;
     }
     if (SaveWithoutAsking(AnimationSaveFlow(context), path)) {
-        context.Model.Document().MarkSaved(path);
+        context.Document.MarkSaved(path);
     }
 }
 

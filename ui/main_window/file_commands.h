@@ -4,6 +4,8 @@
 
 namespace cmq {
 
+class UnsavedScripts;
+
 inline constexpr const char* AnimationFilter = "Chromamarquee Animation Script (*.cmq)|*.cmq";
 
 // The File commands. Open replaces the script only with a file read whole; a failed save
@@ -16,6 +18,8 @@ void OpenAnimationFile(const CommandContext& context, const QString& path);
 void SaveAnimation(const CommandContext& context);
 void SaveAnimationAs(const CommandContext& context);
 // The script kept at the last end with changes not yet saved, as Open would bring it.
-void RestoreUnsavedAnimation(const CommandContext& context);
+// Offers the newest copy another session kept, naming the others; the restored script takes
+// its file in use along, and its copy goes once this session has kept the work itself.
+void RestoreUnsavedAnimation(const CommandContext& context, UnsavedScripts& unsaved);
 
 } // namespace cmq

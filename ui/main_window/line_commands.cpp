@@ -10,20 +10,20 @@
 namespace cmq {
 namespace {
 
-const ScriptLine& SelectedLine(const ScriptTableModel& model) {
-    return model.Script().LineAt(model.SelectedPosition());
+const ScriptLine& SelectedLine(const ScriptDocument& document) {
+    return document.Script().LineAt(document.SelectedPosition());
 }
 
 // Where a new line goes: below or above the selected line, or first into an empty script.
-int NewLinePosition(const ScriptTableModel& model, bool after) {
-    if (model.LineCount() == 0) {
+int NewLinePosition(const ScriptDocument& document, bool after) {
+    if (document.LineCount() == 0) {
         return 1;
     }
-    return after ? model.SelectedPosition() + 1 : model.SelectedPosition();
+    return after ? document.SelectedPosition() + 1 : document.SelectedPosition();
 }
 
 void InsertOrTell(const CommandContext& context, int p, ScriptLine line) {
-    if (!context.Model.InsertLine(p, std::move(line))) {
+    if (!context.Document.InsertLine(p, std::move(line))) {
         ShowScriptFull(context);
     }
 }
@@ -44,17 +44,17 @@ std::optional<long> AskCopyCount(const CommandContext& context) {
 
 // The lines a copy command appends, or nothing when the user's answer was refused.
 std::optional<std::vector<ScriptLine>> CopiesFor(const CommandContext& context, CopyMode mode) {
-    const AnimationScript& script = context.Model.Script();
+    const AnimationScript& script = context.Document.Script();
     switch (mode) {
     case CopyMode::CopySelected:
-        return std::vector<ScriptLine>{SelectedLine(context.Model)};
+        return std::vector<ScriptLine>{SelectedLine(context.Document)};
     case CopyMode::CopySelectedTimes: {
         const auto count = AskCopyCount(context);
         if (!count) {
             return std::nullopt;
         }
         return std::vector<ScriptLine>(static_cast<size_t>(std::max(*count, 0L)),
-                                       SelectedLine(context.Model));
+                                       SelectedLine(context.Document));
     }
     case CopyMode::CopyAll:
         return std::vector<ScriptLine>(script.Lines().begin(), script.Lines().end());
@@ -71,46 +71,46 @@ void ShowScriptFull(const CommandContext& context) {
 }
 
 void AddNewLine(const CommandContext& context, bool after) {
-    InsertOrTell(context, NewLinePosition(context.Model, after), NewLine(DefaultLineText));
+    InsertOrTell(context, NewLinePosition(context.Document, after), NewLine(DefaultLineText));
 }
 
 void CopyLines(const CommandContext& context, CopyMode mode) {
-    if (context.Model.LineCount() == 0) {
+    if (context.Document.LineCount() == 0) {
         ShowMessage(context, QStringLiteral("There are no lines to copy"),
                     QStringLiteral("Add line"), MessageIcon::Warning);
         return;
     }
     auto copies = CopiesFor(context, mode);
-    if (copies && !context.Model.AppendLines(std::move(*copies))) {
+    if (copies && !context.Document.AppendLines(std::move(*copies))) {
         ShowScriptFull(context);
     }
 }
 
 void RemoveSelectedLine(const CommandContext& context) {
-    if (context.Model.LineCount() == 0) {
+    if (context.Document.LineCount() == 0) {
         ShowMessage(context, QStringLiteral("Can't remove line."), {}, MessageIcon::Information);
         return;
     }
-    context.Model.RemoveLine(context.Model.SelectedPosition());
+    context.Document.RemoveLine(context.Document.SelectedPosition());
 }
 
 void CopySelectedText(const CommandContext& context) {
-    if (context.Model.LineCount() > 0) {
-        context.Platform.Clipboard->SetText(ToDisplayText(SelectedLine(context.Model).Text));
+    if (context.Document.LineCount() > 0) {
+        context.Platform.Clipboard->SetText(ToDisplayText(SelectedLine(context.Document).Text));
     }
 }
 
 void CutSelectedLine(const CommandContext& context) {
-    if (context.Model.LineCount() == 0) {
+    if (context.Document.LineCount() == 0) {
         return;
     }
     CopySelectedText(context);
-    context.Model.RemoveLine(context.Model.SelectedPosition());
+    context.Document.RemoveLine(context.Document.SelectedPosition());
 }
 
 void PasteAsLine(const CommandContext& context) {
     const QString text = LineBreaksToBlanks(context.Platform.Clipboard->Text());
-    InsertOrTell(context, NewLinePosition(context.Model, true), NewLine(FromDisplayText(text)));
+    InsertOrTell(context, NewLinePosition(context.Document, true), NewLine(FromDisplayText(text)));
 }
 
 } // namespace cmq

@@ -59,9 +59,13 @@ void MainWindow::RunCommand(MainCommand command) {
     case ExportAnimatedImage:
         return OpenExport();
     case RestoreUnsavedScript:
-        return RunAndRefresh(cmq::RestoreUnsavedAnimation);
+        RestoreUnsavedAnimation(Context(), unsaved_);
+        return SetPreview();
     case Exit:
-        return EndWithUnsavedKept();
+        if (MayEnd() && EndProgram) {
+            EndProgram();
+        }
+        return;
     case CutSelectedLine:
         return RunAndRefresh(cmq::CutSelectedLine);
     case CopySelectedText:

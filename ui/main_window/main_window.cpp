@@ -121,7 +121,7 @@ class StatusMessage : public QLabel {
 };
 
 MainWindow::MainWindow(Services services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
+    : QMainWindow(parent), services_(std::move(services)), unsaved_(services_.StateFolder) {
     RunModal = [](QDialog& dialog) { return dialog.exec(); };
     EndProgram = [] { QCoreApplication::exit(0); };
     BuildControls();
@@ -131,8 +131,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     showColors_ = false;
     ReloadSettings();
     SetPreview();
-    findChild<QAction*>(QStringLiteral("mnuFileRestore"))
-        ->setEnabled(HasUnsavedScript(services_.StateFolder));
+    ShowRestoreState();
     recentFiles_ = LoadRecentFiles(*services_.Settings);
     FillRecentMenu();
     ShowTitle();
@@ -140,26 +139,65 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     lvwMain_->setFocus();
 }
 
-// Exit asks nothing; changes not yet saved are kept for the next start instead.
-void MainWindow::EndWithUnsavedKept() {
-    KeepUnsavedChanges();
-    if (EndProgram) {
-        EndProgram();
+// Restore is offered while another session's copy waits; at start the status bar says so.
+void MainWindow::ShowRestoreState() {
+    const std::vector<KeptScript> others = unsaved_.Others();
+    findChild<QAction*>(QStringLiteral("mnuFileRestore"))->setEnabled(!others.empty());
+    if (!others.empty()) {
+        ShowNotice(tr("An unsaved script from %1 can be restored: File > Restore Unsaved Script")
+                       .arg(KeptTimeText(others.front().Time)));
     }
 }
 
-void MainWindow::KeepUnsavedChanges() {
-    if (document_.UndoStack().isClean() || document_.Script().LineCount() == 0) {
-        return;
+bool MainWindow::MayEnd() {
+    const Status kept = KeepUnsavedChanges();
+    return kept || QuitWithoutKeeping(kept.error());
+}
+
+bool MainWindow::QuitWithoutKeeping(const Error& why) {
+    QString reason = QString::fromStdString(why.Description);
+    if (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
     }
-    if (const Status kept = KeepUnsavedScript(services_.StateFolder, document_.Script()); !kept) {
-        qWarning("The unsaved script could not be kept: %s", kept.error().Description.c_str());
+    const MessageAnswer answer = services_.Messages->Show(
+        this,
+        {tr("Your changes could not be kept (%1). Quit anyway?").arg(reason),
+         QStringLiteral("Chromamarquee"), MessageIcon::Warning, MessageButtons::SaveQuitCancel});
+    switch (answer) {
+    case MessageAnswer::Save:
+        RunCommand(MainCommand::SaveAnimation);
+        return !document_.IsModified();
+    case MessageAnswer::Quit:
+        return true;
+    default:
+        return false;
     }
+}
+
+// Nothing is kept of a script that matches its file or has no lines.
+Status MainWindow::KeepUnsavedChanges() {
+    if (!document_.IsModified() || document_.Script().LineCount() == 0) {
+        unsaved_.Forget();
+        return {};
+    }
+    return unsaved_.Keep(document_.Script(), document_.FilePath());
+}
+
+// A copy that cannot be kept is told once, not at every pause in typing.
+void MainWindow::OnRecoveryTick() {
+    timRecovery_->Stop();
+    const Status kept = KeepUnsavedChanges();
+    if (!kept && !keepFailureTold_) {
+        ShowNotice(tr("Your changes could not be kept: %1")
+                       .arg(QString::fromStdString(kept.error().Description)));
+    }
+    keepFailureTold_ = !kept;
 }
 
 // The list and its model read the document: they go before it does.
 MainWindow::~MainWindow() {
-    // The document outlives the window's own members, and its undo stack still signals.
+    // The document outlives the window's own members, and its undo stack still signals; its
+    // clearing on the way out is no saved work, so the kept copy stays.
     disconnect(&document_, nullptr, this, nullptr);
     disconnect(&document_.UndoStack(), nullptr, this, nullptr);
     lvwMain_->viewport()->removeEventFilter(this);
@@ -169,11 +207,11 @@ MainWindow::~MainWindow() {
 }
 
 const AnimationScript& MainWindow::Script() const {
-    return model_->Script();
+    return document_.Script();
 }
 
 void MainWindow::ReplaceScript(AnimationScript script, const QString& stepName) {
-    model_->ReplaceScript(std::move(script), stepName);
+    document_.ReplaceScript(std::move(script), stepName);
     SetPreview();
 }
 
@@ -200,7 +238,7 @@ void MainWindow::ShowNotice(const QString& text) {
 }
 
 CommandContext MainWindow::Context() {
-    return {*model_, services_, fileDialog_, settings_, this, RunModal};
+    return {document_, services_, fileDialog_, settings_, this, RunModal};
 }
 
 // Every command that may change the script or the selection shows the selected line after.
@@ -241,7 +279,7 @@ void MainWindow::BuildControls() {
                                    txtPreview_->ShowCodedName(text);
                                    ShowPlayTime();
                                    // The list shows where in the animation the frame is.
-                                   model_->SelectLine(player_->FrameIndex());
+                                   document_.SelectLine(player_->FrameIndex());
                                },
                                [this](bool playing) { OnPlayerStateChanged(playing); }});
     timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
@@ -321,7 +359,7 @@ void MainWindow::ConnectControls() {
     connect(model_, &ScriptTableModel::selectedPositionChanged, this, &MainWindow::ShowLineStatus);
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                const int row = model_->SelectedPosition() - 1;
+                const int row = document_.SelectedPosition() - 1;
                 if (row >= topLeft.row() && row <= bottomRight.row()) {
                     ShowLineStatus();
                 }
@@ -331,20 +369,34 @@ void MainWindow::ConnectControls() {
     connect(&document_, &ScriptDocument::fileStateChanged, this, &MainWindow::RememberFileInUse);
     // A crash loses at most the last few seconds: the script is kept once typing pauses.
     connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
-        if (!document_.UndoStack().isClean()) {
+        if (document_.IsModified()) {
             timRecovery_->Start(UnsavedKeepDelayMilliseconds);
         }
     });
-    timRecovery_->OnTick = [this] {
-        timRecovery_->Stop();
-        KeepUnsavedChanges();
-    };
+    timRecovery_->OnTick = [this] { OnRecoveryTick(); };
+    // Saved work needs no copy; one kept before the save would only be offered in vain.
+    connect(&document_, &ScriptDocument::fileStateChanged, this, [this] {
+        if (!document_.IsModified()) {
+            unsaved_.Forget();
+        }
+    });
+    // Another editor may have ended since this one started.
+    connect(
+        menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile")), &QMenu::aboutToShow, this, [this] {
+            findChild<QAction*>(QStringLiteral("mnuFileRestore"))->setEnabled(unsaved_.HasOthers());
+        });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!MayEnd()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     wizard_.Close();
-    EndWithUnsavedKept();
+    if (EndProgram) {
+        EndProgram();
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -461,9 +513,9 @@ void MainWindow::SetPreview() {
     QScopedValueRollback suppressed(suppressWriteBack_, true);
     // What is typed into an empty text, and the placeholder, take the display's own color.
     txtPreview_->setCurrentCharFormat(QTextCharFormat());
-    if (model_->LineCount() >= 1) {
+    if (document_.LineCount() >= 1) {
         txtPreview_->setReadOnly(false);
-        txtPreview_->ShowCodedName(model_->Script().LineAt(model_->SelectedPosition()).Text);
+        txtPreview_->ShowCodedName(document_.Script().LineAt(document_.SelectedPosition()).Text);
     } else {
         txtPreview_->setReadOnly(true);
         txtPreview_->ShowPlaceholder(QStringLiteral("Preview"));
@@ -473,8 +525,8 @@ void MainWindow::SetPreview() {
 void MainWindow::WriteBack() {
     QTextCursor cursor = txtPreview_->textCursor();
     const int position = cursor.selectionStart();
-    if (!suppressWriteBack_ && model_->LineCount() >= 1) {
-        document_.TypeText(model_->SelectedPosition(),
+    if (!suppressWriteBack_ && document_.LineCount() >= 1) {
+        document_.TypeText(document_.SelectedPosition(),
                            BuildCodedText(txtPreview_->ColoredName(), White));
     }
     // Placing the caret measures the line up to it; a caret already in place is left alone.
@@ -492,40 +544,40 @@ void MainWindow::ApplyPaletteColor(int index) {
 }
 
 void MainWindow::OnListKey(int key) {
-    if (key == Qt::Key_Delete && model_->LineCount() > 0) {
-        model_->RemoveLine(model_->SelectedPosition());
+    if (key == Qt::Key_Delete && document_.LineCount() > 0) {
+        document_.RemoveLine(document_.SelectedPosition());
     }
     SetPreview();
 }
 
 // The user chose a row: it becomes the script's selected line.
 void MainWindow::OnViewRowChosen(const QModelIndex& current) {
-    if (syncingView_ || model_->IsChanging() || !current.isValid()) {
+    if (syncingView_ || document_.IsChanging() || !current.isValid()) {
         return;
     }
     QScopedValueRollback choosing(viewChoosing_, true);
-    model_->SelectLine(current.row() + 1);
+    document_.SelectLine(current.row() + 1);
     SetPreview();
 }
 
 // A single-selection list can still be left without a selected row (Ctrl+click); the
 // script always has one while it has lines.
 void MainWindow::OnViewSelectionLost() {
-    if (!syncingView_ && !model_->IsChanging() && !lvwMain_->selectionModel()->hasSelection() &&
-        model_->LineCount() > 0) {
+    if (!syncingView_ && !document_.IsChanging() && !lvwMain_->selectionModel()->hasSelection() &&
+        document_.LineCount() > 0) {
         SyncViewSelection();
     }
 }
 
 void MainWindow::SelectLine(int position) {
-    if (model_->SelectLine(position)) {
+    if (document_.SelectLine(position)) {
         SetPreview();
     }
 }
 
 void MainWindow::SyncViewSelection() {
     QItemSelectionModel* selection = lvwMain_->selectionModel();
-    const int p = model_->SelectedPosition();
+    const int p = document_.SelectedPosition();
     QScopedValueRollback syncing(syncingView_, true);
     if (p == 0) {
         selection->clear();
@@ -661,7 +713,7 @@ void MainWindow::OpenRecent(const QString& path) {
 
 // One line checked per change, however long the script.
 void MainWindow::ShowLineStatus() {
-    const int p = model_->SelectedPosition();
+    const int p = document_.SelectedPosition();
     if (p == 0) {
         lblNameSize_->clear();
         lblFinding_->clear();
@@ -671,7 +723,7 @@ void MainWindow::ShowLineStatus() {
     }
     // As the engine chosen in the script window keeps the name.
     const Engine engine = ScriptCheckEngine();
-    const ScriptLine& line = model_->Script().LineAt(p);
+    const ScriptLine& line = document_.Script().LineAt(p);
     const std::vector<GameFinding> findings = CheckLine(line, p, engine);
     lblNameSize_->setText(ToDisplayText(NameSizeText(CheckName(line.Text, engine).KeptBytes)));
     lblFinding_->setText(findings.empty() ? QString() : ToDisplayText(findings.front().Message));

@@ -8,6 +8,7 @@
 #include "script_document.h"
 #include "script_model.h"
 #include "services.h"
+#include "unsaved_script.h"
 #include "wizard.h"
 
 #include <QMainWindow>
@@ -131,8 +132,13 @@ class MainWindow : public QMainWindow {
     void OpenRecent(const QString& path);
     void ShowPlayTime();
 
-    void EndWithUnsavedKept();
-    void KeepUnsavedChanges();
+    // Exit and the close button: true when the program may end now. Changes not yet saved
+    // are kept for the next start; when that fails the user chooses.
+    bool MayEnd();
+    bool QuitWithoutKeeping(const Error& why);
+    Status KeepUnsavedChanges();
+    void OnRecoveryTick();
+    void ShowRestoreState();
 
     void TakeDrag(QDropEvent* event);
     void TogglePlayer();
@@ -156,6 +162,8 @@ class MainWindow : public QMainWindow {
     std::vector<std::string> recentFiles_;
     std::unique_ptr<AnimationPlayer> player_;
     std::unique_ptr<Timer> timRecovery_;
+    UnsavedScripts unsaved_;
+    bool keepFailureTold_ = false;
     WizardHost wizard_;
 
     bool showColors_ = false;

@@ -4,11 +4,14 @@
 #include "game_text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QTimer>
 
 namespace cmq {
 
@@ -34,6 +37,54 @@ PreviewEdit::PreviewEdit(QWidget* parent) : GuardedTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    // Qt inverts the pixels under its caret, which on the gray gives a gray; this one draws
+    // its own.
+    setCursorWidth(0);
+    caretBlink_ = new QTimer(this);
+    connect(caretBlink_, &QTimer::timeout, this, [this] {
+        caretOn_ = !caretOn_;
+        viewport()->update();
+    });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &PreviewEdit::RestartCaretBlink);
+    connect(this, &QTextEdit::textChanged, this, &PreviewEdit::RestartCaretBlink);
+}
+
+bool PreviewEdit::CaretShown() const {
+    return hasFocus() && !isReadOnly() && caretOn_;
+}
+
+void PreviewEdit::RestartCaretBlink() {
+    caretOn_ = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (flash > 0 && hasFocus()) {
+        caretBlink_->start(flash / 2);
+    } else {
+        caretBlink_->stop();
+    }
+    viewport()->update();
+}
+
+void PreviewEdit::paintEvent(QPaintEvent* event) {
+    GuardedTextEdit::paintEvent(event);
+    if (!CaretShown()) {
+        return;
+    }
+    const QRect line = cursorRect();
+    const int half = CaretWidth / 2;
+    QPainter painter(viewport());
+    painter.fillRect(QRect(line.left() - half, line.top(), half, line.height()), Qt::white);
+    painter.fillRect(QRect(line.left(), line.top(), half, line.height()), Qt::black);
+}
+
+void PreviewEdit::focusInEvent(QFocusEvent* event) {
+    GuardedTextEdit::focusInEvent(event);
+    RestartCaretBlink();
+}
+
+void PreviewEdit::focusOutEvent(QFocusEvent* event) {
+    GuardedTextEdit::focusOutEvent(event);
+    caretBlink_->stop();
+    viewport()->update();
 }
 
 void PreviewEdit::ShowCodedName(std::string_view codedText) {

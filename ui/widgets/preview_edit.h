@@ -7,6 +7,7 @@
 #include <string_view>
 
 class QMenu;
+class QTimer;
 
 namespace cmq {
 
@@ -32,11 +33,20 @@ class PreviewEdit : public GuardedTextEdit {
     // move the focus to the list instead.
     QMenu* CreateContextMenu();
 
+    // The caret's width at 1x: a white half and a black half, so that one of them stands
+    // out on the gray and on every color a character may have.
+    static constexpr int CaretWidth = 4;
+    // Whether the caret is drawn now, between blinks; the text drawn there shows in between.
+    bool CaretShown() const;
+
   signals:
     // The Ctrl key went down; the window moves the focus to the list.
     void ctrlPressed();
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Delete and Shift+Insert edit the text here, not the list's lines.
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -47,7 +57,12 @@ class PreviewEdit : public GuardedTextEdit {
     QString PastedText(const QString& text) const override;
 
   private:
+    // Shows the caret at once after every move and edit, then blinks it at the desktop's pace.
+    void RestartCaretBlink();
+
     ColoredText hiddenTail_;
+    QTimer* caretBlink_ = nullptr;
+    bool caretOn_ = true;
 };
 
 } // namespace cmq

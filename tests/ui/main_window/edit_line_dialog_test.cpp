@@ -95,7 +95,7 @@ class EditLineDialogTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         f->LoadLines({"a", "b"}, 2);
-        f->window->Model().SetLineTime(2, "30");
+        f->window->Document().SetLineTime(2, "30");
         Answer([&](QDialog& dialog) {
             Time(dialog)->setText(typed);
             dialog.findChild<QComboBox*>("cmbAction")->setEditText(QStringLiteral("[jump]"));
@@ -125,7 +125,7 @@ class EditLineDialogTest : public QObject {
     void cancelAndEscapeChangeNothing() {
         QFETCH(bool, escape);
         f->LoadLines({"a"});
-        f->window->Model().SetLineTime(1, "30");
+        f->window->Document().SetLineTime(1, "30");
         Answer([&](QDialog& dialog) {
             Time(dialog)->setText(QStringLiteral("25"));
             if (escape) {

@@ -173,12 +173,12 @@ class GameCheckMarksTest : public QObject {
         QCOMPARE(SizeText(), QStringLiteral("5/35 bytes"));
         QCOMPARE(FindingText(), Refused);
 
-        f->window->Model().SetLineText(2, "");
-        f->window->Model().SetLineTime(2, "1");
+        f->window->Document().SetLineText(2, "");
+        f->window->Document().SetLineTime(2, "1");
         QCOMPARE(FindingText(), Refused);
-        f->window->Model().SetLineText(1, "abc");
+        f->window->Document().SetLineText(1, "abc");
         QCOMPARE(FindingText(), QString());
-        f->window->Model().SetLineTime(1, "1");
+        f->window->Document().SetLineTime(1, "1");
         QCOMPARE(FindingText(), ShortWait);
 
         // The selection follows the frames played; the status tells of the line it stops on.
@@ -200,15 +200,15 @@ class GameCheckMarksTest : public QObject {
     void aChangeOfTextOrTimeRepaintsTheMark() {
         f->LoadLines({"a", "b"});
         QSignalSpy changed(&f->window->Model(), &QAbstractItemModel::dataChanged);
-        f->window->Model().SetLineTime(2, "1");
+        f->window->Document().SetLineTime(2, "1");
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toModelIndex(), f->window->Model().index(1, 0));
         const auto roles = changed.at(0).at(2).value<QList<int>>();
         QVERIFY(roles.contains(Qt::DecorationRole) && roles.contains(Qt::ToolTipRole));
         QVERIFY(ShowsMark(1));
-        f->window->Model().SetLineTime(2, "2");
+        f->window->Document().SetLineTime(2, "2");
         QVERIFY(!ShowsMark(1));
-        f->window->Model().SetLineText(1, "a;");
+        f->window->Document().SetLineText(1, "a;");
         QVERIFY(changed.last().at(2).value<QList<int>>().contains(Qt::DecorationRole));
         QVERIFY(ShowsMark(0));
     }
@@ -218,13 +218,13 @@ class GameCheckMarksTest : public QObject {
         ScriptTableModel model(document);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QVERIFY(model.AppendLines({NewLine("ok"), NewLine("a;b"), {"", "1", DefaultAction}}));
-        QVERIFY(model.SetLineTime(1, "1"));
-        QVERIFY(model.SetLineText(2, "fine"));
-        QVERIFY(model.RemoveLine(3));
+        QVERIFY(document.AppendLines({NewLine("ok"), NewLine("a;b"), {"", "1", DefaultAction}}));
+        QVERIFY(document.SetLineTime(1, "1"));
+        QVERIFY(document.SetLineText(2, "fine"));
+        QVERIFY(document.RemoveLine(3));
         AnimationScript script;
         script.AppendLine(NewLine("^8x"));
-        model.ReplaceScript(script);
+        document.ReplaceScript(script);
         QCOMPARE(model.index(0, 0).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("The server removes black color codes: \"^8\""));
     }

@@ -93,7 +93,7 @@ class LineCommandsTest : public QObject {
         QFETCH(QString, entry);
         QFETCH(Texts, expected);
         f->LoadLines({"A", "B", "C"}, 2);
-        f->window->Model().SetLineTime(2, "30");
+        f->window->Document().SetLineTime(2, "30");
         f->Trigger(entry);
         QCOMPARE(TextsOf(f->Script()), expected);
         QCOMPARE(f->Script().SelectedPosition(), 2);
@@ -319,7 +319,7 @@ class LineCommandsTest : public QObject {
 
     void cutThenPasteMovesTheNameButResetsItsTime() {
         f->LoadLines({"a", "b"}, 1);
-        f->window->Model().SetLineTime(1, "30");
+        f->window->Document().SetLineTime(1, "30");
         f->Trigger("mnuEditCut");
         f->Trigger("mnuEditPaste");
         QCOMPARE(TextsOf(f->Script()), (Texts{"b", "a"}));

@@ -98,8 +98,8 @@ class MainWindowTest : public QObject {
         if (byReset) {
             f->LoadLines({"^1a", "b", "c"});
         } else {
-            QVERIFY(f->window->Model().AppendLine(NewLine("a")));
-            QVERIFY(f->window->Model().AppendLine(NewLine("b")));
+            QVERIFY(f->window->Document().AppendLine(NewLine("a")));
+            QVERIFY(f->window->Document().AppendLine(NewLine("b")));
         }
         QVERIFY(list->model()->rowCount() > 1);
         const auto lineOf = [list](const QFont& font) {
@@ -305,7 +305,7 @@ class MainWindowTest : public QObject {
             return texts;
         };
         QCOMPARE(shown(), (QStringList{"1", "2", "3"}));
-        f->window->Model().RemoveLine(1);
+        f->window->Document().RemoveLine(1);
         QCOMPARE(shown(), (QStringList{"1", "2"}));
         // The numbers take room of their own: the Text column starts right of them.
         QVERIFY(List()->visualRect(f->window->Model().index(0, 0)).left() >= 0);
@@ -345,7 +345,7 @@ class MainWindowTest : public QObject {
     void anyListKeyRefreshesAStalePreview() {
         f->Open();
         f->LoadLines({"one", "two"});
-        f->window->Model().SetLineText(1, "uno");
+        f->window->Document().SetLineText(1, "uno");
         QCOMPARE(f->PreviewText(), QStringLiteral("one"));
         QTest::keyClick(List(), Qt::Key_Shift);
         QCOMPARE(f->PreviewText(), QStringLiteral("uno"));
@@ -383,7 +383,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
         QCOMPARE(f->Script().SelectedPosition(), 2);
         QVERIFY(List()->selectionModel()->isRowSelected(1, {}));
-        f->window->Model().InsertLine(1, NewLine("zero"));
+        f->window->Document().InsertLine(1, NewLine("zero"));
         QCOMPARE(List()->currentIndex().row(), 2);
         QVERIFY(List()->selectionModel()->isRowSelected(2, {}));
     }
@@ -647,6 +647,43 @@ class MainWindowTest : public QObject {
         QCOMPARE(f->Child<QPushButton>("cmdColor2")->grab().toImage(), unfocused[2]);
         QTest::keyClick(blue, Qt::Key_Tab);
         QCOMPARE(blue->grab().toImage(), unfocused[3]);
+    }
+
+    // Next to characters of any color and on the gray, the caret holds a band at least
+    // 2 pixels wide that stands out (a contrast of 3 or more), wherever it is.
+    void theCaretStandsOutOnTheGrayAndOnEveryColor() {
+        f->Open();
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        f->LoadLines({"^1a^2b^3c^4d^5e^6f^7g^8h^9i"});
+        QList<QColor> backgrounds = {ToQColor(PreviewBackground)};
+        for (const PaletteButton& button : PaletteButtons) {
+            backgrounds << ToQColor(button.Fill);
+        }
+        f->Preview()->setFocus();
+        const int length = f->PreviewText().size();
+        for (int position = 0; position <= length; ++position) {
+            QTextCursor cursor = f->Preview()->textCursor();
+            cursor.setPosition(position);
+            f->Preview()->setTextCursor(cursor);
+            const QImage shown = f->Preview()->viewport()->grab().toImage();
+            QCOMPARE(shown.devicePixelRatio(), 1.0);
+            const QRect line = f->Preview()->cursorRect();
+            for (const QColor& background : backgrounds) {
+                int run = 0, longest = 0;
+                for (int x = std::max(0, line.left() - 4); x <= line.left() + 4; ++x) {
+                    bool standsOut = x < shown.width();
+                    for (int y = line.top() + 2; standsOut && y < line.bottom() - 2; ++y) {
+                        standsOut = Contrast(shown.pixelColor(x, y), background) >= 3.0;
+                    }
+                    run = standsOut ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                QVERIFY2(
+                    longest >= 2,
+                    qPrintable(QStringLiteral("at %1 on %2").arg(position).arg(background.name())));
+            }
+        }
     }
 
     void resizingFollowsTheLayoutRule() {

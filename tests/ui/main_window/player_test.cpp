@@ -39,8 +39,8 @@ class PlayerTest : public QObject {
 
     void playShowsEachLineOnceAtTheTimersPace() {
         f->LoadLines({"^9one", "^0two", "^3three"}, 2);
-        f->window->Model().SetLineTime(2, "30");
-        f->window->Model().SetLineTime(3, "99");
+        f->window->Document().SetLineTime(2, "30");
+        f->window->Document().SetLineTime(3, "99");
         f->Trigger("btnpreview");
         ExpectPlaying();
         QCOMPARE(timer->Interval(), 100);
@@ -69,8 +69,8 @@ class PlayerTest : public QObject {
 
     void theEditorsPaceIgnoresTheTimesAndShowsTheTimePlayed() {
         f->LoadLines({"a", "b", "c"});
-        f->window->Model().SetLineTime(2, "99");
-        f->window->Model().SetLineTime(3, "1");
+        f->window->Document().SetLineTime(2, "99");
+        f->window->Document().SetLineTime(3, "1");
         f->Trigger("btnpreview");
         QCOMPARE(StatusTime(), QStringLiteral("0:00.0 / 0:00.3"));
         for (const char* elapsed : {"0:00.0", "0:00.1", "0:00.2"}) {
@@ -158,7 +158,7 @@ class PlayerTest : public QObject {
 
     void gameSpeedOffAgainPlaysAtTheEditorsPace() {
         f->LoadLines({"a", "b"});
-        f->window->Model().SetLineTime(1, "99");
+        f->window->Document().SetLineTime(1, "99");
         f->Trigger("mnuEditGameSpeed");
         f->Trigger("btnpreview");
         QCOMPARE(timer->Interval(), 544);

@@ -54,7 +54,7 @@ class ScriptTableModelTest : public QObject {
     }
 
     void showsTheFieldsOfEachLineAsDisplayText() {
-        QVERIFY(model->AppendLine({"^1caf\xE9", "30", "[none]"}));
+        QVERIFY(document->AppendLine({"^1caf\xE9", "30", "[none]"}));
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("^1caf\u00E9"));
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("30"));
@@ -64,39 +64,39 @@ class ScriptTableModelTest : public QObject {
     void insertsAndRemovesRowsWhereTheScriptDoes() {
         QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
-        QVERIFY(model->AppendLine(NewLine("a")));
-        QVERIFY(model->AppendLine(NewLine("c")));
-        QVERIFY(model->InsertLine(2, NewLine("b")));
+        QVERIFY(document->AppendLine(NewLine("a")));
+        QVERIFY(document->AppendLine(NewLine("c")));
+        QVERIFY(document->InsertLine(2, NewLine("b")));
         QCOMPARE(inserted.count(), 3);
         QCOMPARE(inserted.last().at(1).toInt(), 1);
         QCOMPARE(Texts(model->Script()), (std::vector<std::string>{"a", "b", "c"}));
-        QVERIFY(model->RemoveLine(1));
+        QVERIFY(document->RemoveLine(1));
         QCOMPARE(removed.count(), 1);
         QCOMPARE(removed.last().at(1).toInt(), 0);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("b"));
     }
 
     void refusesPositionsOutOfRangeWithoutSignals() {
-        QVERIFY(model->AppendLine(NewLine("a")));
+        QVERIFY(document->AppendLine(NewLine("a")));
         QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
         QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-        QVERIFY(!model->InsertLine(3, NewLine("x")));
-        QVERIFY(!model->InsertLine(0, NewLine("x")));
-        QVERIFY(!model->RemoveLine(2));
-        QVERIFY(!model->SetLineText(2, "x"));
-        QVERIFY(!model->SetLineTime(0, "x"));
-        QVERIFY(!model->SelectLine(2));
+        QVERIFY(!document->InsertLine(3, NewLine("x")));
+        QVERIFY(!document->InsertLine(0, NewLine("x")));
+        QVERIFY(!document->RemoveLine(2));
+        QVERIFY(!document->SetLineText(2, "x"));
+        QVERIFY(!document->SetLineTime(0, "x"));
+        QVERIFY(!document->SelectLine(2));
         QCOMPARE(inserted.count() + removed.count() + changed.count(), 0);
         QCOMPARE(model->LineCount(), 1);
     }
 
     void textAndTimeChangesReportTheirCell() {
-        QVERIFY(model->AppendLine(NewLine("a")));
-        QVERIFY(model->AppendLine(NewLine("b")));
+        QVERIFY(document->AppendLine(NewLine("a")));
+        QVERIFY(document->AppendLine(NewLine("b")));
         QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-        QVERIFY(model->SetLineText(2, "^2b"));
-        QVERIFY(model->SetLineTime(1, "30"));
+        QVERIFY(document->SetLineText(2, "^2b"));
+        QVERIFY(document->SetLineTime(1, "30"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.at(0).at(0).toModelIndex(), model->index(1, 0));
         // The Time reaches back to the Text cell, whose warning mark depends on it.
@@ -107,20 +107,20 @@ class ScriptTableModelTest : public QObject {
     }
 
     void replacingTheScriptIsOneReset() {
-        QVERIFY(model->AppendLine(NewLine("old")));
+        QVERIFY(document->AppendLine(NewLine("old")));
         QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
         QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
         QSignalSpy selected(model.get(), &ScriptTableModel::selectedPositionChanged);
         AnimationScript script = ScriptOf({"a", "b", "c"});
         script.SelectLine(3);
-        model->ReplaceScript(script);
+        document->ReplaceScript(script);
         QCOMPARE(reset.count(), 1);
         QCOMPARE(inserted.count(), 0);
         QCOMPARE(model->rowCount(), 3);
         QCOMPARE(model->SelectedPosition(), 3);
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.last().at(0).toInt(), 3);
-        model->ReplaceScript({});
+        document->ReplaceScript({});
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(model->SelectedPosition(), 0);
     }
@@ -130,39 +130,39 @@ class ScriptTableModelTest : public QObject {
         for (int i = 0; i < AnimationScript::MaxLines - 2; ++i) {
             full.AppendLine(NewLine("x"));
         }
-        model->ReplaceScript(full);
+        document->ReplaceScript(full);
         QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
-        QVERIFY(!model->AppendLines({NewLine("a"), NewLine("b"), NewLine("c")}));
+        QVERIFY(!document->AppendLines({NewLine("a"), NewLine("b"), NewLine("c")}));
         QCOMPARE(model->LineCount(), AnimationScript::MaxLines - 2);
-        QVERIFY(model->AppendLines({NewLine("a"), NewLine("b")}));
+        QVERIFY(document->AppendLines({NewLine("a"), NewLine("b")}));
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(model->LineCount(), AnimationScript::MaxLines);
-        QVERIFY(!model->AppendLine(NewLine("d")));
-        QVERIFY(!model->InsertLine(1, NewLine("d")));
+        QVERIFY(!document->AppendLine(NewLine("d")));
+        QVERIFY(!document->InsertLine(1, NewLine("d")));
         QCOMPARE(model->index(AnimationScript::MaxLines - 1, 0).data().toString(),
                  QStringLiteral("b"));
     }
 
     void selectionFollowsTheScriptsRule() {
         QSignalSpy selected(model.get(), &ScriptTableModel::selectedPositionChanged);
-        QVERIFY(model->AppendLine(NewLine("a")));
+        QVERIFY(document->AppendLine(NewLine("a")));
         QCOMPARE(selected.last().at(0).toInt(), 1);
-        QVERIFY(model->AppendLine(NewLine("b")));
-        QVERIFY(model->SelectLine(2));
+        QVERIFY(document->AppendLine(NewLine("b")));
+        QVERIFY(document->SelectLine(2));
         QCOMPARE(selected.last().at(0).toInt(), 2);
-        QVERIFY(model->InsertLine(1, NewLine("z")));
+        QVERIFY(document->InsertLine(1, NewLine("z")));
         QCOMPARE(model->SelectedPosition(), 3);
         QCOMPARE(selected.last().at(0).toInt(), 3);
-        QVERIFY(model->RemoveLine(3));
+        QVERIFY(document->RemoveLine(3));
         QCOMPARE(selected.last().at(0).toInt(), model->SelectedPosition());
         QVERIFY(model->SelectedPosition() >= 1);
-        QVERIFY(model->RemoveLine(1));
-        QVERIFY(model->RemoveLine(1));
+        QVERIFY(document->RemoveLine(1));
+        QVERIFY(document->RemoveLine(1));
         QCOMPARE(selected.last().at(0).toInt(), 0);
     }
 
     void onlyTheTextIsEditableInPlace() {
-        QVERIFY(model->AppendLine(NewLine("a")));
+        QVERIFY(document->AppendLine(NewLine("a")));
         QVERIFY(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
         QVERIFY(!model->flags(model->index(0, 1)).testFlag(Qt::ItemIsEditable));
         QVERIFY(!model->setData(model->index(0, 1), QStringLiteral("30")));
@@ -173,7 +173,7 @@ class ScriptTableModelTest : public QObject {
     // Drawing a cell shapes all it is given; in-place editing must still get the whole Text.
     void aCellShowsTheBeginningOfAHugeTextAndEditsAllOfIt() {
         const std::string text(ScriptTableModel::ShownCharacters + 5, 'x');
-        QVERIFY(model->AppendLine(NewLine(text)));
+        QVERIFY(document->AppendLine(NewLine(text)));
         const QModelIndex cell = model->index(0, ScriptTableModel::TextColumn);
         QCOMPARE(cell.data(Qt::DisplayRole).toString(),
                  QString::fromStdString(text.substr(0, ScriptTableModel::ShownCharacters)));
