@@ -3,6 +3,7 @@
 #include "command_io.h"
 #include "command_usage.h"
 #include "commands.h"
+#include "end_signals.h"
 #include "export_options.h"
 
 #include <cerrno>
@@ -111,18 +112,29 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fromOut.Write, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromErr.Write, STDERR_FILENO);
+    // The program ends with the tool; it checks that the tool it was started by still runs.
+    std::vector<std::string> variables{std::string(ExportParentVariable) + "=" +
+                                       std::to_string(::getpid())};
+    std::vector<char*> env{variables[0].data()};
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.push_back(*e);
+    }
+    env.push_back(nullptr);
     pid_t child = -1;
     const int spawned =
-        ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+        ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ReportError(err, "Cannot run " + program + ": " + std::strerror(spawned));
         return -1;
     }
+    ForwardSignalsTo(child);
     fromOut.CloseWrite();
     fromErr.CloseWrite();
     Forward(fromOut, fromErr, out, err);
     const int code = WaitFor(child);
+    ForwardSignalsTo(0);
+    EndIfSignalled();
     if (code < 0) {
         ReportError(err, program + " ended without finishing the export");
     }

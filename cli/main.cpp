@@ -1,5 +1,6 @@
 #include "command_io.h"
 #include "command_line.h"
+#include "end_signals.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +20,7 @@ std::optional<std::string> Variable(const char* name) {
 int main(int argc, char** argv) {
     using namespace std::chrono_literals;
     cmq::cli::LeaveResultsAtExit();
+    cmq::cli::EndCleanlyOnSignals();
     const cmq::cli::Environment environment{
         .InputIsTerminal = isatty(STDIN_FILENO) == 1,
         .OutputIsTerminal = isatty(STDOUT_FILENO) == 1,

@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -208,6 +209,42 @@ long SystemWrite(int fd, const void* data, size_t size) {
 
 } // namespace
 
+namespace {
+
+// More than a process ever has open at once: a save, an export and a kept copy.
+constexpr int LiveSlots = 16;
+std::atomic<const char*> liveTemporaries[LiveSlots];
+
+} // namespace
+
+void detail::LiveTemporary::Register(const std::string& path) {
+    Release();
+    path_ = std::make_unique<char[]>(path.size() + 1);
+    std::memcpy(path_.get(), path.c_str(), path.size() + 1);
+    for (int i = 0; i < LiveSlots; ++i) {
+        const char* free = nullptr;
+        if (liveTemporaries[i].compare_exchange_strong(free, path_.get())) {
+            slot_ = i;
+            return;
+        }
+    }
+}
+
+void detail::LiveTemporary::Release() noexcept {
+    if (slot_ >= 0) {
+        liveTemporaries[slot_].store(nullptr);
+        slot_ = -1;
+    }
+}
+
+void RemoveLiveTemporaries() noexcept {
+    for (std::atomic<const char*>& slot : liveTemporaries) {
+        if (const char* path = slot.exchange(nullptr)) {
+            ::unlink(path);
+        }
+    }
+}
+
 detail::FileCalls& detail::Calls() {
     static FileCalls calls{&SystemOpen, &SystemWrite, &::fsync, &::rename};
     return calls;
@@ -276,11 +313,11 @@ fs::path TemporaryPathFor(const fs::path& target) {
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(other.fd_),
-      replacesOld_(other.replacesOld_), oldOwner_(other.oldOwner_), oldGroup_(other.oldGroup_),
-      oldMode_(other.oldMode_), ruleMode_(other.ruleMode_), buffer_(std::move(other.buffer_)),
-      flushed_(other.flushed_), inPlaceBytes_(std::move(other.inPlaceBytes_)),
-      inPlace_(other.inPlace_) {
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
+      live_(std::move(other.live_)), fd_(other.fd_), replacesOld_(other.replacesOld_),
+      oldOwner_(other.oldOwner_), oldGroup_(other.oldGroup_), oldMode_(other.oldMode_),
+      ruleMode_(other.ruleMode_), buffer_(std::move(other.buffer_)), flushed_(other.flushed_),
+      inPlaceBytes_(std::move(other.inPlaceBytes_)), inPlace_(other.inPlace_) {
     other.temporary_.clear();
     other.fd_ = -1;
 }
@@ -292,6 +329,7 @@ PendingFile::~PendingFile() {
     if (!temporary_.empty()) {
         std::error_code ec;
         fs::remove(temporary_, ec);
+        live_.Release();
     }
 }
 
@@ -387,6 +425,7 @@ Status PendingFile::Commit() {
         return LastError();
     }
     temporary_.clear();
+    live_.Release();
     return SyncFolder(target_.parent_path());
 }
 
@@ -431,6 +470,7 @@ Result<PendingFile> StartFile(const std::string& path, const WriteRules& rules) 
         pending.temporary_.clear();
         return ErrnoError(EEXIST);
     }
+    pending.live_.Register(pending.temporary_.string());
     pending.fd_ = fd;
     pending.replacesOld_ = exists;
     pending.oldOwner_ = old.st_uid;

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -44,6 +46,31 @@ struct WriteRules {
     int Mode = -1;
 };
 
+// Removes the replacements not yet in place; safe in a signal handler, so that a process a
+// signal ends leaves no temporary behind.
+void RemoveLiveTemporaries() noexcept;
+
+namespace detail {
+
+// A temporary's name where a signal handler can find it, for as long as the file may exist.
+class LiveTemporary {
+  public:
+    LiveTemporary() = default;
+    LiveTemporary(LiveTemporary&& other) noexcept
+        : path_(std::move(other.path_)), slot_(std::exchange(other.slot_, -1)) {}
+    LiveTemporary& operator=(LiveTemporary&&) = delete;
+    ~LiveTemporary() { Release(); }
+
+    void Register(const std::string& path);
+    void Release() noexcept;
+
+  private:
+    std::unique_ptr<char[]> path_;
+    int slot_ = -1;
+};
+
+} // namespace detail
+
 // A replacement written beside its target, not yet in its place. Until Commit the old file is
 // untouched; one never committed is removed.
 class PendingFile {
@@ -70,6 +97,7 @@ class PendingFile {
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
+    detail::LiveTemporary live_;
     int fd_ = -1;
     bool replacesOld_ = false;
     uid_t oldOwner_ = 0;

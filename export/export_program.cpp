@@ -3,10 +3,12 @@
 #include "animation_export.h"
 #include "animation_file.h"
 #include "command_io.h"
+#include "end_signals.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -30,6 +32,10 @@ std::optional<cmq::ExportOptions> OptionsOf(char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    cmq::cli::EndCleanlyOnSignals();
+    if (const char* parent = std::getenv(cmq::cli::ExportParentVariable)) {
+        cmq::cli::EndWithParent(static_cast<pid_t>(std::atol(parent)));
+    }
     const auto options = argc == 7 ? OptionsOf(argv) : std::nullopt;
     if (!options) {
         std::cerr << "usage: chromamarquee-export FILE.cmq OUT editor|game ENGINE 1|2 MAXFPS\n";

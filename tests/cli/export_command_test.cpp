@@ -1,9 +1,16 @@
 #include "cli_fixture.h"
+#include "end_signals.h"
+#include "file_io.h"
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -54,12 +61,42 @@ TEST_F(CliTest, ExportSaysSoWhenTheExportProgramCannotRun) {
     EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), 1) << outcome.Err;
 }
 
+// Whatever the command, an ending signal takes its half-made replacement with it.
+TEST_F(CliTest, AnEndingSignalRemovesTheTemporaryAndEndsAsTheSignalWould) {
+    const std::string output = WriteFile("out.cmq", "old");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            EndCleanlyOnSignals();
+            auto file = StartFile(output);
+            if (!file || !file.value().Append("new").ok()) {
+                _exit(3);
+            }
+            raise(signal);
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"out.cmq"});
+        EXPECT_EQ(ReadFile(output), "old");
+    }
+}
+
 #ifdef CMQ_TOOL_PATH
 
 // The installed tool as a user starts it, with no display and no Qt platform chosen.
 class ExportToolTest : public CliTest {
   protected:
     Outcome RunTool(const std::vector<std::string>& args) {
+        const pid_t pid = StartTool(args);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(OutPath()),
+                ReadFile(ErrPath())};
+    }
+
+    pid_t StartTool(const std::vector<std::string>& args) {
         std::vector<std::string> strings = {CMQ_TOOL_PATH};
         strings.insert(strings.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -76,8 +113,8 @@ class ExportToolTest : public CliTest {
             }
         }
         env.push_back(nullptr);
-        const std::string outPath = outputs_ + "/out";
-        const std::string errPath = outputs_ + "/err";
+        const std::string outPath = OutPath();
+        const std::string errPath = ErrPath();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -88,10 +125,11 @@ class ExportToolTest : public CliTest {
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0) << std::strerror(spawned);
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+        return pid;
     }
+
+    std::string OutPath() const { return outputs_ + "/out"; }
+    std::string ErrPath() const { return outputs_ + "/err"; }
 
     void SetUp() override {
         CliTest::SetUp();
@@ -132,6 +170,81 @@ TEST_F(ExportToolTest, WritesALoopingGifAndWebPWithoutADisplay) {
     EXPECT_TRUE(webpBytes.starts_with("RIFF"));
     EXPECT_EQ(webpBytes.substr(8, 4), "WEBP");
     EXPECT_NE(webpBytes.find("ANIM"), std::string::npos);
+}
+
+// The process whose parent is parent, or 0 when there is none.
+pid_t ChildOf(pid_t parent) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid: comm may hold blanks, so read after its closing parenthesis.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) {
+            return static_cast<pid_t>(std::stol(name));
+        }
+    }
+    return 0;
+}
+
+// Gone, or a zombie no longer doing anything.
+bool HasEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return true;
+    }
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+template <class F> bool Within(std::chrono::milliseconds limit, F done) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The export program ends with the tool and removes its temporary: the old output stays.
+TEST_F(ExportToolTest, AKilledExportLeavesTheOldOutputAndNoTemporary) {
+    std::string script = "#v050#\r\n";
+    for (int i = 0; i < 32000; ++i) {
+        script += "^" + std::to_string(i % 10) + "A long name to draw, frame " + std::to_string(i) +
+                  "\r\n15\r\n[none]\r\n";
+    }
+    const std::string input = WriteFile("long.cmq", script);
+    const std::string output = WriteFile("out.gif", "old output");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        const pid_t tool = StartTool({"export", input, "--scale", "2", "-o", output});
+        pid_t helper = 0;
+        ASSERT_TRUE(Within(std::chrono::seconds(10), [&] {
+            helper = helper != 0 ? helper : ChildOf(tool);
+            return helper != 0 && FolderEntries().size() == 3;
+        })) << "the export never started";
+        ASSERT_EQ(kill(tool, signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(tool, &status, 0), tool);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return HasEnded(helper); }))
+            << "the export program outlived the tool";
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"long.cmq", "out.gif"}));
+        EXPECT_EQ(ReadFile(output), "old output");
+    }
 }
 
 TEST_F(ExportToolTest, FailuresExitOneWithTheReasonAndWriteNothing) {

@@ -92,6 +92,8 @@ constexpr const char* SaveMessageTitle = "Save script";
 constexpr int PositionRole = Qt::UserRole;
 // A script this short is checked at once, well within a frame; a longer one in the background.
 constexpr int ImmediateCheckLines = 1500;
+// The pause in typing after which the text is checked again.
+constexpr int RecheckDelayMilliseconds = 400;
 
 QString FindingRowText(const GameFinding& finding) {
     const QString message = ToDisplayText(finding.Message);
@@ -106,6 +108,11 @@ QString FindingCountText(size_t count) {
     // A no-break space keeps the count with its word when the label wraps.
     return count == 1 ? QStringLiteral("1\u00A0finding")
                       : QStringLiteral("%1\u00A0findings").arg(count);
+}
+
+std::string MissingTimesText(size_t lines) {
+    return lines == 1 ? "1 line has no Time: it waits 15"
+                      : std::to_string(lines) + " lines have no Time: each waits 15";
 }
 
 QString GameName(Engine engine) {
@@ -237,10 +244,10 @@ GameSetup& RunGame() {
 constexpr const char* StepperTitle = "Save as key-stepped script";
 
 // The generator tells of each Time that is not a number in script order; each such notice is
-// given its line. False when there is none.
-bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& notices) {
+// given its line. The count of them.
+size_t NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& notices) {
     int position = 0;
-    bool any = false;
+    size_t count = 0;
     for (std::string& notice : notices) {
         if (!notice.starts_with("no number _")) {
             continue;
@@ -249,9 +256,9 @@ bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& 
             ++position;
         } while (position < script.LineCount() && IsNumericText(script.LineAt(position).Time));
         notice = "line " + std::to_string(position) + ": " + notice;
-        any = true;
+        ++count;
     }
-    return any;
+    return count;
 }
 
 using SharedScript = std::shared_future<std::shared_ptr<const AnimationScript>>;
@@ -323,10 +330,11 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     setSizeGripEnabled(true);
 
     auto* menuBar = new QMenuBar(this);
-    QAction* mnuSave = menuBar->addAction(QStringLiteral("Save"));
+    QAction* mnuSave = menuBar->addAction(QStringLiteral("&Save"));
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    mnuSave->setShortcut(QKeySequence::Save);
     connect(mnuSave, &QAction::triggered, this, &ScriptWindow::SaveGameScript);
-    QAction* mnuSaveStepper = menuBar->addAction(QString::fromLatin1(StepperTitle));
+    QAction* mnuSaveStepper = menuBar->addAction(QStringLiteral("Save as &key-stepped script"));
     mnuSaveStepper->setObjectName(QStringLiteral("mnuSaveStepper"));
     connect(mnuSaveStepper, &QAction::triggered, this, &ScriptWindow::SaveKeyStepper);
 
@@ -343,8 +351,19 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     std::vector<std::string> notices;
     std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
-    ShowNotices(script, notices);
+    missingTimes_ = ShowNotices(script, notices);
     txtScript_->SetText(std::move(text));
+    keptText_ = txtScript_->Text();
+    // What the user changes is checked as it stands once the typing pauses.
+    timRecheck_ = services_.MakeTimer(this, QStringLiteral("timRecheck"));
+    timRecheck_->OnTick = [this] {
+        timRecheck_->Stop();
+        textEdited_ = true;
+        lstFindings_->setToolTip(QStringLiteral("Double-click a finding to go to its line"));
+        StartCheck(ScriptCheckGame());
+    };
+    connect(txtScript_, &ScriptTextEdit::TextChanged, this,
+            [this] { timRecheck_->Start(RecheckDelayMilliseconds); });
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splScript"));
@@ -420,8 +439,12 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     lstFindings_ = new QListView(pane);
     lstFindings_->setObjectName(QStringLiteral("lstFindings"));
     lstFindings_->setAccessibleName(QStringLiteral("What the game makes of the script"));
-    // Uniform rows: the view never measures thousands of findings one by one.
-    lstFindings_->setUniformItemSizes(true);
+    // A long finding takes more lines rather than being cut at the edge; the rows are laid
+    // out in batches, so thousands of them never hold up the window.
+    lstFindings_->setWordWrap(true);
+    lstFindings_->setTextElideMode(Qt::ElideNone);
+    lstFindings_->setResizeMode(QListView::Adjust);
+    lstFindings_->setLayoutMode(QListView::Batched);
     lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Empty and hidden until the check has run, which for a long text is after it shows.
     lstFindings_->setModel(new FindingsModel({}, lstFindings_));
@@ -430,13 +453,7 @@ QWidget* ScriptWindow::MakeFindingsPane() {
         lstFindings_->setToolTip(
             QStringLiteral("Double-click a finding to select its line in the main window"));
     }
-    connect(lstFindings_, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) {
-                const int position = index.data(PositionRole).toInt();
-                if (position > 0 && selectLine_) {
-                    selectLine_(position);
-                }
-            });
+    connect(lstFindings_, &QAbstractItemView::doubleClicked, this, &ScriptWindow::GoToFinding);
 
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(imgScriptSize_);
@@ -455,26 +472,58 @@ bool ScriptWindow::Checking() const {
     return checking_ != nullptr;
 }
 
+// Until the user edits the text, the script it was made from is checked; after, the text.
 void ScriptWindow::StartCheck(GameSetup game) {
     // Whatever verdict is still on its way is for a choice the user has since changed.
     delete checking_;
     checking_ = nullptr;
+    if (textEdited_) {
+        // The bytes Save writes, positions being the lines of the text.
+        std::string bytes = txtScript_->Text(LineEnd) + LineEnd;
+        if (txtScript_->Lines().Count() <= ImmediateCheckLines) {
+            ShowVerdict(CheckGameScriptText(bytes, game));
+            return;
+        }
+        return CheckInBackground(
+            [bytes = std::move(bytes), game] { return CheckGameScriptText(bytes, game); });
+    }
     if (lineCount_ <= ImmediateCheckLines) {
         ShowVerdict(CheckScript(Script(), game));
         return;
     }
-    // The worker holds the script and the promise with it, so it outlives a closed window;
-    // a watcher deleted with the window or by a newer check never delivers.
+    CheckInBackground([packed = packed_, game] {
+        return CheckLineRecords(
+            [&packed](const RecordVisitor& visit) { packed->ForEachLine(visit); }, game);
+    });
+}
+
+// The worker holds what it checks and the promise with it, so it outlives a closed window; a
+// watcher deleted with the window or by a newer check never delivers.
+void ScriptWindow::CheckInBackground(std::function<ScriptVerdict()> check) {
     auto promise = std::make_shared<QPromise<ScriptVerdict>>();
     checking_ = new QFutureWatcher<ScriptVerdict>(this);
     connect(checking_, &QFutureWatcherBase::finished, this, &ScriptWindow::OnChecked);
     checking_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, packed = packed_, game] {
+    QThreadPool::globalInstance()->start([promise, check = std::move(check)] {
         promise->start();
-        promise->addResult(CheckLineRecords(
-            [&packed](const RecordVisitor& visit) { packed->ForEachLine(visit); }, game));
+        promise->addResult(check());
         promise->finish();
     });
+}
+
+// A finding of the script selects its line in the main window; once the text is edited, the
+// findings are of the text's lines, and the caret goes there.
+void ScriptWindow::GoToFinding(const QModelIndex& index) {
+    const int position = index.data(PositionRole).toInt();
+    if (position <= 0) {
+        return;
+    }
+    if (textEdited_) {
+        txtScript_->SetCaret({static_cast<size_t>(position - 1), 0});
+        txtScript_->setFocus();
+    } else if (selectLine_) {
+        selectLine_(position);
+    }
 }
 
 void ScriptWindow::OnChecked() {
@@ -494,6 +543,11 @@ void ScriptWindow::FinishCheck() {
 }
 
 void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
+    // Of the script's lines; an edited text holds its own waits.
+    if (missingTimes_ > 0 && !textEdited_) {
+        verdict.Findings.insert(verdict.Findings.begin(),
+                                {0, GameFindingKind::MissingTime, MissingTimesText(missingTimes_)});
+    }
     lblPlayer_->setText(PlayerText(verdict.Notes));
     lblPlayer_->setVisible(!verdict.Notes.empty());
     imgScriptSize_->setVisible(!verdict.RunsInEngine);
@@ -522,18 +576,24 @@ void ScriptWindow::OnMaxFpsChosen(int maxFps) {
     StartCheck(ScriptCheckGame());
 }
 
-void ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
+size_t ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
+    const size_t numbered = NumberTimeNotices(script, notices);
+    // The wizard and the importer make lines without a Time by the thousand: a box of them
+    // would tell nothing a line in the findings does not.
+    const std::string noTime = ": " + NoNumberNotice("");
+    const auto missing = static_cast<size_t>(std::erase_if(
+        notices, [&noTime](const std::string& notice) { return notice.ends_with(noTime); }));
     if (notices.empty()) {
-        return;
+        return missing;
     }
-    const bool numbered = NumberTimeNotices(script, notices);
     QString text = NoticesMessage(notices);
-    if (numbered) {
+    if (numbered > missing) {
         text += QLatin1String(LineEnd) + QLatin1String(LineEnd) +
                 QStringLiteral("Those lines wait 15.");
     }
     services_.Messages->Show(parentWidget(), {text, QStringLiteral("Chromamarquee"),
                                               MessageIcon::None, MessageButtons::Ok});
+    return missing;
 }
 
 MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageButtons buttons) {
@@ -543,31 +603,53 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 
 void ScriptWindow::SaveGameScript() {
     // Its lines as shown, each with the line end the game script uses.
-    SaveBytes(txtScript_->Text(LineEnd) + LineEnd);
+    if (SaveBytes(txtScript_->Text(LineEnd) + LineEnd)) {
+        keptText_ = txtScript_->Text();
+    }
 }
 
+bool ScriptWindow::HasUnsavedEdits() const {
+    return txtScript_->Text() != keptText_;
+}
+
+void ScriptWindow::reject() {
+    if (HasUnsavedEdits() &&
+        services_.Messages->Show(this, {QStringLiteral("Discard the changes to the game script?"),
+                                        windowTitle(), MessageIcon::Question,
+                                        MessageButtons::YesNo}) != MessageAnswer::Yes) {
+        return;
+    }
+    QDialog::reject();
+}
+
+// A key the game does not know is told, and the box comes back with it for the user to correct.
 void ScriptWindow::SaveKeyStepper() {
-    const QString key =
-        services_.Input->Ask(this, QStringLiteral("The key that shows the next frame:"),
-                             QString::fromLatin1(StepperTitle), QStringLiteral("F9"));
-    if (key.isEmpty()) {
-        return;
-    }
-    const auto stepper = BuildKeyStepper(Script(), FromDisplayText(key));
-    if (!stepper) {
+    QString key = QStringLiteral("F9");
+    for (;;) {
+        key = services_.Input->Ask(this, QStringLiteral("The key that shows the next frame:"),
+                                   QString::fromLatin1(StepperTitle), key);
+        if (key.isEmpty()) {
+            return;
+        }
+        const auto stepper = BuildKeyStepper(Script(), FromDisplayText(key), ScriptCheckEngine());
+        if (stepper) {
+            ShowNotices(Script(), stepper.value().Notices);
+            SaveBytes(stepper.value().Text);
+            return;
+        }
         Ask(ToDisplayText(stepper.error().Description), MessageIcon::Error, MessageButtons::Ok);
-        return;
+        if (stepper.error().Number != ErrorNumber::KeyNotBindable) {
+            return;
+        }
     }
-    ShowNotices(Script(), stepper.value().Notices);
-    SaveBytes(stepper.value().Text);
 }
 
-void ScriptWindow::SaveBytes(const std::string& bytes) {
+bool ScriptWindow::SaveBytes(const std::string& bytes) {
     // The game would run the tail of such a command as one of its own; only the user can say
     // how the line should be shortened, so nothing is written.
     if (const auto command = FindLongCommand(bytes)) {
         Ask(LongCommandText(*command), MessageIcon::Error, MessageButtons::Ok);
-        return;
+        return false;
     }
     bool chained = false;
     const Engine engine = ScriptCheckEngine();
@@ -575,7 +657,7 @@ void ScriptWindow::SaveBytes(const std::string& bytes) {
         const MessageAnswer answer = Ask(ChainQuestion(bytes.size(), engine), MessageIcon::Question,
                                          MessageButtons::YesNoCancel);
         if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) {
-            return;
+            return false;
         }
         chained = answer == MessageAnswer::Yes;
     }
@@ -597,14 +679,19 @@ void ScriptWindow::SaveBytes(const std::string& bytes) {
                                 parts, baseName);
         };
     } else {
+        // exec looks for a ".cfg" when the name has no extension.
         flow.Prepare = [&bytes](const QString& path) -> Result<SaveTarget> {
-            const std::string file = NativePath(path);
+            const std::string file = NativePath(WithExtension(path, QStringLiteral(".cfg")));
             return SaveTarget{{file}, [file, &bytes] { return WriteEditorFile(file, bytes); }};
         };
     }
-    if (AskAndSave(flow, lastFileName_) && chained) {
+    if (!AskAndSave(flow, lastFileName_)) {
+        return false;
+    }
+    if (chained) {
         ReportChainWritten(parts, baseName);
     }
+    return true;
 }
 
 // The parts of the chain a path names; each replaces a file of its own in the path's folder.
