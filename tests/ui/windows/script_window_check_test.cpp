@@ -659,7 +659,9 @@ class ScriptWindowCheckTest : public QObject {
 
         const auto& requests = scripted_->Messages->Requests();
         QVERIFY(requests.size() >= 2);
-        QCOMPARE(requests[1].Text, QStringLiteral("File Exists! Overwrite?"));
+        // The first part it would replace is named.
+        QCOMPARE(requests[1].Text, QStringLiteral("File Exists! Overwrite?\r\n") +
+                                       folder_.filePath(existing.first()));
         QCOMPARE(requests[1].Title, QStringLiteral("Save script"));
         QCOMPARE(requests[1].Icon, MessageIcon::Question);
         QCOMPARE(requests[1].Buttons, MessageButtons::YesNoCancel);
