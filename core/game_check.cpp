@@ -111,16 +111,39 @@ void ReadPercentAsDot(NameVerdict& verdict, CleanedName& cleaned) {
     }
 }
 
-bool IsAscii(std::string_view text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+// The bytes of a name the check looks for, as bits, so that one pass finds them all.
+enum SentByte : unsigned char {
+    RefusedByte = 1,   // each of RefusedCharacters has its own bit from here up
+    HighByte = 1 << 3, // 0x80 and above
+    PercentByte = 1 << 4,
+};
+
+constexpr std::array<unsigned char, 256> SentByteTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (size_t i = 0; i < RefusedCharacters.size(); ++i) {
+        table[static_cast<unsigned char>(RefusedCharacters[i])] |= RefusedByte << i;
+    }
+    for (size_t c = 0x80; c < table.size(); ++c) {
+        table[c] |= HighByte;
+    }
+    table['%'] |= PercentByte;
+    return table;
+}();
+
+unsigned SentBytesOf(std::string_view sent) {
+    unsigned found = 0;
+    for (char c : sent) {
+        found |= SentByteTable[static_cast<unsigned char>(c)];
+    }
+    return found;
 }
 
-void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engine) {
+void AppendNameFindings(NameVerdict& verdict, std::string_view sent, unsigned sentBytes,
+                        Engine engine, CleanedName& cleaned) {
     const EngineProfile& profile = ProfileOf(engine);
     std::string deleted;
     // Nearly every name is plain ASCII, and the game sends it as it is.
-    const std::string kept = IsAscii(sent) ? std::string() : Sendable(sent, deleted);
+    const std::string kept = (sentBytes & HighByte) == 0 ? std::string() : Sendable(sent, deleted);
     const std::string_view sendable = deleted.empty() ? sent : std::string_view(kept);
     if (!deleted.empty()) {
         verdict.Findings.push_back(Finding(
@@ -131,10 +154,11 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engi
             Finding(K::UserinfoFull, UserinfoMessage(sendable.size(), profile.UserinfoLimit)));
     }
     verdict.Received.assign(sendable);
-    if (profile.PercentReadAsDot) {
+    const bool percentRead = profile.PercentReadAsDot && (sentBytes & PercentByte) != 0;
+    if (percentRead) {
         std::replace(verdict.Received.begin(), verdict.Received.end(), '%', '.');
     }
-    CleanedName cleaned = CleanName(engine, sendable);
+    CleanNameInto(engine, sendable, cleaned);
     AppendCleaningFindings(verdict, cleaned);
     verdict.KeptBytes = static_cast<int>(cleaned.Uncut);
     if (cleaned.Unnamed) {
@@ -142,13 +166,44 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engi
         verdict.Findings.push_back(Finding(K::Unnamed, UnnamedMessage));
         return;
     }
-    if (profile.PercentReadAsDot) {
+    if (percentRead) {
         ReadPercentAsDot(verdict, cleaned);
     }
-    verdict.ServerName = std::move(cleaned.Kept);
+    verdict.ServerName.swap(cleaned.Kept);
     if (cleaned.BlanksOnly) {
         verdict.Findings.push_back(Finding(K::BlanksOnly, BlanksOnlyMessage));
     }
+}
+
+// verdict and cleaned are reset first; their strings keep their room.
+void CheckSentNameInto(std::string_view sent, Engine engine, NameVerdict& verdict,
+                       CleanedName& cleaned) {
+    verdict.ServerName.clear();
+    verdict.Received.clear();
+    verdict.KeptBytes = 0;
+    verdict.Findings.clear();
+    verdict.ByteCount = static_cast<int>(sent.size());
+    // Cvar_Set_f empties it before anything else looks at it.
+    if (const size_t limit = ProfileOf(engine).EmptiedNameBytes;
+        limit != 0 && sent.size() >= limit) {
+        verdict.Findings.push_back(Finding(K::Emptied, EmptiedMessage(sent.size(), limit)));
+        verdict.ServerName = UnnamedPlayer;
+        return;
+    }
+    const unsigned sentBytes = SentBytesOf(sent);
+    for (size_t i = 0; i < RefusedCharacters.size(); ++i) {
+        if ((sentBytes & (RefusedByte << i)) != 0) {
+            verdict.Findings.push_back(Finding(K::Refused, RefusedMessage(RefusedCharacters[i])));
+        }
+    }
+    if (!verdict.Findings.empty()) {
+        // The game never cleans a refused name: what was typed is all there is to count.
+        verdict.ServerName = UnnamedPlayer;
+        verdict.KeptBytes = verdict.ByteCount;
+        verdict.Received.assign(sent); // the name cvar holds it all the same
+        return;
+    }
+    AppendNameFindings(verdict, sent, sentBytes, engine, cleaned);
 }
 
 std::string Sentence(std::string text) {
@@ -186,8 +241,8 @@ long GameFrameOf(long call) {
 class FrameList {
   public:
     void Reserve(size_t count) { frames_.reserve(count); }
-    void Add(int position, std::string_view received, std::string seen, long steps,
-             bool shortWait) {
+    // Takes received and seen by swapping: they hand back strings to be overwritten.
+    void Add(int position, std::string& received, std::string& seen, long steps, bool shortWait) {
         const bool same = !frames_.empty() && seen == lastSeen_;
         long call = leadingSteps_;
         if (!frames_.empty()) {
@@ -196,8 +251,8 @@ class FrameList {
             Settle(before, GameFrameOf(call) > GameFrameOf(before.Call));
         }
         frames_.push_back({position, steps, shortWait, same, false, call});
-        lastReceived_.assign(received);
-        lastSeen_ = std::move(seen);
+        lastReceived_.swap(received);
+        lastSeen_.swap(seen);
     }
     // Waits before the first frame move where it runs; later ones lengthen the last frame.
     void Wait(long steps, bool shortWait) {
@@ -400,17 +455,18 @@ void Conclude(ScriptVerdict& verdict, FrameList& list) {
 }
 
 // CheckName of text, whose QuotedName is sent.
-NameVerdict CheckQuotedName(std::string_view text, std::string_view sent, Engine engine) {
-    NameVerdict verdict = CheckSentName(sent, engine);
+void CheckQuotedName(std::string_view text, std::string_view sent, Engine engine,
+                     NameVerdict& verdict, CleanedName& cleaned) {
+    CheckSentNameInto(sent, engine, verdict, cleaned);
     if (LeavesOutOfName(text)) {
         verdict.Findings.insert(verdict.Findings.begin(), Finding(K::LeftOut, LeftOutMessage));
     }
-    return verdict;
 }
 
 // What the check of one line finds out besides its findings.
 struct LineOutcome {
     NameVerdict Name;
+    CleanedName Cleaned;   // room for the name's cleaning
     std::string_view Sent; // the text itself, or Quoted
     std::string Quoted;    // the name as sent, when it differs from the text
     std::string Wait;      // the wait value as generated
@@ -432,7 +488,7 @@ void AddLineFindings(std::string_view text, std::string_view time, int position,
         outcome.Quoted = QuotedName(text);
         outcome.Sent = outcome.Quoted;
     }
-    outcome.Name = CheckQuotedName(text, outcome.Sent, engine);
+    CheckQuotedName(text, outcome.Sent, engine, outcome.Name, outcome.Cleaned);
     for (GameFinding& finding : outcome.Name.Findings) {
         finding.Position = position;
         findings.push_back(std::move(finding));
@@ -461,13 +517,12 @@ template <class ForEachLine> ScriptVerdict CheckLines(GameSetup game, ForEachLin
     FrameList frames;
     size_t bytes = GameScriptSize(AnimationScript{});
     int position = 0;
+    LineOutcome line; // reused, so that its strings keep their room from line to line
     forEach([&](std::string_view text, std::string_view time) {
-        LineOutcome line;
         AddLineFindings(text, time, ++position, engine, line, verdict.Findings);
         bytes += GeneratedBytes(line);
         verdict.WaitSteps += line.Steps;
-        frames.Add(position, line.Name.Received, std::move(line.Name.ServerName), line.Steps,
-                   line.Steps < 2);
+        frames.Add(position, line.Name.Received, line.Name.ServerName, line.Steps, line.Steps < 2);
     });
     verdict.Frames = position;
     verdict.ScriptBytes = bytes + std::string_view(LineEnd).size();
@@ -575,13 +630,14 @@ class TextCheck {
 
     void Name(std::string sent, int position) {
         ++verdict_.Frames;
-        NameVerdict name = CheckSentName(sent, engine_);
+        NameVerdict& name = name_;
+        CheckSentNameInto(sent, engine_, name, cleaned_);
         for (GameFinding& finding : name.Findings) {
             finding.Position = position;
             verdict_.Findings.push_back(std::move(finding));
         }
         if (!verdict_.Endless) {
-            frames_.Add(position, name.Received, std::move(name.ServerName), 0, false);
+            frames_.Add(position, name.Received, name.ServerName, 0, false);
         }
     }
 
@@ -606,38 +662,24 @@ class TextCheck {
     ScriptVerdict& verdict_;
     Engine engine_;
     FrameList frames_;
+    NameVerdict name_; // reused from name to name
+    CleanedName cleaned_;
 };
 
 } // namespace
 
 NameVerdict CheckSentName(std::string_view sent, Engine engine) {
     NameVerdict verdict;
-    verdict.ByteCount = static_cast<int>(sent.size());
-    // Cvar_Set_f empties it before anything else looks at it.
-    if (const size_t limit = ProfileOf(engine).EmptiedNameBytes;
-        limit != 0 && sent.size() >= limit) {
-        verdict.Findings.push_back(Finding(K::Emptied, EmptiedMessage(sent.size(), limit)));
-        verdict.ServerName = UnnamedPlayer;
-        return verdict;
-    }
-    for (char c : RefusedCharacters) {
-        if (sent.find(c) != std::string_view::npos) {
-            verdict.Findings.push_back(Finding(K::Refused, RefusedMessage(c)));
-        }
-    }
-    if (!verdict.Findings.empty()) {
-        // The game never cleans a refused name: what was typed is all there is to count.
-        verdict.ServerName = UnnamedPlayer;
-        verdict.KeptBytes = verdict.ByteCount;
-        verdict.Received.assign(sent); // the name cvar holds it all the same
-        return verdict;
-    }
-    AppendNameFindings(verdict, sent, engine);
+    CleanedName cleaned;
+    CheckSentNameInto(sent, engine, verdict, cleaned);
     return verdict;
 }
 
 NameVerdict CheckName(std::string_view text, Engine engine) {
-    return CheckQuotedName(text, QuotedName(text), engine);
+    NameVerdict verdict;
+    CleanedName cleaned;
+    CheckQuotedName(text, QuotedName(text), engine, verdict, cleaned);
+    return verdict;
 }
 
 std::string NameSizeText(int byteCount) {
