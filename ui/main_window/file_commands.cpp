@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace cmq {
@@ -126,6 +129,10 @@ void OpenAnimation(const CommandContext& context) {
 
 void OpenAnimationFile(const CommandContext& context, const QString& path) {
     context.FileDialog.FileName = path;
+    if (std::filesystem::is_directory(NativePath(path))) {
+        ShowOpenFailure(context, {EISDIR, std::strerror(EISDIR)});
+        return;
+    }
     if (!FileExists(NativePath(path))) {
         ShowError(context, QStringLiteral("File not found!") + LineBreak + path);
         return;
