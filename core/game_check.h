@@ -50,6 +50,7 @@ enum class GameFindingKind {
     Emptied,      // a name too long for the set command, which empties it
     CutToKeep,    // the generator cuts the name so that the set command keeps it
     UserinfoFull, // a name that may not fit the userinfo with the other settings
+    MissingTime,  // lines without a Time, which wait 15
 };
 
 struct GameFinding {

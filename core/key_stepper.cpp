@@ -4,11 +4,88 @@
 #include "game_script.h"
 
 #include <algorithm>
+#include <cctype>
+#include <span>
 
 namespace cmq {
 namespace {
 
 const std::string NextCvar = std::string(StepperPrefix) + "n";
+
+// keynames[] of cl_keys.c: the names of every engine, and those iortcw added.
+constexpr std::string_view CommonKeyNames[] = {
+    "TAB",          "ENTER",     "ESCAPE",        "SPACE",    "BACKSPACE",    "UPARROW",
+    "DOWNARROW",    "LEFTARROW", "RIGHTARROW",    "ALT",      "CTRL",         "SHIFT",
+    "CAPSLOCK",     "INS",       "DEL",           "PGDN",     "PGUP",         "HOME",
+    "END",          "MWHEELUP",  "MWHEELDOWN",    "KP_HOME",  "KP_UPARROW",   "KP_PGUP",
+    "KP_LEFTARROW", "KP_5",      "KP_RIGHTARROW", "KP_END",   "KP_DOWNARROW", "KP_PGDN",
+    "KP_ENTER",     "KP_INS",    "KP_DEL",        "KP_SLASH", "KP_MINUS",     "KP_PLUS",
+    "KP_NUMLOCK",   "KP_STAR",   "KP_EQUALS",     "PAUSE",    "SEMICOLON",    "COMMAND"};
+constexpr std::string_view IoRtcwKeyNames[] = {"WINDOWS", "COMPOSE", "MODE",      "HELP",
+                                               "PRINT",   "SYSREQ",  "SCROLLOCK", "BREAK",
+                                               "MENU",    "POWER",   "EURO",      "UNDO"};
+
+// The numbered families of names: F1 to F12, MOUSE1 to MOUSE5, and so on.
+struct NumberedKeys {
+    std::string_view Prefix;
+    int First;
+    int Last;
+    bool IoRtcwOnly;
+};
+constexpr NumberedKeys NumberedKeyNames[] = {
+    {"F", 1, 12, false},   {"F", 13, 15, true},   {"MOUSE", 1, 5, false},
+    {"JOY", 1, 32, false}, {"AUX", 1, 16, false}, {"WORLD_", 0, 95, true},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsNumberedKey(std::string_view key, const NumberedKeys& family) {
+    if (key.size() <= family.Prefix.size() ||
+        !SameIgnoringCase(key.substr(0, family.Prefix.size()), family.Prefix)) {
+        return false;
+    }
+    const std::string_view digits = key.substr(family.Prefix.size());
+    // The names are written without leading zeros: "F01" is no key.
+    if (digits.size() > 2 || (digits.size() == 2 && digits[0] == '0') ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+        return false;
+    }
+    const int number = std::stoi(std::string(digits));
+    return number >= family.First && number <= family.Last;
+}
+
+bool IsAmong(std::string_view key, std::span<const std::string_view> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [key](std::string_view name) { return SameIgnoringCase(key, name); });
+}
+
+bool IsKeyName(std::string_view key, Engine engine) {
+    const bool ioRtcw = engine == Engine::IoRtcw;
+    if (IsAmong(key, CommonKeyNames) || (ioRtcw && IsAmong(key, IoRtcwKeyNames))) {
+        return true;
+    }
+    return std::any_of(std::begin(NumberedKeyNames), std::end(NumberedKeyNames),
+                       [key, ioRtcw](const NumberedKeys& family) {
+                           return (ioRtcw || !family.IoRtcwOnly) && IsNumberedKey(key, family);
+                       });
+}
+
+bool IsHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
 
 std::string FrameCvar(size_t number) {
     return std::string(StepperPrefix) + std::to_string(number);
@@ -113,19 +190,34 @@ void AddLine(std::string& text, std::string_view line) {
 
 } // namespace
 
-bool IsBindableKey(std::string_view key) {
-    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte > ' ' && byte < 0x7F && c != ';' && c != '"';
-    });
+std::optional<std::string> GameKeyName(std::string_view key, Engine engine) {
+    if (key.size() == 1) {
+        const auto byte = static_cast<unsigned char>(key[0]);
+        // A ';' or '"' would end the bind command; SEMICOLON names that key.
+        if (byte <= ' ' || byte >= 0x7F || key[0] == ';' || key[0] == '"') {
+            return std::nullopt;
+        }
+        return Lowered(key);
+    }
+    if (key.size() == 4 && key.starts_with("0x") && IsHexDigit(key[2]) && IsHexDigit(key[3])) {
+        return Lowered(key);
+    }
+    if (IsKeyName(key, engine)) {
+        return std::string(key);
+    }
+    return std::nullopt;
 }
 
-Result<KeyStepper> BuildKeyStepper(const AnimationScript& script, std::string_view key) {
-    if (!IsBindableKey(key)) {
+Result<KeyStepper> BuildKeyStepper(const AnimationScript& script, std::string_view typedKey,
+                                   Engine engine) {
+    const std::optional<std::string> bound = GameKeyName(typedKey, engine);
+    if (!bound) {
         return Error{ErrorNumber::KeyNotBindable,
-                     "The game cannot bind the key \"" + std::string(key) +
-                         "\": give one key name without blanks, ';' or '\"'."};
+                     "The game has no key \"" + std::string(typedKey) +
+                         "\". Give a key name such as F9, KP_INS or MOUSE4, a single character "
+                         "such as k, or a key number such as 0x8f."};
     }
+    const std::string& key = *bound;
     KeyStepper stepper;
     const std::vector<std::string> frames = RingFrames(script, stepper.Notices);
     if (frames.empty()) {

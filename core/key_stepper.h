@@ -5,6 +5,7 @@
 #include "script_model.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,14 @@ struct KeyStepper {
     std::vector<std::string> Notices;
 };
 
-// A single word the bind command takes: printable, without blanks, ';' or '"'.
-bool IsBindableKey(std::string_view key);
+// The key as the bind line writes it, when the engine's Key_StringToKeynum knows it: one of its
+// key names in any case (F9, KP_INS, MOUSE4), a single printable character but ';' and '"'
+// (a letter in lower case, as the keyboard sends it), or "0x" and two hex digits (lower case,
+// the only ones the retail game reads). Nothing for anything else, which binds no key.
+std::optional<std::string> GameKeyName(std::string_view key, Engine engine = Engine::Retail);
 
-// Fails when the key cannot be bound or no frame can go into the ring.
-Result<KeyStepper> BuildKeyStepper(const AnimationScript& script, std::string_view key);
+// Fails when the game has no such key or no frame can go into the ring.
+Result<KeyStepper> BuildKeyStepper(const AnimationScript& script, std::string_view key,
+                                   Engine engine = Engine::Retail);
 
 } // namespace cmq

@@ -185,11 +185,12 @@ TEST_F(CliTest, GenerateStepperWritesTheRingAndTellsWhatItLeftOut) {
                                   "bind F9 \"vstr cmqn\"\r\n"))
         << written;
 
-    const Outcome badKey = Run({"generate", input, "--stepper", "F 9"});
+    const Outcome badKey = Run({"generate", input, "--stepper", "banana"});
     EXPECT_EQ(badKey.ExitCode, 1);
     EXPECT_EQ(badKey.Out, "");
-    EXPECT_EQ(badKey.Err, "chromamarquee-cli: The game cannot bind the key \"F 9\": give one key "
-                          "name without blanks, ';' or '\"'.\n");
+    EXPECT_EQ(badKey.Err, "chromamarquee-cli: The game has no key \"banana\". Give a key name such "
+                          "as F9, KP_INS or MOUSE4, a single character such as k, or a key number "
+                          "such as 0x8f.\n");
 }
 
 TEST_F(CliTest, CheckTellsWhatOthersSeeOfAPercentAndNamesNoCrash) {

@@ -86,6 +86,75 @@ TEST(KeyStepper, FramesTheCvarCannotCarryAreLeftOutWithANotice) {
     EXPECT_EQ(console.NamesSet(), twice);
 }
 
+// As Key_StringToKeynum of cl_keys.c finds them: names in any case, one character, 0x and two
+// hex digits; what it does not find binds no key at all.
+TEST(KeyStepper, TheKeyMustBeOneTheGameKnows) {
+    struct Case {
+        const char* typed;
+        const char* bound; // nullptr: refused
+        Engine engine = Engine::Retail;
+    };
+    const Case cases[] = {
+        {"F9", "F9"},
+        {"f9", "f9"},
+        {"kp_ins", "kp_ins"},
+        {"MOUSE4", "MOUSE4"},
+        {"MWheelDown", "MWheelDown"},
+        {"SEMICOLON", "SEMICOLON"},
+        {"JOY32", "JOY32"},
+        {"AUX16", "AUX16"},
+        {"k", "k"},
+        {"K", "k"}, // the keyboard sends letters in lower case
+        {"[", "["},
+        {"0x8f", "0x8f"},
+        {"0xA0", "0xa0"}, // the retail game reads lower-case digits only
+        {"F13", "F13", Engine::IoRtcw},
+        {"world_95", "world_95", Engine::IoRtcw},
+        {"WINDOWS", "WINDOWS", Engine::IoRtcw},
+        {"F12", "F12", Engine::RtcwPro},
+        {"banana", nullptr},
+        {"", nullptr},
+        {"F 9", nullptr},
+        {"F0", nullptr},
+        {"F16", nullptr, Engine::IoRtcw},
+        {"F09", nullptr},
+        {"MOUSE6", nullptr},
+        {"JOY33", nullptr},
+        {"F13", nullptr},
+        {"WINDOWS", nullptr},
+        {"WORLD_0", nullptr, Engine::RtcwPro},
+        {"0x8", nullptr},
+        {"0x8g", nullptr},
+        {"0X8f", nullptr},
+        {";", nullptr},
+        {"\"", nullptr},
+        {" ", nullptr},
+        {"\xE9", nullptr},
+        {"a;b", nullptr},
+        {"\"x\"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto bound = GameKeyName(c.typed, c.engine);
+        EXPECT_EQ(bound.has_value(), c.bound != nullptr) << c.typed;
+        if (bound && c.bound) {
+            EXPECT_EQ(*bound, c.bound) << c.typed;
+        }
+        const auto stepper = BuildKeyStepper(ScriptOf({"a"}), c.typed, c.engine);
+        EXPECT_EQ(stepper.ok(), c.bound != nullptr) << c.typed;
+        if (!stepper.ok()) {
+            EXPECT_EQ(stepper.error().Number, ErrorNumber::KeyNotBindable);
+        }
+    }
+    EXPECT_EQ(BuildKeyStepper(ScriptOf({"a"}), "banana").error().Description,
+              "The game has no key \"banana\". Give a key name such as F9, KP_INS or MOUSE4, a "
+              "single character such as k, or a key number such as 0x8f.");
+    Console console;
+    console.Exec(Built(ScriptOf({"a", "b"}), "MOUSE2").Text);
+    console.Press("MOUSE2");
+    EXPECT_EQ(console.NamesSet(), std::vector<std::string>{"a"});
+    EXPECT_TRUE(Built(ScriptOf({"a"}), "K").Text.ends_with("bind k \"vstr cmqn\"\r\n"));
+}
+
 TEST(KeyStepper, BytesAbove127AreRemovedAsThePlainScriptRemovesThem) {
     // vstr runs the value again, and Cmd_TokenizeString would read 0xE9 as a blank there.
     const KeyStepper stepper = Built(ScriptOf({"^1a\xE9"
@@ -102,21 +171,6 @@ TEST(KeyStepper, BytesAbove127AreRemovedAsThePlainScriptRemovesThem) {
     console.Press("F9");
     console.Press("F9");
     EXPECT_EQ(console.NamesSet(), (std::vector<std::string>{"^1ab", "plain"}));
-}
-
-TEST(KeyStepper, TheKeyMustBeOneBindableWord) {
-    for (const char* key : {"", "F 9", "a;b", "\"x\"", "\xE9"}) {
-        const auto stepper = BuildKeyStepper(ScriptOf({"a"}), key);
-        ASSERT_FALSE(stepper.ok()) << key;
-        EXPECT_EQ(stepper.error().Number, ErrorNumber::KeyNotBindable);
-    }
-    for (const char* key : {"F9", "MOUSE2", "k", "["}) {
-        EXPECT_TRUE(BuildKeyStepper(ScriptOf({"a"}), key).ok()) << key;
-    }
-    Console console;
-    console.Exec(Built(ScriptOf({"a", "b"}), "MOUSE2").Text);
-    console.Press("MOUSE2");
-    EXPECT_EQ(console.NamesSet(), std::vector<std::string>{"a"});
 }
 
 TEST(KeyStepper, AScriptWithoutAFrameToStepIsRefused) {

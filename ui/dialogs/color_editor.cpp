@@ -15,14 +15,14 @@
 
 namespace cmq {
 
-void PrepareColoringDisplay(QTextEdit* display, const QFont& font) {
+void PrepareColoringDisplay(QTextEdit* display, const QFont& font, const QColor& typing) {
     display->setAcceptRichText(false);
     display->setFont(font);
     QPalette palette = display->palette();
     palette.setColor(QPalette::Base, ToQColor(PreviewBackground));
-    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Text, typing);
     display->setPalette(palette);
-    display->setTextColor(Qt::black);
+    display->setTextColor(typing);
 }
 
 void ConnectPaletteToDisplay(PalettePanel* palette, QTextEdit* display) {
@@ -44,7 +44,7 @@ ColorEditor::ColorEditor(ClipboardService& clipboard, QWidget* parent)
     txtPreview_->setGeometry(TwipsRect(this, 120, 960, 4320, 495));
     QFont font(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
     font.setStyleHint(QFont::SansSerif);
-    PrepareColoringDisplay(txtPreview_, font);
+    PrepareColoringDisplay(txtPreview_, font, Qt::black);
 
     // The panel puts its buttons 50 twips down; they belong 120 twips from the top.
     auto* palette = new PalettePanel(ColorEditorPaletteSize, this);

@@ -5,14 +5,16 @@
 #include <QDialog>
 
 class QFont;
+class QColor;
 class QTextEdit;
 
 namespace cmq {
 
 class PalettePanel;
 
-// Gray background (128, 128, 128) and black typed text, as both color editors show them.
-void PrepareColoringDisplay(QTextEdit* display, const QFont& font);
+// Gray background (128, 128, 128); text is typed in the typing color until the palette
+// chooses another.
+void PrepareColoringDisplay(QTextEdit* display, const QFont& font, const QColor& typing);
 
 // A click on palette button k colors the display's selection, or what is typed next at its
 // caret, with code k + 1; also when the display is empty.

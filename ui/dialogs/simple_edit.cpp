@@ -100,7 +100,8 @@ SimpleEdit::SimpleEdit(Services& services, std::function<void(AnimationScript)> 
     txtPreview_->setLineWrapMode(QTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"), 18, QFont::Bold);
     font.setStyleHint(QFont::TypeWriter);
-    PrepareColoringDisplay(txtPreview_, font);
+    // Each line is built from white, so what is typed before a color is chosen gets no code.
+    PrepareColoringDisplay(txtPreview_, font, ToQColor(White));
 
     ConnectPaletteToDisplay(palette, txtPreview_);
     QPushButton* cmdSave = AddPanelButton(picColors_, "cmdSave", "Save", 3840);

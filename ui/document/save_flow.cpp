@@ -3,6 +3,8 @@
 #include "file_io.h"
 #include "game_text.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace cmq {
@@ -46,10 +48,21 @@ Outcome SaveTo(const SaveFlow& flow, const QString& path, bool askBeforeReplacin
             return Outcome::Cancelled;
         }
     }
+    if (const QString& question = target.value().Question; !question.isEmpty()) {
+        if (Tell(flow, {question, flow.OverwriteTitle, MessageIcon::Question,
+                        MessageButtons::YesNo}) != MessageAnswer::Yes) {
+            return Outcome::Cancelled;
+        }
+    }
     return Write(flow, path, target.value());
 }
 
 } // namespace
+
+QString WithExtension(const QString& path, const QString& extension) {
+    const QFileInfo file(path);
+    return file.suffix().isEmpty() && !file.isDir() ? path + extension : path;
+}
 
 QString SaveFailureText(const QString& path, const Error& error) {
     return QStringLiteral("Error saving script!") + LineBreak + path + LineBreak +

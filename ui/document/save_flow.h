@@ -18,6 +18,8 @@ namespace cmq {
 struct SaveTarget {
     std::vector<std::string> Files;
     std::function<Status()> Write;
+    // Asked with Yes and No before writing, when not empty; No writes nothing.
+    QString Question = {};
 };
 
 // One save as both windows do it: ask for a path (again after No), ask before replacing a
@@ -38,6 +40,9 @@ struct SaveFlow {
 std::optional<QString> AskAndSave(const SaveFlow& flow, QString& lastFileName);
 // Writes to a path already chosen, without asking; false once the failure has been told.
 bool SaveWithoutAsking(const SaveFlow& flow, const QString& path);
+
+// path + extension (".cmq") for a name without an extension; a folder stays what it is.
+QString WithExtension(const QString& path, const QString& extension);
 
 // "Error saving script!", the path, the number and the description, a line each.
 QString SaveFailureText(const QString& path, const Error& error);

@@ -52,7 +52,8 @@ class EditScriptCommand : public QUndoCommand {
 
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = static_cast<const EditScriptCommand*>(other);
-        if (TouchedPosition(pending_) != TouchedPosition(next->pending_)) {
+        if (document_.AtSavedState() ||
+            TouchedPosition(pending_) != TouchedPosition(next->pending_)) {
             return false;
         }
         selectedAfter_ = next->selectedAfter_;
@@ -78,6 +79,29 @@ class EditScriptCommand : public QUndoCommand {
     bool first_ = true;
 };
 
+// The file in use before a step's edit, brought back by its undo; the redo takes the file the
+// step left, as it stood when the step was undone (a later Save As included).
+class FileStateCommand : public QUndoCommand {
+  public:
+    FileStateCommand(ScriptDocument& document, ScriptDocument::FileState before)
+        : document_(document), other_(std::move(before)) {}
+
+    void undo() override { document_.SwapFile(other_); }
+
+    void redo() override {
+        if (first_) {
+            first_ = false; // pushed after the file changed
+            return;
+        }
+        document_.SwapFile(other_);
+    }
+
+  private:
+    ScriptDocument& document_;
+    ScriptDocument::FileState other_;
+    bool first_ = true;
+};
+
 ScriptDocument::Step::Step(ScriptDocument& document, const QString& name) : document_(document) {
     if (document_.stepDepth_++ == 0) {
         document_.stepName_ = name;
@@ -88,35 +112,49 @@ ScriptDocument::Step::~Step() {
     if (--document_.stepDepth_ == 0 && document_.stepOpen_) {
         document_.stepOpen_ = false;
         document_.undoStack_.endMacro();
-        if (std::exchange(document_.cleanAtStepEnd_, false)) {
-            document_.undoStack_.setClean();
-        }
     }
 }
 
 ScriptDocument::ScriptDocument(QObject* parent) : QObject(parent) {
-    connect(&undoStack_, &QUndoStack::cleanChanged, this, &ScriptDocument::fileStateChanged);
+    connect(&undoStack_, &QUndoStack::indexChanged, this, [this] {
+        if (IsModified() != wasModified_) {
+            wasModified_ = IsModified();
+            emit fileStateChanged();
+        }
+    });
+}
+
+// Clearing the history on the way out tells nobody: its listeners read the state going with it.
+ScriptDocument::~ScriptDocument() {
+    undoStack_.blockSignals(true);
 }
 
 void ScriptDocument::MarkSaved(const QString& path) {
-    filePath_ = path;
-    // Inside a step the clean point is the step's end, once it is on the stack.
-    if (stepOpen_) {
-        cleanAtStepEnd_ = true;
-    } else {
-        undoStack_.setClean();
-    }
-    emit fileStateChanged();
+    // Inside a step the script matches the file once the step is on the stack.
+    ChangeFile({path, undoStack_.index() + (stepOpen_ ? 1 : 0)});
 }
 
 void ScriptDocument::ForgetFile() {
-    filePath_.clear();
+    ChangeFile({QString(), -1});
+}
+
+void ScriptDocument::ChangeFile(FileState state) {
+    if (stepOpen_) {
+        Push(new FileStateCommand(*this, file_));
+    }
+    file_ = std::move(state);
+    wasModified_ = IsModified();
+    emit fileStateChanged();
+}
+
+void ScriptDocument::SwapFile(FileState& other) {
+    std::swap(file_, other);
+    wasModified_ = IsModified();
     emit fileStateChanged();
 }
 
 void ScriptDocument::UseFile(const QString& path) {
-    filePath_ = path;
-    emit fileStateChanged();
+    ChangeFile({path, -1});
 }
 
 bool ScriptDocument::Apply(ScriptEdit edit, const QString& name) {
@@ -172,6 +210,10 @@ bool ScriptDocument::TypeText(int p, std::string text) {
 }
 
 void ScriptDocument::Push(QUndoCommand* command) {
+    // The steps past the current one go, and the saved one with them.
+    if (!stepOpen_ && file_.SavedIndex > undoStack_.index()) {
+        file_.SavedIndex = -1;
+    }
     if (stepDepth_ > 0 && !stepOpen_) {
         stepOpen_ = true;
         undoStack_.beginMacro(stepName_);

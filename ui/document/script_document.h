@@ -41,6 +41,7 @@ class ScriptDocument : public QObject {
     };
 
     explicit ScriptDocument(QObject* parent = nullptr);
+    ~ScriptDocument() override;
 
     const AnimationScript& Script() const { return script_; }
     int LineCount() const { return script_.LineCount(); }
@@ -68,14 +69,16 @@ class ScriptDocument : public QObject {
     bool SelectLine(int p);
 
     // The .cmq file the script was last opened from or saved to; empty for a new script.
-    const QString& FilePath() const { return filePath_; }
-    // The script now matches the file at path.
+    const QString& FilePath() const { return file_.Path; }
+    // The script now matches the file at path. Inside a step, after its edit, the file
+    // changes with the step: undoing it brings back the file in use before it.
     void MarkSaved(const QString& path);
-    // A new script, from no file.
+    // A script from no file, as New makes it; with the step too.
     void ForgetFile();
-    // The script belongs to the file at path without matching it, as a restored copy does.
+    // The script belongs to the file at path without matching it, as a restored copy does;
+    // with the step too.
     void UseFile(const QString& path);
-    bool IsModified() const { return !undoStack_.isClean(); }
+    bool IsModified() const { return undoStack_.index() != file_.SavedIndex; }
 
   signals:
     void aboutToChange(const cmq::ScriptDocument::Change& change);
@@ -87,6 +90,19 @@ class ScriptDocument : public QObject {
 
   private:
     friend class EditScriptCommand;
+    friend class FileStateCommand;
+
+    // The file in use, and the place in the history where the script matched it (-1: none).
+    struct FileState {
+        QString Path;
+        int SavedIndex = 0;
+    };
+
+    void ChangeFile(FileState state);
+    // Swaps the file in use with the one an undo or redo brings back.
+    void SwapFile(FileState& other);
+    // A merge into the step the file matches would change the saved script.
+    bool AtSavedState() const { return !stepOpen_ && undoStack_.index() == file_.SavedIndex; }
     // Applies at once, telling the listeners; the inverse, or nothing when it does not fit.
     std::optional<ScriptEdit> ApplyNow(ScriptEdit edit);
     void Select(int p);
@@ -100,8 +116,8 @@ class ScriptDocument : public QObject {
     int stepDepth_ = 0;
     QString stepName_;
     bool stepOpen_ = false;
-    bool cleanAtStepEnd_ = false;
-    QString filePath_;
+    FileState file_;
+    bool wasModified_ = false;
 };
 
 } // namespace cmq

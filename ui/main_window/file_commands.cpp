@@ -46,6 +46,22 @@ void ShowOpenFailure(const CommandContext& context, const Error& error) {
                            QString::fromLocal8Bit(error.Description));
 }
 
+// An empty script over a file that holds lines would lose them all without a word.
+QString EmptyOverLinesQuestion(const AnimationScript& script, const QString& path) {
+    const std::string file = NativePath(path);
+    if (script.LineCount() > 0 || !FileExists(file)) {
+        return {};
+    }
+    const auto held = CatchOutOfMemory([&file] { return ReadAnimationFile(file); });
+    const int lines = held ? held.value().LineCount() : 0;
+    if (lines == 0) {
+        return {};
+    }
+    return QStringLiteral("Replace %1, which holds %2, with an empty animation?")
+        .arg(QFileInfo(path).fileName(),
+             lines == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines));
+}
+
 // Animation files are written whole, so a path names one file.
 SaveFlow AnimationSaveFlow(const CommandContext& context) {
     SaveFlow flow;
@@ -60,15 +76,15 @@ SaveFlow AnimationSaveFlow(const CommandContext& context) {
     const AnimationScript& script = context.Document.Script();
     flow.Prepare = [&script](const QString& path) -> Result<SaveTarget> {
         const std::string file = NativePath(path);
-        return SaveTarget{{file}, [file, &script] { return WriteAnimationFile(file, script); }};
+        return SaveTarget{{file},
+                          [file, &script] { return WriteAnimationFile(file, script); },
+                          EmptyOverLinesQuestion(script, path)};
     };
     return flow;
 }
 
-// A name without an extension gets the animation file's; a folder stays what it is.
 QString WithAnimationExtension(const QString& path) {
-    const QFileInfo file(path);
-    return file.suffix().isEmpty() && !file.isDir() ? path + QStringLiteral(".cmq") : path;
+    return WithExtension(path, QStringLiteral(".cmq"));
 }
 
 // "21:04, 156 lines, wave.cmq": what the user needs to tell the copies apart.

@@ -176,7 +176,7 @@ bool MainWindow::QuitWithoutKeeping(const Error& why) {
 
 // Nothing is kept of a script that matches its file or has no lines.
 Status MainWindow::KeepUnsavedChanges() {
-    if (document_.UndoStack().isClean() || document_.Script().LineCount() == 0) {
+    if (!document_.IsModified() || document_.Script().LineCount() == 0) {
         unsaved_.Forget();
         return {};
     }
@@ -369,14 +369,14 @@ void MainWindow::ConnectControls() {
     connect(&document_, &ScriptDocument::fileStateChanged, this, &MainWindow::RememberFileInUse);
     // A crash loses at most the last few seconds: the script is kept once typing pauses.
     connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
-        if (!document_.UndoStack().isClean()) {
+        if (document_.IsModified()) {
             timRecovery_->Start(UnsavedKeepDelayMilliseconds);
         }
     });
     timRecovery_->OnTick = [this] { OnRecoveryTick(); };
     // Saved work needs no copy; one kept before the save would only be offered in vain.
-    connect(&document_.UndoStack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
-        if (clean) {
+    connect(&document_, &ScriptDocument::fileStateChanged, this, [this] {
+        if (!document_.IsModified()) {
             unsaved_.Forget();
         }
     });

@@ -108,6 +108,11 @@ QString FindingCountText(size_t count) {
                       : QStringLiteral("%1\u00A0findings").arg(count);
 }
 
+std::string MissingTimesText(size_t lines) {
+    return lines == 1 ? "1 line has no Time: it waits 15"
+                      : std::to_string(lines) + " lines have no Time: each waits 15";
+}
+
 QString GameName(Engine engine) {
     return engine == Engine::Retail ? QStringLiteral("the retail game")
                                     : QString::fromLatin1(ProfileOf(engine).Title);
@@ -237,10 +242,10 @@ GameSetup& RunGame() {
 constexpr const char* StepperTitle = "Save as key-stepped script";
 
 // The generator tells of each Time that is not a number in script order; each such notice is
-// given its line. False when there is none.
-bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& notices) {
+// given its line. The count of them.
+size_t NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& notices) {
     int position = 0;
-    bool any = false;
+    size_t count = 0;
     for (std::string& notice : notices) {
         if (!notice.starts_with("no number _")) {
             continue;
@@ -249,9 +254,9 @@ bool NumberTimeNotices(const AnimationScript& script, std::vector<std::string>& 
             ++position;
         } while (position < script.LineCount() && IsNumericText(script.LineAt(position).Time));
         notice = "line " + std::to_string(position) + ": " + notice;
-        any = true;
+        ++count;
     }
-    return any;
+    return count;
 }
 
 using SharedScript = std::shared_future<std::shared_ptr<const AnimationScript>>;
@@ -343,8 +348,9 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     std::vector<std::string> notices;
     std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
-    ShowNotices(script, notices);
+    missingTimes_ = ShowNotices(script, notices);
     txtScript_->SetText(std::move(text));
+    keptText_ = txtScript_->Text();
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splScript"));
@@ -494,6 +500,10 @@ void ScriptWindow::FinishCheck() {
 }
 
 void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
+    if (missingTimes_ > 0) {
+        verdict.Findings.insert(verdict.Findings.begin(),
+                                {0, GameFindingKind::MissingTime, MissingTimesText(missingTimes_)});
+    }
     lblPlayer_->setText(PlayerText(verdict.Notes));
     lblPlayer_->setVisible(!verdict.Notes.empty());
     imgScriptSize_->setVisible(!verdict.RunsInEngine);
@@ -522,18 +532,24 @@ void ScriptWindow::OnMaxFpsChosen(int maxFps) {
     StartCheck(ScriptCheckGame());
 }
 
-void ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
+size_t ScriptWindow::ShowNotices(const AnimationScript& script, std::vector<std::string> notices) {
+    const size_t numbered = NumberTimeNotices(script, notices);
+    // The wizard and the importer make lines without a Time by the thousand: a box of them
+    // would tell nothing a line in the findings does not.
+    const std::string noTime = ": " + NoNumberNotice("");
+    const auto missing = static_cast<size_t>(std::erase_if(
+        notices, [&noTime](const std::string& notice) { return notice.ends_with(noTime); }));
     if (notices.empty()) {
-        return;
+        return missing;
     }
-    const bool numbered = NumberTimeNotices(script, notices);
     QString text = NoticesMessage(notices);
-    if (numbered) {
+    if (numbered > missing) {
         text += QLatin1String(LineEnd) + QLatin1String(LineEnd) +
                 QStringLiteral("Those lines wait 15.");
     }
     services_.Messages->Show(parentWidget(), {text, QStringLiteral("Chromamarquee"),
                                               MessageIcon::None, MessageButtons::Ok});
+    return missing;
 }
 
 MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageButtons buttons) {
@@ -543,31 +559,53 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 
 void ScriptWindow::SaveGameScript() {
     // Its lines as shown, each with the line end the game script uses.
-    SaveBytes(txtScript_->Text(LineEnd) + LineEnd);
+    if (SaveBytes(txtScript_->Text(LineEnd) + LineEnd)) {
+        keptText_ = txtScript_->Text();
+    }
 }
 
+bool ScriptWindow::HasUnsavedEdits() const {
+    return txtScript_->Text() != keptText_;
+}
+
+void ScriptWindow::reject() {
+    if (HasUnsavedEdits() &&
+        services_.Messages->Show(this, {QStringLiteral("Discard the changes to the game script?"),
+                                        windowTitle(), MessageIcon::Question,
+                                        MessageButtons::YesNo}) != MessageAnswer::Yes) {
+        return;
+    }
+    QDialog::reject();
+}
+
+// A key the game does not know is told, and the box comes back with it for the user to correct.
 void ScriptWindow::SaveKeyStepper() {
-    const QString key =
-        services_.Input->Ask(this, QStringLiteral("The key that shows the next frame:"),
-                             QString::fromLatin1(StepperTitle), QStringLiteral("F9"));
-    if (key.isEmpty()) {
-        return;
-    }
-    const auto stepper = BuildKeyStepper(Script(), FromDisplayText(key));
-    if (!stepper) {
+    QString key = QStringLiteral("F9");
+    for (;;) {
+        key = services_.Input->Ask(this, QStringLiteral("The key that shows the next frame:"),
+                                   QString::fromLatin1(StepperTitle), key);
+        if (key.isEmpty()) {
+            return;
+        }
+        const auto stepper = BuildKeyStepper(Script(), FromDisplayText(key), ScriptCheckEngine());
+        if (stepper) {
+            ShowNotices(Script(), stepper.value().Notices);
+            SaveBytes(stepper.value().Text);
+            return;
+        }
         Ask(ToDisplayText(stepper.error().Description), MessageIcon::Error, MessageButtons::Ok);
-        return;
+        if (stepper.error().Number != ErrorNumber::KeyNotBindable) {
+            return;
+        }
     }
-    ShowNotices(Script(), stepper.value().Notices);
-    SaveBytes(stepper.value().Text);
 }
 
-void ScriptWindow::SaveBytes(const std::string& bytes) {
+bool ScriptWindow::SaveBytes(const std::string& bytes) {
     // The game would run the tail of such a command as one of its own; only the user can say
     // how the line should be shortened, so nothing is written.
     if (const auto command = FindLongCommand(bytes)) {
         Ask(LongCommandText(*command), MessageIcon::Error, MessageButtons::Ok);
-        return;
+        return false;
     }
     bool chained = false;
     const Engine engine = ScriptCheckEngine();
@@ -575,7 +613,7 @@ void ScriptWindow::SaveBytes(const std::string& bytes) {
         const MessageAnswer answer = Ask(ChainQuestion(bytes.size(), engine), MessageIcon::Question,
                                          MessageButtons::YesNoCancel);
         if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) {
-            return;
+            return false;
         }
         chained = answer == MessageAnswer::Yes;
     }
@@ -597,14 +635,19 @@ void ScriptWindow::SaveBytes(const std::string& bytes) {
                                 parts, baseName);
         };
     } else {
+        // exec looks for a ".cfg" when the name has no extension.
         flow.Prepare = [&bytes](const QString& path) -> Result<SaveTarget> {
-            const std::string file = NativePath(path);
+            const std::string file = NativePath(WithExtension(path, QStringLiteral(".cfg")));
             return SaveTarget{{file}, [file, &bytes] { return WriteEditorFile(file, bytes); }};
         };
     }
-    if (AskAndSave(flow, lastFileName_) && chained) {
+    if (!AskAndSave(flow, lastFileName_)) {
+        return false;
+    }
+    if (chained) {
         ReportChainWritten(parts, baseName);
     }
+    return true;
 }
 
 // The parts of the chain a path names; each replaces a file of its own in the path's folder.

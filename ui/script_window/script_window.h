@@ -62,6 +62,11 @@ class ScriptWindow : public QDialog {
     // Waits for the findings being worked out and shows them.
     void FinishCheck();
 
+    // The text differs from the one generated or last saved.
+    bool HasUnsavedEdits() const;
+    // Escape and the frame's close button ask before edits not yet saved are lost.
+    void reject() override;
+
   signals:
     // The findings of the chosen engine are shown.
     void Checked();
@@ -77,8 +82,11 @@ class ScriptWindow : public QDialog {
     void OnEngineChosen(int index);
     void OnMaxFpsChosen(int maxFps);
     // Saves bytes as the chosen engine can run them: as one file, or as a chain of files.
-    void SaveBytes(const std::string& bytes);
-    void ShowNotices(const AnimationScript& script, std::vector<std::string> notices);
+    // False when nothing was written.
+    bool SaveBytes(const std::string& bytes);
+    // A box of the notices; those of lines without a Time are only counted, and the count
+    // returned.
+    size_t ShowNotices(const AnimationScript& script, std::vector<std::string> notices);
     MessageAnswer Ask(const QString& text, MessageIcon icon, MessageButtons buttons);
     // Yes when nothing would be replaced; No means the user wants to choose another name.
     // False when the user wants to choose another name.
@@ -104,6 +112,10 @@ class ScriptWindow : public QDialog {
     QListView* lstFindings_ = nullptr;
     QFutureWatcher<ScriptVerdict>* checking_ = nullptr;
     QString lastFileName_;
+    // The lines without a Time, told in the findings.
+    size_t missingTimes_ = 0;
+    // The text as generated or last saved, to tell edits that would be lost.
+    std::string keptText_;
 };
 
 // Opens the script window modal over parent and returns once the user has closed it.

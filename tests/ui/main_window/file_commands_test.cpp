@@ -431,6 +431,112 @@ class FileCommandsTest : public QObject {
         QCOMPARE(ReadBytes(Path("taken.cmq")), QByteArray("old"));
     }
 
+    // The user's journey: Open, Save As, undo to before the Open, Ctrl+S.
+    void undoingAnOpenBringsBackTheFileBeforeIt() {
+        const QString wave = Path("wave.cmq");
+        const QString wave2 = Path("wave2.cmq");
+        WriteScript(wave, {"^1w", "^2a", "^3v"});
+        f->Open();
+        f->services.Files->QueueFileName(wave);
+        f->Trigger("mnuFileOpen");
+        f->services.Files->QueueFileName(wave2);
+        f->Trigger("mnuFileSaveAs");
+        QCOMPARE(FileLabel(), QStringLiteral("wave2.cmq"));
+        const QByteArray saved = ReadBytes(wave2);
+
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(f->Script().LineCount(), 0);
+        QCOMPARE(f->window->Document().FilePath(), QString());
+        QCOMPARE(FileLabel(), QString());
+        // No file in use: Ctrl+S asks for one, as Save As does.
+        f->services.Files->QueueCancel();
+        QTest::keyClick(f->Child("lvwMain"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f->services.Files->Calls().size(), size_t{3});
+        QVERIFY(f->services.Files->Calls().back().Save);
+        QCOMPARE(ReadBytes(wave2), saved);
+
+        f->Trigger("mnuEditRedo");
+        QCOMPARE(f->Script().LineCount(), 3);
+        QCOMPARE(FileLabel(), QStringLiteral("wave2.cmq"));
+        f->Trigger("btnaddafter");
+        f->Trigger("mnuFileSave");
+        QCOMPARE(ReadAnimationFile(wave2.toStdString()).value().LineCount(), 4);
+        QCOMPARE(ReadBytes(wave), QByteArray("#v050#\r\n^1w\r\n15\r\n[none]\r\n^2a\r\n15\r\n"
+                                             "[none]\r\n^3v\r\n15\r\n[none]\r\n"));
+    }
+
+    // Each step that changes the file in use takes the saved mark of the file with it.
+    void undoAndRedoTakeTheSavedMarkWithTheFile() {
+        WriteScript(Path("a.cmq"), {"a"});
+        WriteScript(Path("b.cmq"), {"b1", "b2"});
+        f->Open();
+        f->services.Files->QueueFileName(Path("a.cmq"));
+        f->Trigger("mnuFileOpen");
+        f->Trigger("btnaddafter");
+        f->services.Files->QueueFileName(Path("b.cmq"));
+        f->Trigger("mnuFileOpen");
+        QCOMPARE(FileLabel(), QStringLiteral("b.cmq"));
+        f->Trigger("mnuFileNew");
+        QCOMPARE(FileLabel(), QStringLiteral("modified"));
+
+        const QStringList back{"b.cmq", "a.cmq - modified", "a.cmq", ""};
+        for (const QString& label : back) {
+            f->Trigger("mnuEditUndo");
+            QCOMPARE(FileLabel(), label);
+        }
+        const QStringList forward{"a.cmq", "a.cmq - modified", "b.cmq", "modified"};
+        for (const QString& label : forward) {
+            f->Trigger("mnuEditRedo");
+            QCOMPARE(FileLabel(), label);
+        }
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(f->window->Document().FilePath(), Path("b.cmq"));
+        QVERIFY(!f->window->Document().IsModified());
+    }
+
+    void saveOfAnEmptyScriptOverLinesAsksFirst() {
+        const QString wave = Path("wave.cmq");
+        WriteScript(wave, {"^1w", "^2a"});
+        const QByteArray before = ReadBytes(wave);
+        f->Open();
+        f->services.Files->QueueFileName(wave);
+        f->Trigger("mnuFileOpen");
+        f->Trigger("btnremove");
+        f->Trigger("btnremove");
+        QCOMPARE(f->Script().LineCount(), 0);
+
+        f->services.Messages->QueueAnswer(MessageAnswer::No);
+        f->Trigger("mnuFileSave");
+        QCOMPARE(f->LastMessage().Text,
+                 QStringLiteral("Replace wave.cmq, which holds 2 lines, with an empty animation?"));
+        QCOMPARE(f->LastMessage().Title, QStringLiteral("Save Chromamarquee Animation"));
+        QCOMPARE(f->LastMessage().Icon, MessageIcon::Question);
+        QCOMPARE(f->LastMessage().Buttons, MessageButtons::YesNo);
+        QCOMPARE(ReadBytes(wave), before);
+        QVERIFY(f->window->Document().IsModified());
+
+        // Save As asks it after the overwrite question.
+        WriteScript(Path("one.cmq"), {"x"});
+        f->services.Files->QueueFileName(Path("one.cmq"));
+        f->services.Messages->QueueAnswer(MessageAnswer::Yes);
+        f->services.Messages->QueueAnswer(MessageAnswer::Yes);
+        f->Trigger("mnuFileSaveAs");
+        QCOMPARE(f->LastMessage().Text,
+                 QStringLiteral("Replace one.cmq, which holds 1 line, with an empty animation?"));
+        QCOMPARE(ReadBytes(Path("one.cmq")), QByteArray("#v050#\r\n"));
+        QCOMPARE(FileLabel(), QStringLiteral("one.cmq"));
+
+        // Over a file without lines, or with lines to write, nothing is asked.
+        const size_t asked = f->MessageCount();
+        f->Trigger("mnuFileSave");
+        f->Trigger("btnaddafter");
+        f->services.Files->QueueFileName(wave);
+        f->services.Messages->QueueAnswer(MessageAnswer::Yes);
+        f->Trigger("mnuFileSaveAs");
+        QCOMPARE(f->MessageCount(), asked + 1);
+        QCOMPARE(ReadAnimationFile(wave.toStdString()).value().LineCount(), 1);
+    }
+
     // A pipe would hold the window until its reader came, and kill the editor when it left.
     void savingOntoAPipeIsRefused() {
         const QString path = Path("pipe.cmq");
@@ -536,6 +642,13 @@ class FileCommandsTest : public QObject {
     }
     QString FileLabel() const { return f->Child<QLabel>("lblFile")->text(); }
     QString Path(const char* name) const { return folder->filePath(QString::fromLatin1(name)); }
+    static void WriteScript(const QString& path, std::initializer_list<const char*> texts) {
+        AnimationScript script;
+        for (const char* text : texts) {
+            script.AppendLine(NewLine(text));
+        }
+        QVERIFY(WriteAnimationFile(path.toStdString(), script).ok());
+    }
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<MainWindowFixture> f;

@@ -9,6 +9,7 @@
 #include "script_chain.h"
 #include "script_list_view.h"
 #include "script_text_edit.h"
+#include "script_window.h"
 #include "wizard.h"
 
 #include <QApplication>
@@ -274,6 +275,8 @@ class Soak {
     // The path queued, empty when the dialog is cancelled.
     QString QueueOpen(std::span<const char* const> names);
     void QueueSave();
+    // Save asks before an empty script replaces a file that holds lines.
+    void QueueEmptySaveAnswer(const QString& path);
     void QueueCopyCount();
     void QueueFinish(Wizard& wizard);
     void QueueYesNo();
@@ -609,6 +612,8 @@ void Soak::PrepareFor(const QString& entry) {
         QueueSave();
     } else if (entry == u"mnuFileSave" && f_.window->Document().FilePath().isEmpty()) {
         QueueSave(); // with no file in use yet, Save is Save As
+    } else if (entry == u"mnuFileSave") {
+        QueueEmptySaveAnswer(f_.window->Document().FilePath());
     } else if (entry == u"btnpreview" && !f_.window->IsPlaying() && !hasLines) {
         f_.services.Messages->QueueAnswer(dice_.Chance(50) ? MessageAnswer::Ok
                                                            : MessageAnswer::Cancel);
@@ -671,9 +676,25 @@ void Soak::QueueSave() {
         const MessageAnswer answer = round == 2 ? MessageAnswer::Yes : dice_.Pick(Overwrite);
         Note(answer == MessageAnswer::Yes ? "yes" : answer == MessageAnswer::No ? "no" : "cancel");
         f_.services.Messages->QueueAnswer(answer);
+        if (answer == MessageAnswer::Yes) {
+            QueueEmptySaveAnswer(path);
+        }
         if (answer != MessageAnswer::No) {
             return;
         }
+    }
+}
+
+void Soak::QueueEmptySaveAnswer(const QString& path) {
+    const std::string file = NativePath(path);
+    if (HasLines() || !FileExists(file)) {
+        return;
+    }
+    const auto held = ReadAnimationFile(file);
+    if (held && held.value().LineCount() > 0) {
+        const bool yes = dice_.Chance(50);
+        Note(yes ? "replace with nothing" : "keep the lines");
+        f_.services.Messages->QueueAnswer(yes ? MessageAnswer::Yes : MessageAnswer::No);
     }
 }
 
@@ -1240,6 +1261,16 @@ void Soak::DriveScriptWindow(QDialog& dialog) {
     }
     if (dice_.Chance(40)) {
         SaveFromScriptWindow(dialog);
+    }
+    // Closing asks before edits not saved are lost; No leaves it open, to be closed again.
+    if (static_cast<ScriptWindow&>(dialog).HasUnsavedEdits()) {
+        const bool keep = dice_.Chance(30);
+        Note(keep ? "keep the edits" : "discard the edits");
+        f_.services.Messages->QueueAnswer(keep ? MessageAnswer::No : MessageAnswer::Yes);
+        if (keep) {
+            CloseBy(dialog, {}, true);
+            f_.services.Messages->QueueAnswer(MessageAnswer::Yes);
+        }
     }
     CloseBy(dialog, {}, true);
 }

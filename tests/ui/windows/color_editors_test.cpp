@@ -109,7 +109,10 @@ class ColorEditorsTest : public QObject {
             << QStringList{"^1abc", "^1def"};
         QTest::newRow("white then green")
             << QStringList{"color:6", "type:ab", "color:1", "type:cd"} << QStringList{"ab^2cd"};
-        QTest::newRow("typed black") << QStringList{"type:abc"} << QStringList{"^8abc"};
+        QTest::newRow("typed without a color")
+            << QStringList{"type:abc", "enter", "color:0", "type:d", "color:6", "type:e"}
+            << QStringList{"abc", "^1d^7e"};
+        QTest::newRow("chosen black") << QStringList{"color:7", "type:abc"} << QStringList{"^8abc"};
         QTest::newRow("white blanks skipped")
             << QStringList{"color:6", "type:   ", "enter", "color:7", "type:x"}
             << QStringList{"^8x"};

@@ -410,24 +410,39 @@ class ScriptWindowCheckTest : public QObject {
         QCOMPARE(Rows(window).front(), BlanksRow);
     }
 
-    void keySteppedSaveRefusesAKeyTheGameCannotBind() {
+    // A key the game has no name for binds nothing: it is refused, and the box comes back
+    // with it so that it can be corrected.
+    void keySteppedSaveRefusesAKeyTheGameHasNot() {
         ScriptWindow window(ScriptOf({{"a", "15", ""}}), AppSettings{}, services_);
-        scripted_->Input->QueueAnswer(QStringLiteral("F 9"));
+        scripted_->Input->QueueAnswer(QStringLiteral("banana"));
         scripted_->Messages->QueueAnswer(MessageAnswer::Ok);
+        scripted_->Input->QueueAnswer(QStringLiteral("kp_ins"));
+        const QString path = folder_.filePath(QStringLiteral("step.cfg"));
+        scripted_->Files->QueueFileName(path);
 
         window.SaveKeyStepper();
 
         const auto& requests = scripted_->Messages->Requests();
         QCOMPARE(requests.size(), size_t{1});
-        QCOMPARE(requests[0].Text, QStringLiteral("The game cannot bind the key \"F 9\": give one "
-                                                  "key name without blanks, ';' or '\"'."));
+        QCOMPARE(
+            requests[0].Text,
+            QStringLiteral("The game has no key \"banana\". Give a key name such as F9, KP_INS "
+                           "or MOUSE4, a single character such as k, or a key number such as "
+                           "0x8f."));
         QCOMPARE(requests[0].Icon, MessageIcon::Error);
-        QVERIFY(scripted_->Files->Calls().empty());
+        const auto& asked = scripted_->Input->Requests();
+        QCOMPARE(asked.size(), size_t{2});
+        QCOMPARE(asked[0].DefaultAnswer, QStringLiteral("F9"));
+        QCOMPARE(asked[1].DefaultAnswer, QStringLiteral("banana"));
+        QVERIFY(ReadBytes(path).endsWith("bind kp_ins \"vstr cmqn\"\r\n"));
 
+        // Cancel after a refusal ends it, writing nothing.
+        scripted_->Input->QueueAnswer(QStringLiteral("F 9"));
+        scripted_->Messages->QueueAnswer(MessageAnswer::Ok);
         scripted_->Input->QueueCancel();
         window.SaveKeyStepper();
-        QCOMPARE(scripted_->Messages->Requests().size(), size_t{1});
-        QVERIFY(scripted_->Files->Calls().empty());
+        QCOMPARE(scripted_->Messages->Requests().size(), size_t{2});
+        QCOMPARE(scripted_->Files->Calls().size(), size_t{1});
     }
 
     // The player's com_maxfps beside the engine: every time follows it, and it is kept for the

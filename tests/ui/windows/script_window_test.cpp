@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,9 +82,10 @@ class ScriptWindowTest : public QObject {
                                       << QStringLiteral("line 2: no number _abc_") + WaitNote;
         QTest::newRow("several, in script order")
             << QStringList{"x", "20", "", "40000"} << QStringList{"15", "20", "15", "15"}
-            << QStringLiteral("line 1: no number _x_\r\nline 3: no number __\r\nline 4: no number "
-                              "_40000_") +
-                   WaitNote;
+            << QStringLiteral("line 1: no number _x_\r\nline 4: no number _40000_") + WaitNote;
+        // Lines made without a Time are told in the findings, not in a box.
+        QTest::newRow("no Time") << QStringList{"", "", "20"} << QStringList{"15", "15", "20"}
+                                 << QString();
         QStringList many;
         QStringList shown;
         for (int i = 1; i <= 23; ++i) {
@@ -117,6 +120,34 @@ class ScriptWindowTest : public QObject {
         QCOMPARE(requests[0].Buttons, MessageButtons::Ok);
     }
 
+    void linesWithoutATimeAreOneFinding() {
+        struct Case {
+            QStringList times;
+            QString first; // the first finding's text
+        };
+        const QStringList many(300, QString());
+        for (const Case& c :
+             {Case{many, QStringLiteral("300 lines have no Time: each waits 15")},
+              Case{{"", "abc"}, QStringLiteral("1 line has no Time: it waits 15")}}) {
+            scripted_ = std::make_unique<ScriptedServices>();
+            services_ = scripted_->Bundle();
+            ScriptWindow window(ScriptWithTimes(c.times), AppSettings{}, services_);
+            window.FinishCheck();
+            const QAbstractItemModel* findings = Child<QListView>(&window, "lstFindings")->model();
+            QVERIFY(findings->rowCount() >= 1);
+            QCOMPARE(findings->index(0, 0).data().toString(), c.first);
+            // A typed Time that is no number is still worth a box of its own.
+            QCOMPARE(scripted_->Messages->Requests().size(), c.times.contains("abc") ? 1u : 0u);
+        }
+        // The key stepper's save tells of them no more either.
+        const size_t told = scripted_->Messages->Requests().size();
+        scripted_->Input->QueueAnswer(QStringLiteral("F9"));
+        scripted_->Files->QueueCancel();
+        ScriptWindow window(ScriptWithTimes({"", ""}), AppSettings{}, services_);
+        window.SaveKeyStepper();
+        QCOMPARE(scripted_->Messages->Requests().size(), told);
+    }
+
     void saveWritesTheEditedTextWithOneLineEnd() {
         AppSettings settings;
         settings.SaveDir = folder_.path().toStdString();
@@ -133,7 +164,9 @@ class ScriptWindowTest : public QObject {
 
         const QByteArray expected =
             "\r\n" + Rule.toLatin1() + "\r\n//----- SCRIPT MADE WITH ---\\\\";
-        const QByteArray bytes = ReadBytes(path);
+        // The game's exec looks for "anim.cfg".
+        QVERIFY(!QFileInfo::exists(path));
+        const QByteArray bytes = ReadBytes(path + QStringLiteral(".cfg"));
         QVERIFY(bytes.startsWith(expected));
         QVERIFY(bytes.endsWith(
             "set name \"^1n1\"\r\nwait 20\r\nset name \"a\240b\"\r\nwait 15\r\nsay hello\r\n"));
@@ -148,6 +181,55 @@ class ScriptWindowTest : public QObject {
                  QStringLiteral("RtCW Script (*.cfg)|*.cfg|All Files(*.*)|*.*"));
         QCOMPARE(calls[0].Request.InitialFolder, folder_.path());
         QVERIFY(scripted_->Messages->Requests().empty());
+
+        // A name with an extension of its own keeps it.
+        const QString text = folder_.filePath(QStringLiteral("anim.txt"));
+        scripted_->Files->QueueFileName(text);
+        Child<QAction>(&window, "mnuSave")->trigger();
+        QCOMPARE(ReadBytes(text), bytes);
+    }
+
+    void escapeAsksBeforeEditsAreLost() {
+        ScriptWindow window(ScriptWithTimes({"20"}), AppSettings{}, services_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* txtScript = Child<ScriptTextEdit>(&window, "txtScript");
+        txtScript->setFocus();
+        const auto& asked = scripted_->Messages->Requests();
+
+        // Nothing typed: nothing to lose.
+        QTest::keyClick(txtScript, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+        QVERIFY(asked.empty());
+
+        window.show();
+        AppendLine(txtScript, QStringLiteral("say hello"));
+        scripted_->Messages->QueueAnswer(MessageAnswer::No);
+        QTest::keyClick(txtScript, Qt::Key_Escape);
+        QCOMPARE(asked.size(), size_t{1});
+        QCOMPARE(asked[0].Text, QStringLiteral("Discard the changes to the game script?"));
+        QCOMPARE(asked[0].Title, QStringLiteral("Generate RtCW Script"));
+        QCOMPARE(asked[0].Icon, MessageIcon::Question);
+        QCOMPARE(asked[0].Buttons, MessageButtons::YesNo);
+        QVERIFY(window.isVisible());
+        QVERIFY(txtScript->PlainText().endsWith(QStringLiteral("say hello")));
+
+        // The frame's close button asks the same; saved edits are not lost.
+        scripted_->Messages->QueueAnswer(MessageAnswer::No);
+        window.close();
+        QVERIFY(window.isVisible());
+        scripted_->Files->QueueFileName(folder_.filePath(QStringLiteral("kept.cfg")));
+        window.SaveGameScript();
+        QTest::keyClick(txtScript, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+
+        window.show();
+        AppendLine(txtScript, QStringLiteral("say again"));
+        scripted_->Messages->QueueAnswer(MessageAnswer::Yes);
+        QTest::keyClick(txtScript, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(asked.size(), size_t{3});
+        QCOMPARE(scripted_->Messages->PendingAnswers(), size_t{0});
     }
 
     void cutNamesAreNoticedWithTheTimeNotices() {
