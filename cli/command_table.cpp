@@ -34,14 +34,27 @@ OptionInfo EngineOption(std::string_view description) {
     return option;
 }
 
+// "The player's com_maxfps, 1 to 1000: ...; the engine's own (retail 85, ...) unless given",
+// kept for the run, as an option's description is a view.
+const std::string& MaxFpsDescription() {
+    static const std::string description = [] {
+        std::string text = "The player's com_maxfps, " + std::to_string(LeastMaxFps) + " to " +
+                           std::to_string(MostMaxFps) +
+                           ": a frame lasts 1000 / N whole milliseconds; the engine's own (";
+        for (const Engine engine : AllEngines()) {
+            text += (engine == AllEngines().front() ? "" : ", ") +
+                    std::string(ProfileOf(engine).Key) + " " +
+                    std::to_string(ProfileOf(engine).DefaultMaxFps);
+        }
+        return text + ") unless given";
+    }();
+    return description;
+}
+
 // "--maxfps N": the player's com_maxfps, checked by the command, which then knows the engine
 // whose own it takes when the option is not given.
 const OptionInfo MaxFpsOption{
-    .Name = "--maxfps",
-    .ValueName = "N",
-    .Description =
-        "The player's com_maxfps, 1 to 1000: a frame lasts 1000 / N whole "
-        "milliseconds; the engine's own (retail 85, iortcw 76, rtcwpro 85) unless given"};
+    .Name = "--maxfps", .ValueName = "N", .Description = MaxFpsDescription()};
 
 const OptionInfo PaceOption{.Name = "--pace",
                             .ValueName = "PACE",

@@ -3,6 +3,7 @@
 #include "file_io.h"
 #include "game_text.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -35,10 +36,13 @@ Outcome SaveTo(const SaveFlow& flow, const QString& path, bool askBeforeReplacin
         return Outcome::Failed;
     }
     const auto& files = target.value().Files;
-    const bool replaces =
-        std::any_of(files.begin(), files.end(), [](const std::string& f) { return FileExists(f); });
-    if (askBeforeReplacing && replaces) {
-        switch (Tell(flow, {flow.OverwriteText, flow.OverwriteTitle, MessageIcon::Question,
+    const auto replaced = std::find_if(files.begin(), files.end(),
+                                       [](const std::string& f) { return FileExists(f); });
+    if (askBeforeReplacing && replaced != files.end()) {
+        // The question names the file it would replace, below the window's own words.
+        const QString text = flow.OverwriteText + LineBreak +
+                             QFile::decodeName(QByteArray::fromStdString(*replaced));
+        switch (Tell(flow, {text, flow.OverwriteTitle, MessageIcon::Question,
                             MessageButtons::YesNoCancel})) {
         case MessageAnswer::Yes:
             break;

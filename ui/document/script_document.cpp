@@ -102,6 +102,29 @@ class FileStateCommand : public QUndoCommand {
     bool first_ = true;
 };
 
+// A new selection made by a step, after its edits.
+class SelectionCommand : public QUndoCommand {
+  public:
+    SelectionCommand(ScriptDocument& document, int before, int after)
+        : document_(document), before_(before), after_(after) {}
+
+    void undo() override { document_.Select(before_); }
+
+    void redo() override {
+        if (first_) {
+            first_ = false; // pushed before the selection is made
+            return;
+        }
+        document_.Select(after_);
+    }
+
+  private:
+    ScriptDocument& document_;
+    int before_;
+    int after_;
+    bool first_ = true;
+};
+
 ScriptDocument::Step::Step(ScriptDocument& document, const QString& name) : document_(document) {
     if (document_.stepDepth_++ == 0) {
         document_.stepName_ = name;
@@ -224,6 +247,10 @@ void ScriptDocument::Push(QUndoCommand* command) {
 bool ScriptDocument::SelectLine(int p) {
     if (!script_.IsValidPosition(p)) {
         return false;
+    }
+    // A command that selects the line it made does so again when it is redone.
+    if (stepOpen_) {
+        Push(new SelectionCommand(*this, script_.SelectedPosition(), p));
     }
     Select(p);
     return true;

@@ -91,6 +91,7 @@ class ScriptDocument : public QObject {
   private:
     friend class EditScriptCommand;
     friend class FileStateCommand;
+    friend class SelectionCommand;
 
     // The file in use, and the place in the history where the script matched it (-1: none).
     struct FileState {

@@ -22,10 +22,13 @@ int NewLinePosition(const ScriptDocument& document, bool after) {
     return after ? document.SelectedPosition() + 1 : document.SelectedPosition();
 }
 
+// The new line is selected, so that the user sees and edits what was added.
 void InsertOrTell(const CommandContext& context, int p, ScriptLine line) {
     if (!context.Document.InsertLine(p, std::move(line))) {
         ShowScriptFull(context);
+        return;
     }
+    context.Document.SelectLine(p);
 }
 
 std::optional<long> AskCopyCount(const CommandContext& context) {
@@ -53,8 +56,15 @@ std::optional<std::vector<ScriptLine>> CopiesFor(const CommandContext& context, 
         if (!count) {
             return std::nullopt;
         }
-        return std::vector<ScriptLine>(static_cast<size_t>(std::max(*count, 0L)),
-                                       SelectedLine(context.Document));
+        if (*count <= 0) {
+            ShowMessage(context,
+                        QStringLiteral(
+                            "Nothing was copied: the number of copies must be 1 or more, not %1.")
+                            .arg(*count),
+                        QStringLiteral("Copy selected line x times"), MessageIcon::Information);
+            return std::nullopt;
+        }
+        return std::vector<ScriptLine>(static_cast<size_t>(*count), SelectedLine(context.Document));
     }
     case CopyMode::CopyAll:
         return std::vector<ScriptLine>(script.Lines().begin(), script.Lines().end());

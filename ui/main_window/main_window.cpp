@@ -526,8 +526,11 @@ void MainWindow::WriteBack() {
     QTextCursor cursor = txtPreview_->textCursor();
     const int position = cursor.selectionStart();
     if (!suppressWriteBack_ && document_.LineCount() >= 1) {
-        document_.TypeText(document_.SelectedPosition(),
-                           BuildCodedText(txtPreview_->ColoredName(), White));
+        std::string text = BuildCodedText(txtPreview_->ColoredName(), White);
+        // A color given again changes nothing, and is no step to undo.
+        if (text != document_.Script().LineAt(document_.SelectedPosition()).Text) {
+            document_.TypeText(document_.SelectedPosition(), std::move(text));
+        }
     }
     // Placing the caret measures the line up to it; a caret already in place is left alone.
     if (cursor.hasSelection() || cursor.position() != position) {
@@ -536,8 +539,10 @@ void MainWindow::WriteBack() {
     }
 }
 
+// A recolor is a step of its own, never merged into the typing before or after it.
 void MainWindow::ApplyPaletteColor(int index) {
     if (!txtPreview_->toPlainText().isEmpty()) {
+        ScriptDocument::Step step(document_, tr("Recolor"));
         txtPreview_->setTextColor(
             ToQColor(CodeToColor(PaletteButtons[static_cast<size_t>(index)].Code)));
     }

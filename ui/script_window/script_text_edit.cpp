@@ -581,6 +581,15 @@ bool ScriptTextEdit::event(QEvent* event) {
 }
 
 void ScriptTextEdit::keyPressEvent(QKeyEvent* event) {
+    // Tab types a tab; with Ctrl it leaves the text, as in every Qt text box.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier) != 0) {
+        const bool forward =
+            event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier) == 0;
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        event->accept();
+        return;
+    }
     if (MoveByKey(event) || EditByKey(event)) {
         event->accept();
         return;

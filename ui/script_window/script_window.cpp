@@ -92,6 +92,8 @@ constexpr const char* SaveMessageTitle = "Save script";
 constexpr int PositionRole = Qt::UserRole;
 // A script this short is checked at once, well within a frame; a longer one in the background.
 constexpr int ImmediateCheckLines = 1500;
+// The pause in typing after which the text is checked again.
+constexpr int RecheckDelayMilliseconds = 400;
 
 QString FindingRowText(const GameFinding& finding) {
     const QString message = ToDisplayText(finding.Message);
@@ -328,10 +330,11 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     setSizeGripEnabled(true);
 
     auto* menuBar = new QMenuBar(this);
-    QAction* mnuSave = menuBar->addAction(QStringLiteral("Save"));
+    QAction* mnuSave = menuBar->addAction(QStringLiteral("&Save"));
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    mnuSave->setShortcut(QKeySequence::Save);
     connect(mnuSave, &QAction::triggered, this, &ScriptWindow::SaveGameScript);
-    QAction* mnuSaveStepper = menuBar->addAction(QString::fromLatin1(StepperTitle));
+    QAction* mnuSaveStepper = menuBar->addAction(QStringLiteral("Save as &key-stepped script"));
     mnuSaveStepper->setObjectName(QStringLiteral("mnuSaveStepper"));
     connect(mnuSaveStepper, &QAction::triggered, this, &ScriptWindow::SaveKeyStepper);
 
@@ -351,6 +354,16 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     missingTimes_ = ShowNotices(script, notices);
     txtScript_->SetText(std::move(text));
     keptText_ = txtScript_->Text();
+    // What the user changes is checked as it stands once the typing pauses.
+    timRecheck_ = services_.MakeTimer(this, QStringLiteral("timRecheck"));
+    timRecheck_->OnTick = [this] {
+        timRecheck_->Stop();
+        textEdited_ = true;
+        lstFindings_->setToolTip(QStringLiteral("Double-click a finding to go to its line"));
+        StartCheck(ScriptCheckGame());
+    };
+    connect(txtScript_, &ScriptTextEdit::TextChanged, this,
+            [this] { timRecheck_->Start(RecheckDelayMilliseconds); });
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splScript"));
@@ -426,8 +439,12 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     lstFindings_ = new QListView(pane);
     lstFindings_->setObjectName(QStringLiteral("lstFindings"));
     lstFindings_->setAccessibleName(QStringLiteral("What the game makes of the script"));
-    // Uniform rows: the view never measures thousands of findings one by one.
-    lstFindings_->setUniformItemSizes(true);
+    // A long finding takes more lines rather than being cut at the edge; the rows are laid
+    // out in batches, so thousands of them never hold up the window.
+    lstFindings_->setWordWrap(true);
+    lstFindings_->setTextElideMode(Qt::ElideNone);
+    lstFindings_->setResizeMode(QListView::Adjust);
+    lstFindings_->setLayoutMode(QListView::Batched);
     lstFindings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Empty and hidden until the check has run, which for a long text is after it shows.
     lstFindings_->setModel(new FindingsModel({}, lstFindings_));
@@ -436,13 +453,7 @@ QWidget* ScriptWindow::MakeFindingsPane() {
         lstFindings_->setToolTip(
             QStringLiteral("Double-click a finding to select its line in the main window"));
     }
-    connect(lstFindings_, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) {
-                const int position = index.data(PositionRole).toInt();
-                if (position > 0 && selectLine_) {
-                    selectLine_(position);
-                }
-            });
+    connect(lstFindings_, &QAbstractItemView::doubleClicked, this, &ScriptWindow::GoToFinding);
 
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(imgScriptSize_);
@@ -461,26 +472,58 @@ bool ScriptWindow::Checking() const {
     return checking_ != nullptr;
 }
 
+// Until the user edits the text, the script it was made from is checked; after, the text.
 void ScriptWindow::StartCheck(GameSetup game) {
     // Whatever verdict is still on its way is for a choice the user has since changed.
     delete checking_;
     checking_ = nullptr;
+    if (textEdited_) {
+        // The bytes Save writes, positions being the lines of the text.
+        std::string bytes = txtScript_->Text(LineEnd) + LineEnd;
+        if (txtScript_->Lines().Count() <= ImmediateCheckLines) {
+            ShowVerdict(CheckGameScriptText(bytes, game));
+            return;
+        }
+        return CheckInBackground(
+            [bytes = std::move(bytes), game] { return CheckGameScriptText(bytes, game); });
+    }
     if (lineCount_ <= ImmediateCheckLines) {
         ShowVerdict(CheckScript(Script(), game));
         return;
     }
-    // The worker holds the script and the promise with it, so it outlives a closed window;
-    // a watcher deleted with the window or by a newer check never delivers.
+    CheckInBackground([packed = packed_, game] {
+        return CheckLineRecords(
+            [&packed](const RecordVisitor& visit) { packed->ForEachLine(visit); }, game);
+    });
+}
+
+// The worker holds what it checks and the promise with it, so it outlives a closed window; a
+// watcher deleted with the window or by a newer check never delivers.
+void ScriptWindow::CheckInBackground(std::function<ScriptVerdict()> check) {
     auto promise = std::make_shared<QPromise<ScriptVerdict>>();
     checking_ = new QFutureWatcher<ScriptVerdict>(this);
     connect(checking_, &QFutureWatcherBase::finished, this, &ScriptWindow::OnChecked);
     checking_->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, packed = packed_, game] {
+    QThreadPool::globalInstance()->start([promise, check = std::move(check)] {
         promise->start();
-        promise->addResult(CheckLineRecords(
-            [&packed](const RecordVisitor& visit) { packed->ForEachLine(visit); }, game));
+        promise->addResult(check());
         promise->finish();
     });
+}
+
+// A finding of the script selects its line in the main window; once the text is edited, the
+// findings are of the text's lines, and the caret goes there.
+void ScriptWindow::GoToFinding(const QModelIndex& index) {
+    const int position = index.data(PositionRole).toInt();
+    if (position <= 0) {
+        return;
+    }
+    if (textEdited_) {
+        txtScript_->SetCaret({static_cast<size_t>(position - 1), 0});
+        txtScript_->setFocus();
+    } else if (selectLine_) {
+        selectLine_(position);
+    }
 }
 
 void ScriptWindow::OnChecked() {
@@ -500,7 +543,8 @@ void ScriptWindow::FinishCheck() {
 }
 
 void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
-    if (missingTimes_ > 0) {
+    // Of the script's lines; an edited text holds its own waits.
+    if (missingTimes_ > 0 && !textEdited_) {
         verdict.Findings.insert(verdict.Findings.begin(),
                                 {0, GameFindingKind::MissingTime, MissingTimesText(missingTimes_)});
     }

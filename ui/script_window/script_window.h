@@ -21,6 +21,7 @@ class QSpinBox;
 template <typename T> class QFutureWatcher;
 class QLabel;
 class QListView;
+class QModelIndex;
 
 namespace cmq {
 
@@ -77,6 +78,8 @@ class ScriptWindow : public QDialog {
     QWidget* MakeFindingsPane();
     // A long script is checked on another thread; its verdict is shown when it arrives.
     void StartCheck(GameSetup game);
+    void CheckInBackground(std::function<ScriptVerdict()> check);
+    void GoToFinding(const QModelIndex& index);
     void OnChecked();
     void ShowVerdict(ScriptVerdict verdict);
     void OnEngineChosen(int index);
@@ -111,6 +114,9 @@ class ScriptWindow : public QDialog {
     QSpinBox* txtMaxFps_ = nullptr;
     QListView* lstFindings_ = nullptr;
     QFutureWatcher<ScriptVerdict>* checking_ = nullptr;
+    std::unique_ptr<Timer> timRecheck_;
+    // The text no longer is the script's as generated: the checks read the text.
+    bool textEdited_ = false;
     QString lastFileName_;
     // The lines without a Time, told in the findings.
     size_t missingTimes_ = 0;

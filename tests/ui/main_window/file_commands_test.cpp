@@ -313,7 +313,8 @@ class FileCommandsTest : public QObject {
         }
         f->Trigger("btnsave");
         QCOMPARE(f->MessageCount(), size_t{1});
-        QCOMPARE(f->LastMessage().Text, QStringLiteral("File exists! Overwrite?"));
+        // The Part's words, then the file it would replace.
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("File exists! Overwrite?\r\n") + path);
         QCOMPARE(f->LastMessage().Title, QStringLiteral("Save Chromamarquee Animation"));
         QCOMPARE(f->LastMessage().Icon, MessageIcon::Question);
         QCOMPARE(f->LastMessage().Buttons, MessageButtons::YesNoCancel);
@@ -427,7 +428,8 @@ class FileCommandsTest : public QObject {
         f->services.Files->QueueFileName(Path("taken"));
         f->services.Messages->QueueAnswer(MessageAnswer::Cancel);
         f->Trigger("mnuFileSaveAs");
-        QCOMPARE(f->LastMessage().Text, QStringLiteral("File exists! Overwrite?"));
+        QCOMPARE(f->LastMessage().Text,
+                 QStringLiteral("File exists! Overwrite?\r\n") + Path("taken.cmq"));
         QCOMPARE(ReadBytes(Path("taken.cmq")), QByteArray("old"));
     }
 

@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include <utility>
 #include <vector>
 
 namespace cmq {
@@ -53,20 +54,20 @@ class LineCommandsTest : public QObject {
         QVERIFY(!f->Preview()->isReadOnly());
     }
 
-    void addBeforeAndAfterKeepTheSelection_data() {
+    void addBeforeAndAfterSelectTheNewLine_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("selected");
         QTest::addColumn<Texts>("expected");
         QTest::addColumn<int>("selectedAfter");
         QTest::newRow("before line 1")
-            << QStringLiteral("btnaddbefore") << 1 << Texts{"Text", "a", "b"} << 2;
+            << QStringLiteral("btnaddbefore") << 1 << Texts{"Text", "a", "b"} << 1;
         QTest::newRow("after line 1")
-            << QStringLiteral("btnaddafter") << 1 << Texts{"a", "Text", "b"} << 1;
+            << QStringLiteral("btnaddafter") << 1 << Texts{"a", "Text", "b"} << 2;
         QTest::newRow("after the last")
-            << QStringLiteral("btnadd") << 2 << Texts{"a", "b", "Text"} << 2;
+            << QStringLiteral("btnadd") << 2 << Texts{"a", "b", "Text"} << 3;
     }
 
-    void addBeforeAndAfterKeepTheSelection() {
+    void addBeforeAndAfterSelectTheNewLine() {
         QFETCH(QString, entry);
         QFETCH(int, selected);
         QFETCH(Texts, expected);
@@ -75,7 +76,13 @@ class LineCommandsTest : public QObject {
         f->Trigger(entry);
         QCOMPARE(TextsOf(f->Script()), expected);
         QCOMPARE(f->Script().SelectedPosition(), selectedAfter);
-        QCOMPARE(f->PreviewText(), ToDisplayText(f->Text(selectedAfter)));
+        QCOMPARE(f->PreviewText(), QStringLiteral("Text"));
+        QCOMPARE(f->Child<QAbstractItemView>("lvwMain")->currentIndex().row(), selectedAfter - 1);
+        // Undone, the line that was selected is again; redone, the new one.
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(f->Script().SelectedPosition(), selected);
+        f->Trigger("mnuEditRedo");
+        QCOMPARE(f->Script().SelectedPosition(), selectedAfter);
     }
 
     void copyCommandsAppendAtTheEnd_data() {
@@ -123,8 +130,6 @@ class LineCommandsTest : public QObject {
         QTest::newRow("blanks around 4") << QStringLiteral(" 4 ") << 4;
         QTest::newRow("2.5 rounds to even") << QStringLiteral("2.5") << 2;
         QTest::newRow("3.5 rounds to even") << QStringLiteral("3.5") << 4;
-        QTest::newRow("0") << QStringLiteral("0") << 0;
-        QTest::newRow("-2") << QStringLiteral("-2") << 0;
     }
 
     void copySelectedLineTimesByTheAnswer() {
@@ -143,6 +148,26 @@ class LineCommandsTest : public QObject {
             QCOMPARE(f->Text(p), std::string("A"));
         }
         QCOMPARE(f->MessageCount(), size_t{0});
+    }
+
+    // A count of none or less copies nothing, and says so instead of doing nothing silently.
+    void copySelectedLineTimesTellsWhyNothingWasCopied() {
+        const std::pair<const char*, const char*> answers[] = {
+            {"0", "0"}, {"-2", "-2"}, {" -0.4 ", "0"}};
+        for (const auto& [answer, count] : answers) {
+            f->LoadLines({"A", "B"}, 1);
+            f->services.Input->QueueAnswer(QString::fromLatin1(answer));
+            const size_t before = f->MessageCount();
+            f->Trigger("btncopylastx");
+            QCOMPARE(f->Script().LineCount(), 2);
+            QCOMPARE(f->MessageCount(), before + 1);
+            QCOMPARE(f->LastMessage().Text,
+                     QStringLiteral("Nothing was copied: the number of copies must be 1 or "
+                                    "more, not %1.")
+                         .arg(QLatin1String(count)));
+            QCOMPARE(f->LastMessage().Title, QStringLiteral("Copy selected line x times"));
+            QCOMPARE(f->LastMessage().Icon, MessageIcon::Information);
+        }
     }
 
     void copySelectedLineTimesRefusesAnInvalidAnswer_data() {
@@ -279,13 +304,13 @@ class LineCommandsTest : public QObject {
         QVERIFY(f->Preview()->isReadOnly());
     }
 
-    void pasteInsertsBelowTheSelection() {
+    void pasteInsertsBelowTheSelectionAndSelectsIt() {
         f->LoadLines({"a", "b", "c", "d"}, 2);
         f->services.Clipboard->SetText(QStringLiteral("^3new"));
         f->Trigger("mnuEditPaste");
         QCOMPARE(f->Script().GetLine(3), Line("^3new", "15", "[none]"));
-        QCOMPARE(f->Script().SelectedPosition(), 2);
-        QCOMPARE(f->PreviewText(), QStringLiteral("b"));
+        QCOMPARE(f->Script().SelectedPosition(), 3);
+        QCOMPARE(f->PreviewText(), QStringLiteral("new"));
     }
 
     void pasteIntoAnEmptyScriptSelectsThePastedLine() {

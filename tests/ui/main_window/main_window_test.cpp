@@ -213,7 +213,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(4, add->height() / 2));
         QCOMPARE(f->Script().LineCount(), 3);
         QCOMPARE(f->Text(2), std::string("Text"));
-        QCOMPARE(f->Script().SelectedPosition(), 1);
+        QCOMPARE(f->Script().SelectedPosition(), 2);
     }
 
     void windowEntriesOpenTheirWindows_data() {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <functional>
@@ -144,6 +145,33 @@ class UndoTest : public QObject {
         QTest::keyClicks(f->Preview(), "xy");
         QTest::keyClick(f->Preview(), Qt::Key_Backspace);
         QCOMPARE(f->window->Document().UndoStack().count(), 1);
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(f->Text(2), std::string("b"));
+    }
+
+    void aRecolorIsAStepOfItsOwn() {
+        f->Trigger("mnuEditShowColors");
+        QTest::keyClicks(f->Preview(), "xy");
+        QTextCursor cursor = f->Preview()->textCursor();
+        cursor.setPosition(1);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        f->Preview()->setTextCursor(cursor);
+        QTest::mouseClick(f->Child<QPushButton>("cmdColor0"), Qt::LeftButton);
+        QCOMPARE(f->Text(2), std::string("b^1xy"));
+        QCOMPARE(f->Action("mnuEditUndo")->iconText(), QStringLiteral("Undo Recolor"));
+        // The same color again is no new step.
+        QTest::mouseClick(f->Child<QPushButton>("cmdColor0"), Qt::LeftButton);
+        cursor.setPosition(f->Preview()->toPlainText().size());
+        f->Preview()->setTextCursor(cursor);
+        QTest::keyClicks(f->Preview(), "z");
+        QCOMPARE(f->window->Document().UndoStack().count(), 3);
+
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(f->Text(2), std::string("b^1xy"));
+        QCOMPARE(f->Action("mnuEditUndo")->iconText(), QStringLiteral("Undo Recolor"));
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(f->Text(2), std::string("bxy"));
+        QCOMPARE(f->Action("mnuEditUndo")->iconText(), QStringLiteral("Undo Typing"));
         f->Trigger("mnuEditUndo");
         QCOMPARE(f->Text(2), std::string("b"));
     }

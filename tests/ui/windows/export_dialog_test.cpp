@@ -207,7 +207,7 @@ class ExportDialogTest : public QObject {
 
         const auto& asked = scripted_->Messages->Requests();
         QCOMPARE(asked.size(), size_t(1));
-        QCOMPARE(asked.front().Text, QStringLiteral("File exists! Overwrite?"));
+        QCOMPARE(asked.front().Text, QStringLiteral("File exists! Overwrite?\r\n") + path);
         QCOMPARE(asked.front().Buttons, MessageButtons::YesNoCancel);
         QCOMPARE(scripted_->Files->Calls().size(), fileDialogs);
         QCOMPARE(ReadBytes(path) != "old", replaced);

@@ -8,11 +8,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -119,6 +121,24 @@ void DoubleClickRow(QListView* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Where the quoted name of the set name line that holds name ends, before its quote.
+TextPosition EndOfName(const ScriptTextEdit& text, const std::string& name) {
+    const std::string quoted = "\"" + name + "\"";
+    for (size_t line = 0; line < text.Lines().Count(); ++line) {
+        const std::string_view shown = text.Lines().Line(line);
+        if (const size_t at = shown.find(quoted); at != std::string_view::npos) {
+            return {line, at + quoted.size() - 1};
+        }
+    }
+    qWarning("no line holds %s", name.c_str());
+    return {};
+}
+
+// The bytes the size label counts: "123/16383 bytes, ...".
+int ByteCount(const QString& summary) {
+    return summary.section(u'/', 0, 0).section(u' ', -1).toInt();
 }
 
 } // namespace
@@ -367,7 +387,7 @@ class ScriptWindowCheckTest : public QObject {
 
         Child<QAction>(&window, "mnuSaveStepper")->trigger();
 
-        QCOMPARE(Child<QAction>(&window, "mnuSaveStepper")->text(),
+        QCOMPARE(Child<QAction>(&window, "mnuSaveStepper")->text().remove(u'&'),
                  QStringLiteral("Save as key-stepped script"));
         QCOMPARE(scripted_->Input->Requests().size(), size_t{1});
         QCOMPARE(scripted_->Input->Requests()[0].Title,
@@ -639,7 +659,9 @@ class ScriptWindowCheckTest : public QObject {
 
         const auto& requests = scripted_->Messages->Requests();
         QVERIFY(requests.size() >= 2);
-        QCOMPARE(requests[1].Text, QStringLiteral("File Exists! Overwrite?"));
+        // The first part it would replace is named.
+        QCOMPARE(requests[1].Text, QStringLiteral("File Exists! Overwrite?\r\n") +
+                                       folder_.filePath(existing.first()));
         QCOMPARE(requests[1].Title, QStringLiteral("Save script"));
         QCOMPARE(requests[1].Icon, MessageIcon::Question);
         QCOMPARE(requests[1].Buttons, MessageButtons::YesNoCancel);
@@ -766,6 +788,123 @@ class ScriptWindowCheckTest : public QObject {
         QCOMPARE(requests[1].Title, QStringLiteral("Error"));
         QCOMPARE(requests[1].Icon, MessageIcon::Error);
         QVERIFY(QDir(folder_.path()).isEmpty());
+    }
+
+    // What is typed into the text changes what the game makes of it: once the typing
+    // pauses, the text as it stands is checked, its byte count and findings both.
+    void editsAreCheckedAgainOnceTheTypingPauses() {
+        ScriptWindow window(ScriptOf({{"abc", "15", ""}}), AppSettings{}, services_);
+        auto* text = Child<ScriptTextEdit>(&window, "txtScript");
+        auto* size = Child<QLabel>(&window, "lblScriptSize");
+        const QString before = Shown(size);
+        QVERIFY(before.contains(u"no findings"));
+        const TextPosition inName = EndOfName(*text, "abc");
+        text->SetCaret(inName);
+        QTest::keyClicks(text, " ^9we;rd");
+        ManualTimer* timer = scripted_->FindTimer(QStringLiteral("timRecheck"));
+        QVERIFY(timer != nullptr);
+        QVERIFY(timer->IsActive());
+        QVERIFY(timer->Interval() > 0 && timer->Interval() <= 1000);
+        QCOMPARE(Shown(size), before); // each key would be a check of its own otherwise
+
+        QVERIFY(timer->Tick());
+        QVERIFY(!timer->IsActive());
+        const ScriptVerdict expected = CheckGameScriptText(SavedBytes(window).toStdString());
+        QVERIFY(!expected.Findings.empty());
+        QCOMPARE(ByteCount(Shown(size)), ByteCount(before) + 8);
+        QVERIFY(Rows(window).front().contains(u"';'"));
+        QCOMPARE(static_cast<size_t>(ByteCount(Shown(size))), expected.ScriptBytes);
+        QVERIFY(!Shown(size).contains(u"no findings"));
+        QCOMPARE(static_cast<size_t>(Rows(window).size()), expected.Findings.size());
+
+        // The findings are the text's lines now: a double click goes to the line in the text.
+        auto* list = Child<QListView>(&window, "lstFindings");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DoubleClickRow(list, 0);
+        QCOMPARE(text->Caret().Line + 1,
+                 static_cast<size_t>(list->model()->index(0, 0).data(Qt::UserRole).toInt()));
+    }
+
+    // A long text is checked on the worker, as the script it was made from is.
+    void aLongEditedTextIsCheckedInTheBackground() {
+        ScriptWindow window(LongScriptWithBlankName(), AppSettings{}, services_);
+        window.FinishCheck();
+        auto* text = Child<ScriptTextEdit>(&window, "txtScript");
+        text->SetCaret(EndOfName(*text, "^7Quillon7"));
+        QTest::keyClicks(text, ";");
+        QVERIFY(scripted_->FindTimer(QStringLiteral("timRecheck"))->Tick());
+        QVERIFY(window.Checking());
+        window.FinishCheck();
+        const ScriptVerdict expected = CheckGameScriptText(SavedBytes(window).toStdString());
+        QCOMPARE(static_cast<size_t>(Rows(window).size()), expected.Findings.size());
+        QVERIFY(Rows(window).size() > 1);
+    }
+
+    // A finding longer than the pane is wide takes more lines instead of being cut.
+    void longFindingsWrap() {
+        SetScriptCheckEngine(Engine::IoRtcw);
+        ScriptWindow window(ScriptOf({{"", "15", ""}}), AppSettings{}, services_);
+        window.resize(320, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = Child<QListView>(&window, "lstFindings");
+        QCOMPARE(Rows(window).front(), UnnamedRow);
+        QCoreApplication::processEvents();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const int textWidth = list->fontMetrics().horizontalAdvance(UnnamedRow);
+        QVERIFY(textWidth > list->viewport()->width());
+        QVERIFY(row.right() <= list->viewport()->width());
+        QVERIFY2(row.height() >= 2 * list->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(row.height())));
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the text, so the engine and the findings can be
+    // reached; Tab itself still types.
+    void ctrlTabLeavesTheText() {
+        ScriptWindow window(ScriptOf({{"abc", "15", ""}}), AppSettings{}, services_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* text = Child<ScriptTextEdit>(&window, "txtScript");
+        text->setFocus();
+        const std::string before = text->Text();
+        QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(text->Text(), before);
+        QVERIFY(QApplication::focusWidget() != text);
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next != nullptr && window.isAncestorOf(next));
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(text->Text(), before);
+        QVERIFY(QApplication::focusWidget() != text);
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(text->Text(), "\t" + before);
+        QCOMPARE(QApplication::focusWidget(), text);
+    }
+
+    // The entries carry letters for Alt, and Ctrl+S saves from the text.
+    void menuEntriesHaveMnemonicsAndCtrlSSaves() {
+        ScriptWindow window(ScriptOf({{"abc", "15", ""}}), AppSettings{}, services_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList letters;
+        for (QAction* action : Child<QMenuBar>(&window, nullptr)->actions()) {
+            const qsizetype at = action->text().indexOf(u'&');
+            QVERIFY2(at >= 0 && at + 1 < action->text().size(), qPrintable(action->text()));
+            const QString letter = action->text().mid(at + 1, 1).toUpper();
+            QVERIFY2(!letters.contains(letter), qPrintable(action->text()));
+            letters << letter;
+        }
+        QCOMPARE(Child<QAction>(&window, "mnuSave")->shortcut(), QKeySequence(QKeySequence::Save));
+        auto* text = Child<ScriptTextEdit>(&window, "txtScript");
+        text->setFocus();
+        const std::string before = text->Text();
+        scripted_->Files->QueueCancel();
+        QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(scripted_->Files->Calls().size(), size_t{1});
+        QVERIFY(scripted_->Files->Calls()[0].Save);
+        QCOMPARE(text->Text(), before);
     }
 
     void cleanup() {

@@ -327,7 +327,7 @@ class ScriptWindowTest : public QObject {
         window.SaveGameScript();
 
         const auto& question = scripted_->Messages->Requests().at(0);
-        QCOMPARE(question.Text, QStringLiteral("File Exists! Overwrite?"));
+        QCOMPARE(question.Text, QStringLiteral("File Exists! Overwrite?\r\n") + existing);
         QCOMPARE(question.Title, QStringLiteral("Save script"));
         QCOMPARE(question.Icon, MessageIcon::Question);
         QCOMPARE(question.Buttons, MessageButtons::YesNoCancel);
