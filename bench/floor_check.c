@@ -1,17 +1,9 @@
 /* The floor for check as a whole process: the generate floor's script made in memory, then
    each Text cleaned of its color codes in a tight loop and compared with the one before, to
    count the renames and the time they take; one line of figures is written. */
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "floor_io.h"
 
-static char* put(char* out, const char* bytes, size_t size) {
-    memcpy(out, bytes, size);
-    return out + size;
-}
+#include <stdio.h>
 
 /* The Text without its ^X codes, as the game shows it to other players. */
 static size_t clean(const char* text, size_t size, char* out) {
@@ -27,13 +19,11 @@ static size_t clean(const char* text, size_t size, char* out) {
 }
 
 int main(int argc, char** argv) {
-    struct stat info;
-    int fd = argc > 1 ? open(argv[1], O_RDONLY) : -1;
-    if (fd < 0 || fstat(fd, &info) != 0)
+    char* end;
+    char* in = read_input(argc > 1 ? argv[1] : NULL, &end);
+    if (!in)
         return 1;
-    size_t size = (size_t)info.st_size;
-    char* in = malloc(size);
-    char* end = in + read(fd, in, size);
+    size_t size = (size_t)(end - in);
     char* out = malloc(size + 20 * (size / 6 + 1));
     char* at = out;
     char names[2][1024];
@@ -42,15 +32,9 @@ int main(int argc, char** argv) {
     int which = 0;
     char* line = memchr(in, '\r', (size_t)(end - in)) + 2;
     while (line < end) {
-        char* text = line;
-        char* textEnd = memchr(text, '\r', (size_t)(end - text));
-        char* time = textEnd + 2;
-        char* timeEnd = memchr(time, '\r', (size_t)(end - time));
-        line = (char*)memchr(timeEnd + 2, '\r', (size_t)(end - timeEnd - 2)) + 2;
-        at = put(at, "\r\nset name \"", 12);
-        at = put(at, text, (size_t)(textEnd - text));
-        at = put(at, "\"\r\nwait ", 8);
-        at = put(at, time, (size_t)(timeEnd - time));
+        char *text, *textEnd, *time, *timeEnd;
+        next_record(&line, end, &text, &textEnd, &time, &timeEnd);
+        at = put_record(at, text, textEnd, time, timeEnd);
         size_t n = (size_t)(textEnd - text);
         lengths[which] = clean(text, n < 1024 ? n : 1024, names[which]);
         renames += lengths[0] != lengths[1] || memcmp(names[0], names[1], lengths[0]) != 0;

@@ -1,26 +1,14 @@
 /* The floor for import as a whole process: reads a game script of set name and wait lines
    once and writes the animation file import makes of it, each name with the wait after it,
    in one buffer written once; no other command, quote or blank is looked at. */
-#include <fcntl.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-static char* put(char* out, const char* bytes, size_t size) {
-    memcpy(out, bytes, size);
-    return out + size;
-}
+#include "floor_io.h"
 
 int main(int argc, char** argv) {
-    struct stat info;
-    int fd = argc > 1 ? open(argv[1], O_RDONLY) : -1;
-    if (fd < 0 || fstat(fd, &info) != 0)
+    char* end;
+    char* in = read_input(argc > 1 ? argv[1] : NULL, &end);
+    if (!in)
         return 1;
-    size_t size = (size_t)info.st_size;
-    char* in = malloc(size);
-    char* end = in + read(fd, in, size);
-    char* out = malloc(size + 16);
+    char* out = malloc((size_t)(end - in) + 16);
     char* at = put(out, "#v050#\r\n", 8);
     for (char* line = in; line < end;) {
         char* lineEnd = memchr(line, '\r', (size_t)(end - line));

@@ -8,11 +8,11 @@
 
 namespace cmq {
 
-// The settings store as an INI file. Keys and value names are percent-encoded, so the key
-// "Software/Chromamarquee" is one section, never a section "Software" holding
-// "Chromamarquee"; QSettings escapes the percent sign again, so the file reads
-// [Software%252FChromamarquee]. Texts are kept as the UTF-8 of their Windows-1252 bytes, paths
-// as they are.
+// The settings store as an INI file. The key "Software/Chromamarquee" is one section, written
+// [Software/Chromamarquee], never a section "Software" holding "Chromamarquee"; a file of the
+// older form [Software%252FChromamarquee] is read too, and its values move to the new section
+// at the first write. Texts are kept as the UTF-8 of their Windows-1252 bytes, paths as they
+// are.
 // A damaged file gives no values at all until the program writes it anew; a path that is not a
 // regular file, or a file over 1 MiB, gives no values and is never written. A write waits at
 // most LockWaitMilliseconds for the file's lock, and never for a lock that is not a file.

@@ -82,6 +82,10 @@ class QtSettingsStoreTest : public QObject {
         QTest::newRow("blanks") << QByteArray("  two  ");
         QTest::newRow("windows-1252") << QByteArray("^1Ren\xE9 \x80 \x81 \x9F\xFF");
         QTest::newRow("line break") << QByteArray("a\r\nb");
+        QTest::newRow("at sign first") << QByteArray("@Invalid()");
+        QTest::newRow("control bytes before hex digits") << QByteArray("\x01"
+                                                                       "a\x7f"
+                                                                       "7\tb\\");
     }
     void textsRoundTripThroughTheFile() {
         QFETCH(QByteArray, text);
@@ -100,16 +104,41 @@ class QtSettingsStoreTest : public QObject {
         QVERIFY(RawText(path).contains("Ren\xC3\xA9\xE2\x82\xAC"));
     }
 
-    void keyWithSlashIsOneSection() {
+    void keyWithSlashIsOneSectionWrittenAsItReads() {
         const QString path = PathOf(QStringLiteral("key.ini"));
         QtSettingsStore store(path);
         QVERIFY(store.Write(SettingsKey, "OpenDir", "/x"));
+        QVERIFY(store.Write(SettingsKey, "Name", "n"));
+        QVERIFY(store.Write(SettingsKey, "OpenDir", "/y"));
 
-        QSettings plain(FreshCopy(path, QStringLiteral("key-copy.ini")), QSettings::IniFormat);
-        QCOMPARE(plain.childGroups(), QStringList{QStringLiteral("Software%2FChromamarquee")});
-        QCOMPARE(plain.value(QStringLiteral("Software%2FChromamarquee/OpenDir")).toString(),
-                 QStringLiteral("/x"));
-        QVERIFY(!RawText(path).contains("[Software]"));
+        QCOMPARE(RawText(path),
+                 QByteArray("[Software/Chromamarquee]\nName=\"n\"\nOpenDir=\"/y\"\n"));
+        QCOMPARE(Shown(QtSettingsStore(FreshCopy(path, QStringLiteral("key-copy.ini")))
+                           .Read(SettingsKey, "OpenDir")),
+                 QByteArray("/y"));
+    }
+
+    // Files written before the section was named as it reads still give their values, and
+    // move them to the new section at the first write; other sections stay as they were.
+    void anOldFileIsReadAndMovedToTheNewSection() {
+        const QString path = WithContent(QStringLiteral("old.ini"),
+                                         "[Other]\nkept=1\n\n[Software%252FChromamarquee]\n"
+                                         "Name=old\nOpenDir=/home/a b\nReverse=1\n");
+        QtSettingsStore store(path);
+        QCOMPARE(Shown(store.Read(SettingsKey, "Name")), QByteArray("old"));
+        QCOMPARE(Shown(store.Read(SettingsKey, "OpenDir")), QByteArray("/home/a b"));
+
+        QVERIFY(store.Write(SettingsKey, "Name", "new"));
+        const QByteArray raw = RawText(path);
+        QVERIFY2(!raw.contains("%25"), raw.constData());
+        QVERIFY2(raw.startsWith("[Other]\nkept=1\n\n[Software/Chromamarquee]\n"), raw.constData());
+        const QtSettingsStore again(FreshCopy(path, QStringLiteral("old-copy.ini")));
+        QCOMPARE(Shown(again.Read(SettingsKey, "Name")), QByteArray("new"));
+        QCOMPARE(Shown(again.Read(SettingsKey, "OpenDir")), QByteArray("/home/a b"));
+        QCOMPARE(Shown(again.Read(SettingsKey, "Reverse")), QByteArray("1"));
+        QCOMPARE(
+            QSettings(path, QSettings::IniFormat).value(QStringLiteral("Other/kept")).toString(),
+            QStringLiteral("1"));
     }
 
     void groupSoftwareHoldingChromamarqueeIsNotTheKey() {

@@ -51,9 +51,9 @@ class FolderSettingsTest : public QObject {
         };
         Trigger("mnuEditOptions");
         QSettings file(IniPath(), QSettings::IniFormat);
-        QCOMPARE(file.value(QStringLiteral("Software%2FChromamarquee/OpenDir")).toString(),
+        QCOMPARE(file.value(QStringLiteral("Software/Chromamarquee/OpenDir")).toString(),
                  OpenFolder);
-        QCOMPARE(file.value(QStringLiteral("Software%2FChromamarquee/Name")).toString(),
+        QCOMPARE(file.value(QStringLiteral("Software/Chromamarquee/Name")).toString(),
                  QStringLiteral("Jürgen ?"));
 
         OpenWindow(); // a new run reads the file afresh
