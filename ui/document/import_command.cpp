@@ -73,8 +73,11 @@ bool LooksLikeGameScript(const QString& path) {
     // bytes, since a name need not be UTF-8.
     const std::string native = NativePath(path);
     std::error_code failed;
+    if (!std::filesystem::is_regular_file(native, failed)) {
+        return false;
+    }
     std::ifstream file(native, std::ios::binary);
-    if (!std::filesystem::is_regular_file(native, failed) || !file) {
+    if (!file) {
         return false;
     }
     std::string start(GameScriptSniffLimit, '\0');
