@@ -143,12 +143,17 @@ void OpenAnimation(const CommandContext& context) {
     }
 }
 
-void OpenAnimationFile(const CommandContext& context, const QString& path) {
-    context.FileDialog.FileName = path;
+void OpenNamedFile(const CommandContext& context, const QString& path) {
     if (std::filesystem::is_directory(NativePath(path))) {
+        context.FileDialog.FileName = path;
         ShowOpenFailure(context, {EISDIR, std::strerror(EISDIR)});
         return;
     }
+    OpenAnimationFile(context, path);
+}
+
+void OpenAnimationFile(const CommandContext& context, const QString& path) {
+    context.FileDialog.FileName = path;
     if (!FileExists(NativePath(path))) {
         ShowError(context, QStringLiteral("File not found!") + LineBreak + path);
         return;
