@@ -1,7 +1,7 @@
 #include "arguments.h"
 #include "fuzz_check.h"
 
-#include <getopt.h>
+#include "../tests/cli/getopt_reading.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,62 +38,6 @@ std::optional<std::string> OptionName(const std::string& piece) {
     return "--" + piece;
 }
 
-struct Reading {
-    std::vector<std::pair<size_t, std::string>> Options; // index into the options, value
-    std::vector<std::string> Operands;
-    bool Refused = false;
-};
-
-Reading ThroughGetopt(const std::vector<std::string>& args, const std::vector<OptionInfo>& options,
-                      bool stopAtOperand) {
-    std::string shorts = stopAtOperand ? "+" : "";
-    std::vector<std::string> names;
-    names.reserve(options.size());
-    std::vector<option> longs;
-    constexpr int LongCode = 1000;
-    for (size_t i = 0; i < options.size(); ++i) {
-        const OptionInfo& o = options[i];
-        const int has = o.TakesValue() ? required_argument : no_argument;
-        if (o.Name.starts_with("--")) {
-            names.emplace_back(o.Name.substr(2));
-            longs.push_back({names.back().c_str(), has, nullptr, LongCode + static_cast<int>(i)});
-        } else {
-            shorts += std::string(1, o.Name[1]) + (o.TakesValue() ? ":" : "");
-        }
-    }
-    longs.push_back({nullptr, 0, nullptr, 0});
-    std::vector<std::string> storage{"tool"};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(storage.size());
-
-    Reading reading;
-    opterr = 0;
-    optind = 0;
-    for (int c;
-         (c = getopt_long(argc, argv.data(), shorts.c_str(), longs.data(), nullptr)) != -1;) {
-        if (c == '?' || c == ':') {
-            reading.Refused = true;
-            continue;
-        }
-        size_t index = static_cast<size_t>(c - LongCode);
-        if (c < LongCode) {
-            const std::string name = "-" + std::string(1, static_cast<char>(c));
-            index = static_cast<size_t>(
-                std::find_if(options.begin(), options.end(),
-                             [&](const OptionInfo& o) { return o.Name == name; }) -
-                options.begin());
-        }
-        reading.Options.emplace_back(index, optarg ? optarg : "");
-    }
-    reading.Operands.assign(argv.begin() + optind, argv.begin() + argc);
-    return reading;
-}
-
 } // namespace
 
 // The first byte gives how many of the NUL-separated pieces after it name options (the low
@@ -121,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<std::string> args(pieces.begin() + static_cast<long>(optionCount),
                                         pieces.end());
-    const Reading expected = ThroughGetopt(args, options, stopAtOperand);
+    const auto expected = cmq::cli::testing::ReadThroughGetopt(args, options, stopAtOperand);
     const ScannedArguments scanned = cmq::cli::ScanArguments(
         args, options,
         stopAtOperand ? cmq::cli::OperandsEnd::Options : cmq::cli::OperandsEnd::Permuted);

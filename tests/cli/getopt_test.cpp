@@ -1,9 +1,8 @@
 #include "arguments.h"
 #include "command.h"
+#include "getopt_reading.h"
 
 #include <gtest/gtest.h>
-
-#include <getopt.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,50 +23,18 @@ std::vector<OptionInfo> Plain(const std::vector<OptionInfo>& options) {
 // What getopt_long makes of args, put as the tool's parser puts it; nothing when it refuses.
 std::optional<Arguments> ThroughGetopt(const std::vector<std::string>& args,
                                        const std::vector<OptionInfo>& options) {
-    std::string shorts;
-    std::vector<std::string> names;
-    names.reserve(options.size());
-    std::vector<option> longs;
-    constexpr int LongCode = 1000;
-    for (size_t i = 0; i < options.size(); ++i) {
-        const OptionInfo& o = options[i];
-        const int has = o.TakesValue() ? required_argument : no_argument;
-        if (o.Name.starts_with("--")) {
-            names.emplace_back(o.Name.substr(2));
-            longs.push_back({names.back().c_str(), has, nullptr, LongCode + static_cast<int>(i)});
-        } else {
-            shorts += std::string(1, o.Name[1]) + (o.TakesValue() ? ":" : "");
-        }
-    }
-    longs.push_back({nullptr, 0, nullptr, 0});
-    std::vector<std::string> storage{"chromamarquee-cli"};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(storage.size());
-
+    const GetoptReading reading = ReadThroughGetopt(args, options);
     Arguments read;
-    bool refused = false;
-    opterr = 0;
-    optind = 0; // glibc starts afresh, POSIXLY_CORRECT read again
-    for (int c;
-         (c = getopt_long(argc, argv.data(), shorts.c_str(), longs.data(), nullptr)) != -1;) {
-        if (c == '?' || c == ':') {
-            refused = true;
-            continue;
-        }
-        const std::string name = c >= LongCode ? std::string(options[c - LongCode].Name)
-                                               : "-" + std::string(1, static_cast<char>(c));
-        if (optarg) {
-            refused |= !read.Values.emplace(name, optarg).second;
+    bool refused = reading.Refused;
+    for (const auto& [index, value] : reading.Options) {
+        const std::string name(options[index].Name);
+        if (options[index].TakesValue()) {
+            refused |= !read.Values.emplace(name, value).second;
         } else {
             read.Flags.insert(name);
         }
     }
-    read.Positionals.assign(argv.begin() + optind, argv.begin() + argc);
+    read.Positionals = reading.Operands;
     return refused ? std::nullopt : std::optional<Arguments>(read);
 }
 
