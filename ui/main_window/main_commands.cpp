@@ -63,6 +63,7 @@ void MainWindow::RunCommand(MainCommand command) {
         return SetPreview();
     case Exit:
         if (MayEnd() && EndProgram) {
+            KeepWindowPlace();
             EndProgram();
         }
         return;
