@@ -157,7 +157,7 @@ void MainWindow::RunCommand(MainCommand command) {
 
 void MainWindow::OpenFile(const QString& path) {
     ScriptDocument::Step step(document_, StepNameOf(MainCommand::OpenAnimation));
-    OpenAnimationFile(Context(), path);
+    OpenNamedFile(Context(), path);
     SetPreview();
     lvwMain_->setFocus();
 }
