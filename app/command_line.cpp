@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "game_text.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -65,6 +67,14 @@ QStringList WithoutWindowSystemOptions(const QStringList& arguments) {
         }
     }
     return kept;
+}
+
+QStringList NativeArguments(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(PathFromNative(argv[i]));
+    }
+    return arguments;
 }
 
 QString EditorVersion() {

@@ -17,6 +17,9 @@ struct CommandLine {
     QString Output;              // for standard output when ExitCode is 0, else standard error
 };
 
+// The arguments as the system gave them, each byte of a name kept: see PathFromNative.
+QStringList NativeArguments(int argc, const char* const* argv);
+
 // Reads the arguments, the program's own name first.
 CommandLine ParseCommandLine(const QStringList& arguments);
 

@@ -38,7 +38,7 @@ std::optional<int> PrintedWithoutDisplay(int& argc, char** argv) {
     const QCoreApplication probe(argc, argv);
     NameApplication();
     const cmq::CommandLine command =
-        cmq::ParseCommandLine(cmq::WithoutWindowSystemOptions(QCoreApplication::arguments()));
+        cmq::ParseCommandLine(cmq::WithoutWindowSystemOptions(cmq::NativeArguments(argc, argv)));
     if (command.ExitCode) {
         return Print(command.Output, *command.ExitCode);
     }
@@ -55,7 +55,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     NameApplication();
-    const cmq::CommandLine command = cmq::ParseCommandLine(QApplication::arguments());
+    // QApplication has taken its own options out of argv; the rest keep the system's bytes.
+    const cmq::CommandLine command = cmq::ParseCommandLine(cmq::NativeArguments(argc, argv));
     if (command.ExitCode) {
         return Print(command.Output, *command.ExitCode);
     }

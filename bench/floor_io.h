@@ -23,7 +23,7 @@ static inline char* read_input(const char* path, char** end) {
 
 /* The next record of an animation file from *line on: its Text and Time, each to its CR. */
 static inline void next_record(char** line, char* end, char** text, char** textEnd, char** time,
-                        char** timeEnd) {
+                               char** timeEnd) {
     *text = *line;
     *textEnd = memchr(*text, '\r', (size_t)(end - *text));
     *time = *textEnd + 2;

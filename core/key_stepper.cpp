@@ -1,5 +1,6 @@
 #include "key_stepper.h"
 
+#include "console_text.h"
 #include "file_io.h"
 #include "game_script.h"
 
@@ -37,16 +38,13 @@ constexpr NumberedKeys NumberedKeyNames[] = {
     {"JOY", 1, 32, false}, {"AUX", 1, 16, false}, {"WORLD_", 0, 95, true},
 };
 
+// Q_stricmp: ASCII letters in any case.
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && StartsWithIgnoringCase(a, b);
 }
 
 bool IsNumberedKey(std::string_view key, const NumberedKeys& family) {
-    if (key.size() <= family.Prefix.size() ||
-        !SameIgnoringCase(key.substr(0, family.Prefix.size()), family.Prefix)) {
+    if (key.size() <= family.Prefix.size() || !StartsWithIgnoringCase(key, family.Prefix)) {
         return false;
     }
     const std::string_view digits = key.substr(family.Prefix.size());

@@ -129,8 +129,8 @@ Status Export(const AnimationScript& script, const ExportOptions& options, const
     }
     IndexedRenderer renderer(options.Scale);
     const int width = CanvasWidth(script, renderer.Frames());
-    if (width > LargestWidth(*format)) {
-        return TooWide(width, *format);
+    if (Status fits = FitsCanvas(width, *format); !fits) {
+        return fits;
     }
     auto file = StartFile(path);
     if (!file) {
@@ -145,6 +145,10 @@ Status Export(const AnimationScript& script, const ExportOptions& options, const
 }
 
 } // namespace
+
+Status FitsCanvas(int width, ExportFormat format) {
+    return width > LargestWidth(format) ? Status{TooWide(width, format)} : Status{};
+}
 
 Status ExportAnimation(const AnimationScript& script, const ExportOptions& options,
                        const std::string& path, const ExportProgress& progress) {

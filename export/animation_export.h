@@ -20,6 +20,10 @@ inline bool IsCancelled(const Status& status) {
     return !status && status.error().Number == ErrorNumber::ExportCancelled;
 }
 
+// Refuses, with ExportTooWide, a canvas wider than the format holds; no Text the renderer
+// draws is exactly as wide as a format's largest, so the edge is told here.
+Status FitsCanvas(int width, ExportFormat format);
+
 // Writes the script as an animated image that loops forever, one frame a line, each drawn as
 // the preview shows it, in the format the path's extension names. The file replaces the old
 // one as a whole, with the mode a new file of the user gets; a failure or a cancel leaves the

@@ -42,8 +42,75 @@ std::string FromDisplayText(const QString& text) {
     return out;
 }
 
+namespace {
+
+constexpr char16_t EscapeBase = 0xDC00;
+
+bool IsContinuation(std::string_view bytes, size_t at) {
+    return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 sequence at i, or 0 where the bytes are none.
+size_t SequenceLength(std::string_view bytes, size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const auto second = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    size_t length = 0;
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        // No overlong forms, no surrogates.
+        const bool fits = (lead != 0xE0 || second >= 0xA0) && (lead != 0xED || second < 0xA0);
+        length = fits ? 3 : 0;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        const bool fits = (lead != 0xF0 || second >= 0x90) && (lead != 0xF4 || second < 0x90);
+        length = fits ? 4 : 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if (!IsContinuation(bytes, i + k)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
 std::string NativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    std::string bytes;
+    qsizetype runStart = 0;
+    const auto flush = [&](qsizetype end) {
+        bytes += QFile::encodeName(path.mid(runStart, end - runStart)).toStdString();
+    };
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i].unicode();
+        const bool paired = i > 0 && path[i - 1].isHighSurrogate();
+        if (c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF && !paired) {
+            flush(i);
+            bytes += static_cast<char>(c - EscapeBase);
+            runStart = i + 1;
+        }
+    }
+    flush(path.size());
+    return bytes;
+}
+
+QString PathFromNative(std::string_view bytes) {
+    QString path;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = SequenceLength(bytes, i);
+        if (length == 0) {
+            path.append(
+                QChar(static_cast<char16_t>(EscapeBase + static_cast<unsigned char>(bytes[i]))));
+            ++i;
+            continue;
+        }
+        path.append(QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(length)));
+        i += length;
+    }
+    return path;
 }
 
 } // namespace cmq

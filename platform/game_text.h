@@ -17,7 +17,9 @@ char FromDisplayChar(QChar c);
 // Each line break of text (CR LF, CR or LF) as one blank: a line never holds one.
 QString LineBreaksToBlanks(QString text);
 
-// A path's bytes as the file system takes them.
+// A path's bytes as the file system takes them, and a path from them. A file name need not be
+// UTF-8: each byte that is not is held as U+DC80 to U+DCFF, so that the bytes come back whole.
 std::string NativePath(const QString& path);
+QString PathFromNative(std::string_view bytes);
 
 } // namespace cmq

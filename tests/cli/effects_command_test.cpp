@@ -231,6 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"effects", "--name", std::string(32768, 'a'), "Wave 2", "-o", "OUT"},
                        "",
                        1},
+        // 72 MB that list, Open and Restore would refuse to read back.
+        KeptOutputCase{"PastTheReadLimit",
+                       {"effects", "--name", std::string(12000, 'a'), "Wave forward", "-o", "OUT"},
+                       "",
+                       1},
         KeptOutputCase{"UnknownEffect", {"effects", "Wave 3", "-o", "OUT"}, "", 2},
         KeptOutputCase{"GenerateMissingInput", {"generate", "missing.cmq", "-o", "OUT"}, "", 1},
         KeptOutputCase{

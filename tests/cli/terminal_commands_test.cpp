@@ -46,6 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a\x1b"
                   "b\xC2\x9D"},
                  Gray + White + "a?b?" + Reset + "\n"},
+        // DEL, and the C1 controls' edges, never reach the terminal.
+        ShowCase{"DeleteAndC1Edges",
+                 {"a\x7F"
+                  "b\xC2\x80"
+                  "c\xC2\x9F"
+                  "d\xC2\xA0"},
+                 Gray + White + "a?b?c?d\xC2\xA0" + Reset + "\n"},
         ShowCase{"DashedAfterEndOfOptions", {"--", "-x-"}, Gray + White + "-x-" + Reset + "\n"}),
     [](const auto& info) { return info.param.Name; });
 

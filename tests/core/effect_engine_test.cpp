@@ -311,6 +311,26 @@ TEST(RunEffectList, WaveThatWouldPassTheLimitAddsNoFrames) {
                                "32767 lines."}));
 }
 
+// The script's own limit is an effect's too: exactly 32767 frames fit, one more does not.
+TEST(RunEffectList, AnEffectOfExactlyTheLimitFits) {
+    std::vector<std::string> told;
+    EffectHooks hooks;
+    hooks.Notify = [&told](const std::string& text) { told.push_back(text); };
+    EXPECT_TRUE(HasRoomOrSays(AnimationScript{}, AnimationScript::MaxLines, "Wave 2", hooks));
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(HasRoomOrSays(AnimationScript{}, AnimationScript::MaxLines + 1L, "Wave 2", hooks));
+    EXPECT_EQ(told.size(), 1u);
+
+    // A Bounce that ends on 32767 lines: 2 * (16382 + 1 + 1) - 1.
+    AnimationScript start;
+    while (start.LineCount() < 16382) {
+        start.AppendLine(NewLine("x"));
+    }
+    const auto run = RunEffects("a", "", false, {{"Bounce", "1", ""}}, true, start);
+    EXPECT_EQ(run.script.LineCount(), AnimationScript::MaxLines);
+    EXPECT_TRUE(run.notices.empty());
+}
+
 // Wave 2 built step by step, every candidate as a string: the frames the engine must give.
 Texts Wave2Frames(const std::string& name, std::string clanTag, bool reverse) {
     const auto codeAt = [](std::string_view t, size_t i) {

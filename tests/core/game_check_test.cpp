@@ -588,6 +588,23 @@ TEST(CheckScript, PlayersLoadingTheMapAreDroppedByTooManyRenamesInRetail) {
     EXPECT_EQ(KindsOf(ScriptFindings(CheckScript(ScriptOf(lines)))), Kinds{K::LoadingKick});
 }
 
+// A rename exactly 30 s after the first starts after that player's load: 128 within it fit.
+TEST(CheckScript, TheLoadingWindowEndsAtThirtySeconds) {
+    // At com_maxfps 100 a wait step lasts 5 ms: 6000 steps are 30 s.
+    const auto renames = [](int lastWait) {
+        std::vector<ScriptLine> lines;
+        for (int i = 0; i < 128; ++i) {
+            const int wait = i == 127 ? lastWait : i < 112 ? 47 : 46;
+            lines.push_back({i % 2 == 0 ? "a" : "b", std::to_string(wait), ""});
+        }
+        lines.push_back({"a", "15", ""});
+        return KindsOf(
+            ScriptFindings(CheckScript(ScriptOf(lines), GameSetup(Engine::Retail, 100))));
+    };
+    EXPECT_EQ(renames(46), Kinds{});               // the 129th at 30 s exactly
+    EXPECT_EQ(renames(45), Kinds{K::LoadingKick}); // 5 ms sooner
+}
+
 TEST(CheckGameScriptText, AGeneratedScriptGivesTheSameVerdictAtItsFileLines) {
     const AnimationScript script =
         ScriptOf({{"^1ok", "15", ""}, {"Ren\xE9", "1", ""}, {"a;b", "20", ""}, {"", "7", ""}});

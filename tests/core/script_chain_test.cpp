@@ -1,10 +1,13 @@
 #include "script_chain.h"
 
+#include "file_io.h"
 #include "game_script.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 namespace cmq {
@@ -219,6 +222,31 @@ TEST(WriteChain, AFailedLongerChainLeavesEveryOldPartAsItWas) {
     EXPECT_EQ(testing::TempDir::Read(oldFirst), "old first\r\nexec anim_2.cfg\r\n");
     EXPECT_EQ(testing::TempDir::Read(oldSecond), "old second\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
+// Every part prepared, the second's commit fails: the old first part must still lead into the
+// old second, so the parts are committed from the last to the first.
+TEST(WriteChain, ASecondPartThatFailsToCommitLeavesTheOldFirstPart) {
+    const testing::TempDir dir;
+    const std::string oldFirst = dir.Write("anim.cfg", "old first\r\nexec anim_2.cfg\r\n");
+    const auto chain = SplitIntoChain(SavedScript(20), "anim", 400);
+    ASSERT_TRUE(chain.ok());
+    ASSERT_GE(chain.value().size(), 3u);
+    static std::string failing;
+    failing = dir.File("anim_2.cfg");
+    const detail::FileCalls saved = detail::Calls();
+    detail::Calls().Rename = [](const char* from, const char* to) {
+        if (std::string(to) == failing) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    };
+    const Status written = WriteChain(dir.Path().string(), chain.value());
+    detail::Calls() = saved;
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(testing::TempDir::Read(oldFirst), "old first\r\nexec anim_2.cfg\r\n");
+    EXPECT_FALSE(std::filesystem::exists(failing));
 }
 
 } // namespace

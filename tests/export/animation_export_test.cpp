@@ -1,6 +1,8 @@
 #include "animation_export.h"
 
+#include "animation_encoder.h"
 #include "frame_renderer.h"
+#include "webp_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,16 @@ TEST_F(ExportTest, AFullDiskFailsWithTheReasonAndLeavesTheOldFile) {
     umount(small.c_str());
     EXPECT_EQ(problems, (std::vector<std::string>{"/a.gif: No space left on device, old, 1",
                                                   "/a.webp: No space left on device, old, 1"}));
+}
+
+// A canvas of exactly the largest width a format holds is taken; one pixel more is refused.
+TEST_F(ExportTest, ACanvasOfExactlyTheLargestWidthFits) {
+    for (const ExportFormat format : {ExportFormat::Gif, ExportFormat::WebP}) {
+        EXPECT_TRUE(FitsCanvas(LargestWidth(format), format));
+        const Status wider = FitsCanvas(LargestWidth(format) + 1, format);
+        ASSERT_FALSE(wider);
+        EXPECT_EQ(wider.error().Number, NumberOf(ErrorNumber::ExportTooWide));
+    }
 }
 
 TEST_F(ExportTest, FailuresWriteNothingAndSayWhy) {

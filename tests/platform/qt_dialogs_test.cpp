@@ -34,6 +34,19 @@ template <typename Dialog> void WhenShown(std::function<void(Dialog*)> act) {
     poll->start(0);
 }
 
+// The width a box of that type opens with, and the least its title needs.
+template <typename Dialog> QPair<int, int> OpenedWidth(const std::function<void()>& open) {
+    int width = 0;
+    int least = 0;
+    WhenShown<Dialog>([&](Dialog* box) {
+        width = box->width();
+        least = cmq::MessageBoxTitleWidth(*box);
+        box->close();
+    });
+    open();
+    return {width, least};
+}
+
 QString Shown(const std::optional<QString>& chosen) {
     return chosen ? *chosen : QStringLiteral("<nothing>");
 }
@@ -135,34 +148,24 @@ class QtDialogsTest : public QObject {
         QCOMPARE(format, Qt::PlainText);
     }
 
-    void messageBoxIsWideEnoughForItsTitle() {
-        int width = 0;
-        int least = 0;
-        WhenShown<QMessageBox>([&](QMessageBox* box) {
-            width = box->width();
-            least = MessageBoxTitleWidth(*box);
-            box->close();
-        });
-        QtMessageBoxService service;
-        service.Show(nullptr,
-                     {"no number __", "Chromamarquee", MessageIcon::None, MessageButtons::Ok});
-        QVERIFY(least > 0);
-        QVERIFY2(width >= least, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(least)));
-    }
-
-    void inputBoxIsWideEnoughForItsTitle() {
-        int width = 0;
-        int least = 0;
-        WhenShown<QInputDialog>([&](QInputDialog* dialog) {
-            width = dialog->width();
-            least = MessageBoxTitleWidth(*dialog);
-            dialog->reject();
-        });
-        QtInputBoxService service;
-        service.Ask(nullptr, "Copy the selected line how many times?", "Copy selected line x times",
-                    "5");
-        QVERIFY(least > 0);
-        QVERIFY2(width >= least, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(least)));
+    // A box of short lines would be narrower than its title, which the frame then cuts.
+    void boxesAreWideEnoughForTheirTitles() {
+        QtMessageBoxService messages;
+        QtInputBoxService input;
+        const QPair<int, int> opened[] = {
+            OpenedWidth<QMessageBox>([&] {
+                messages.Show(nullptr, {"no number __", "Chromamarquee", MessageIcon::None,
+                                        MessageButtons::Ok});
+            }),
+            OpenedWidth<QInputDialog>([&] {
+                input.Ask(nullptr, "Copy the selected line how many times?",
+                          "Copy selected line x times", "5");
+            }),
+        };
+        for (const auto& [width, least] : opened) {
+            QVERIFY(least > 0);
+            QVERIFY2(width >= least, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(least)));
+        }
     }
 
     void inputBoxAnswersTheTextOrNothingOnCancel_data() {

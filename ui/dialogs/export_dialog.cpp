@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -197,6 +198,11 @@ void ExportDialog::BuildControls() {
     cmbScale_ = Named(new QComboBox(this), "cmbScale");
     cmbScale_->addItem(QStringLiteral("1×"), 1);
     cmbScale_->addItem(QStringLiteral("2×"), 2);
+    for (auto [box, data] :
+         {std::pair{cmbFormat_, int(setup_.Format)}, std::pair{cmbPace_, int(setup_.Pace)},
+          std::pair{cmbScale_, setup_.Scale}}) {
+        box->setCurrentIndex(std::max(0, box->findData(data)));
+    }
 
     prgExport_ = Named(new QProgressBar(this), "prgExport");
     prgExport_->setAccessibleName(QStringLiteral("Frames exported"));

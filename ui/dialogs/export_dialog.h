@@ -28,6 +28,10 @@ struct ExportSetup {
     GameSetup Game;        // the engine and the player's com_maxfps
     QString InitialFolder; // where the save dialog starts; empty: where it starts by itself
     QString BaseName;      // the file offered, without an extension; empty: none
+    // The choices of the last export, or the first ones.
+    ExportFormat Format = ExportFormat::Gif;
+    ExportPace Pace = ExportPace::Editor;
+    int Scale = 1;
 };
 
 // frmExport: the format, timing, game and scale of an animated image of the script. OK asks

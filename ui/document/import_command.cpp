@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace cmq {
 namespace {
 
@@ -65,14 +69,21 @@ void ImportGameScriptFile(QWidget* parent, MessageBoxService& messages, const QS
 }
 
 bool LooksLikeGameScript(const QString& path) {
-    // A pipe would block the opening; the reader refuses what is not a regular file.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // A pipe would block the opening; the reader refuses what is not a regular file. By its
+    // bytes, since a name need not be UTF-8.
+    const std::string native = NativePath(path);
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(native, failed)) {
         return false;
     }
-    const QByteArray start = file.read(GameScriptSniffLimit);
-    return StartsLikeGameScript(
-        std::string_view(start.constData(), static_cast<size_t>(start.size())));
+    std::ifstream file(native, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::string start(GameScriptSniffLimit, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<size_t>(file.gcount()));
+    return StartsLikeGameScript(start);
 }
 
 } // namespace cmq

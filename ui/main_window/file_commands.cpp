@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace cmq {
@@ -138,6 +141,15 @@ void OpenAnimation(const CommandContext& context) {
     if (path) {
         OpenAnimationFile(context, *path);
     }
+}
+
+void OpenNamedFile(const CommandContext& context, const QString& path) {
+    if (std::filesystem::is_directory(NativePath(path))) {
+        context.FileDialog.FileName = path;
+        ShowOpenFailure(context, {EISDIR, std::strerror(EISDIR)});
+        return;
+    }
+    OpenAnimationFile(context, path);
 }
 
 void OpenAnimationFile(const CommandContext& context, const QString& path) {

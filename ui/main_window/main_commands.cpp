@@ -13,6 +13,7 @@
 #include "script_list_view.h"
 #include "script_window.h"
 #include "simple_edit.h"
+#include "window_state.h"
 #include "wizard.h"
 
 #include <QFileInfo>
@@ -34,6 +35,48 @@ template <CopyMode Mode> void Copy(const CommandContext& context) {
 }
 
 constexpr int ExportStatusMilliseconds = 8000;
+
+std::string Stored(const SettingsStore& store, const char* valueName) {
+    return ReadSetting(store, SettingsKey, valueName, "");
+}
+
+// The last export's choices, where the store has them; the check's game otherwise.
+void TakeStoredExportChoices(const SettingsStore& store, ExportSetup& setup) {
+    const std::string format = Stored(store, ExportFormatValue);
+    if (format == ExtensionOf(ExportFormat::WebP).substr(1)) {
+        setup.Format = ExportFormat::WebP;
+    }
+    if (Stored(store, ExportPaceValue) == "game") {
+        setup.Pace = ExportPace::Game;
+    }
+    if (const auto engine = EngineFromKey(Stored(store, ExportEngineValue))) {
+        setup.Game = GameSetup(*engine);
+        if (const auto maxFps = MaxFpsFromText(Stored(store, ExportMaxFpsValue))) {
+            setup.Game.MaxFps = *maxFps;
+        }
+    }
+    if (Stored(store, ExportScaleValue) == "2") {
+        setup.Scale = 2;
+    }
+}
+
+// Kept for the next export; a store that cannot be written loses only the preference.
+void KeepExportChoices(SettingsStore& store, const ExportDialog& dialog) {
+    const ExportOptions options = dialog.Options();
+    const std::pair<const char*, std::string> values[] = {
+        {ExportFormatValue, std::string(ExtensionOf(dialog.Format()).substr(1))},
+        {ExportPaceValue, options.Pace == ExportPace::Game ? "game" : "editor"},
+        {ExportEngineValue, std::string(ProfileOf(options.Game.Id).Key)},
+        {ExportMaxFpsValue, std::to_string(options.Game.MaxFps)},
+        {ExportScaleValue, std::to_string(options.Scale)},
+    };
+    for (const auto& [name, text] : values) {
+        if (const Status kept = WriteSetting(store, SettingsKey, name, text); !kept) {
+            qWarning("The export's choices are not kept: %s", kept.error().Description.c_str());
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -63,6 +106,7 @@ void MainWindow::RunCommand(MainCommand command) {
         return SetPreview();
     case Exit:
         if (MayEnd() && EndProgram) {
+            KeepWindowPlace();
             EndProgram();
         }
         return;
@@ -113,7 +157,7 @@ void MainWindow::RunCommand(MainCommand command) {
 
 void MainWindow::OpenFile(const QString& path) {
     ScriptDocument::Step step(document_, StepNameOf(MainCommand::OpenAnimation));
-    OpenAnimationFile(Context(), path);
+    OpenNamedFile(Context(), path);
     SetPreview();
     lvwMain_->setFocus();
 }
@@ -144,8 +188,10 @@ void MainWindow::OpenExport() {
         const QFileInfo file(path);
         setup.BaseName = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
     }
+    TakeStoredExportChoices(*services_.Settings, setup);
     ExportDialog dialog(Script(), services_, setup, this);
     RunModal(dialog);
+    KeepExportChoices(*services_.Settings, dialog);
     if (const QString outcome = dialog.OutcomeText(); !outcome.isEmpty()) {
         statusBar()->showMessage(outcome, ExportStatusMilliseconds);
     }

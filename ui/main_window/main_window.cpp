@@ -12,6 +12,7 @@
 #include "script_window.h"
 #include "twips.h"
 #include "unsaved_script.h"
+#include "window_state.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -130,6 +131,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     // Start-up: the palette hidden, the stored settings, then the placeholder.
     showColors_ = false;
     ReloadSettings();
+    RestoreWindowState();
     SetPreview();
     ShowRestoreState();
     recentFiles_ = LoadRecentFiles(*services_.Settings);
@@ -393,6 +395,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    KeepWindowPlace();
     wizard_.Close();
     if (EndProgram) {
         EndProgram();
@@ -501,12 +504,43 @@ void MainWindow::ToggleShowColors() {
     showColors_ = !showColors_;
     findChild<QAction*>(QStringLiteral("mnuEditShowColors"))->setChecked(showColors_);
     ApplyLayout();
+    KeepFlag(ShowColorsValue, showColors_);
 }
 
 // Takes effect at the next start, with the engine the script window's check last chose.
 void MainWindow::ToggleGameSpeed() {
     gameSpeed_ = !gameSpeed_;
     findChild<QAction*>(QStringLiteral("mnuEditGameSpeed"))->setChecked(gameSpeed_);
+    KeepFlag(GameSpeedValue, gameSpeed_);
+}
+
+void MainWindow::RestoreWindowState() {
+    const WindowState state = LoadWindowState(*services_.Settings);
+    if (!state.Place.empty()) {
+        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(state.Place)));
+    }
+    showColors_ = state.ShowColors;
+    findChild<QAction*>(QStringLiteral("mnuEditShowColors"))->setChecked(showColors_);
+    gameSpeed_ = state.GameSpeed;
+    findChild<QAction*>(QStringLiteral("mnuEditGameSpeed"))->setChecked(gameSpeed_);
+    if (const auto engine = EngineFromKey(state.Engine)) {
+        SetScriptCheckEngine(*engine);
+    }
+    ApplyLayout();
+}
+
+void MainWindow::KeepFlag(const char* valueName, bool on) {
+    if (const Status kept = SaveFlag(*services_.Settings, valueName, on); !kept) {
+        qWarning("%s is not kept: %s", valueName, kept.error().Description.c_str());
+    }
+}
+
+void MainWindow::KeepWindowPlace() {
+    const Status kept = WriteSetting(*services_.Settings, SettingsKey, WindowPlaceValue,
+                                     saveGeometry().toBase64().toStdString());
+    if (!kept) {
+        qWarning("The window's place is not kept: %s", kept.error().Description.c_str());
+    }
 }
 
 void MainWindow::SetPreview() {

@@ -109,6 +109,11 @@ class MainWindow : public QMainWindow {
     void ApplyLayout();
     void ToggleShowColors();
     void ToggleGameSpeed();
+    // How the window was left at the last end: its place, the palette, the pace, the engine.
+    void RestoreWindowState();
+    // Kept for the next start; a store that cannot be written loses only the preference.
+    void KeepFlag(const char* valueName, bool on);
+    void KeepWindowPlace();
     void AddUndoEntries();
 
     void WriteBack();

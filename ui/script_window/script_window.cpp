@@ -8,6 +8,7 @@
 #include "palette.h"
 #include "script_text_edit.h"
 #include "twips.h"
+#include "window_state.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -564,6 +565,12 @@ void ScriptWindow::OnEngineChosen(int index) {
         return;
     }
     const Engine engine = AllEngines().at(static_cast<size_t>(index));
+    // The next start checks for the same engine.
+    if (const Status kept = WriteSetting(*services_.Settings, SettingsKey, EngineValue,
+                                         std::string(ProfileOf(engine).Key));
+        !kept) {
+        qWarning("The engine is not kept: %s", kept.error().Description.c_str());
+    }
     // The box follows the engine's own rate until the user sets another.
     RunGame() = RunGame().WithEngine(engine);
     const QSignalBlocker quiet(txtMaxFps_);

@@ -47,6 +47,55 @@ class ExportCommandTest : public QObject {
         QVERIFY(f->services.Files->Calls().empty());
     }
 
+    // The next export, in this run or the next, offers the choices of the last one.
+    void theLastChoicesAreOfferedAgain() {
+        f->LoadLines({"^1one", "^2two"});
+        // What the dialog offers: format, timing, game, com_maxfps and scale.
+        QStringList offered;
+        const auto readAndChoose = [&offered](QDialog& dialog, bool choose) {
+            const QList<QComboBox*> boxes{
+                dialog.findChild<QComboBox*>(QStringLiteral("cmbFormat")),
+                dialog.findChild<QComboBox*>(QStringLiteral("cmbPace")),
+                dialog.findChild<QComboBox*>(QStringLiteral("cmbEngine"))};
+            auto* maxFps = dialog.findChild<QSpinBox*>(QStringLiteral("txtMaxFps"));
+            auto* scale = dialog.findChild<QComboBox*>(QStringLiteral("cmbScale"));
+            for (QComboBox* box : boxes) {
+                offered.append(box->currentText());
+            }
+            offered.append(QString::number(maxFps->value()));
+            offered.append(scale->currentText());
+            if (choose) {
+                for (QComboBox* box : boxes) {
+                    box->setCurrentIndex(1);
+                }
+                maxFps->setValue(125);
+                scale->setCurrentIndex(1);
+            }
+        };
+        f->window->RunModal = [&readAndChoose](QDialog& dialog) {
+            readAndChoose(dialog, true);
+            return int(QDialog::Rejected);
+        };
+        f->Trigger("mnuFileExport");
+        QCOMPARE(offered.mid(0, 2), (QStringList{QStringLiteral("GIF"),
+                                                 QStringLiteral("The editor's: 100 ms a frame")}));
+        QCOMPARE(offered.last(), QStringLiteral("1×"));
+
+        f->window.reset();
+        f->Open();
+        f->LoadLines({"^1one"});
+        offered.clear();
+        f->window->RunModal = [&readAndChoose](QDialog& dialog) {
+            readAndChoose(dialog, false);
+            return int(QDialog::Rejected);
+        };
+        f->Trigger("mnuFileExport");
+        QCOMPARE(
+            offered,
+            (QStringList{QStringLiteral("WebP"), QStringLiteral("The game's: each line's Time"),
+                         QStringLiteral("iortcw"), QStringLiteral("125"), QStringLiteral("2×")}));
+    }
+
     void theExportStartsBesideTheScriptsFileAndTellsTheStatusBar() {
         f->LoadLines({"^1one", "^2two", "^3three", "^4four", "^5five"});
         f->window->Document().MarkSaved(folder_.filePath(QStringLiteral("wave.cmq")));

@@ -4,10 +4,12 @@
 #include "palette_panel.h"
 #include "preview_edit.h"
 #include "script_list_view.h"
+#include "script_window.h"
 #include "twips.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -792,7 +794,39 @@ class MainWindowTest : public QObject {
         f->window->close();
         QCOMPARE(f->endProgramCalls, 2);
         QCOMPARE(f->MessageCount(), size_t{0});
-        QVERIFY(f->services.Settings->Stored().empty());
+        // Only the window's place is kept for the next start; the six settings are not written.
+        const auto& stored = f->services.Settings->Stored();
+        QCOMPARE(stored.size(), size_t{1});
+        QCOMPARE(stored.begin()->first.second, std::string("WindowPlace"));
+    }
+
+    // The next start finds the window as it was left: its size and place, the palette, the
+    // player's pace and the engine chosen in the script window.
+    void theWindowAsItWasLeftIsKeptForTheNextStart() {
+        f->Open();
+        QVERIFY(!f->Action("mnuEditShowColors")->isChecked());
+        QVERIFY(f->Child("picColors")->isHidden());
+        f->window->setGeometry(QRect(QPoint(40, 50), f->window->size() + QSize(120, 80)));
+        const QSize size = f->window->size();
+        f->Trigger("mnuEditShowColors");
+        f->Trigger("mnuEditGameSpeed");
+        {
+            Services bundle = f->services.Bundle();
+            ScriptWindow script(AnimationScript{}, AppSettings{}, bundle);
+            script.findChild<QComboBox*>(QStringLiteral("cmbEngine"))->setCurrentIndex(1);
+        }
+        SetScriptCheckEngine(Engine::Retail);
+        f->Trigger("mnuFileExit");
+
+        f->window.reset();
+        f->Open();
+        QCOMPARE(f->window->size(), size);
+        QVERIFY(f->Action("mnuEditShowColors")->isChecked());
+        QVERIFY(f->window->ShowColors());
+        QVERIFY(f->Child("picColors")->isVisible());
+        QVERIFY(f->Action("mnuEditGameSpeed")->isChecked());
+        QCOMPARE(ScriptCheckEngine(), Engine::IoRtcw);
+        SetScriptCheckEngine(Engine::Retail);
     }
 
     void keyboardShortcutsReachTheEditMenuFromTheList() {

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <fstream>
 #include <memory>
 
 // The editor opens a file named on its command line or dropped on its window as Open does.
@@ -148,6 +149,38 @@ class OpenByPathTest : public QObject {
         QCOMPARE(f->Script().LineCount(), 0);
         QCOMPARE(f->PreviewText(), QStringLiteral("Preview"));
         QVERIFY(f->window->Document().FilePath().isEmpty());
+    }
+
+    // The system's bytes, not their reading as UTF-8: such a name opens, and saves back to it.
+    void aFileNameThatIsNoUtf8OpensFromItsBytes() {
+        const std::string raw = NativePath(folder->path()) + "/bad\xff\xfename.cmq";
+        {
+            std::ofstream file(raw, std::ios::binary);
+            file << "#v050#\r\none\r\n15\r\n[none]\r\n";
+        }
+        const char* const argv[] = {"chromamarquee", raw.c_str()};
+        const CommandLine command = ParseCommandLine(NativeArguments(2, argv));
+        QCOMPARE(NativePath(command.File), raw);
+        f->window->OpenFile(command.File);
+        QCOMPARE(f->MessageCount(), size_t{0});
+        QCOMPARE(f->Text(1), std::string("one"));
+        f->Trigger("btnaddafter");
+        f->Trigger("mnuFileSave");
+        QCOMPARE(ReadAnimationFile(raw).value().LineCount(), 2);
+        // A surrogate's own UTF-8 form is no UTF-8: its bytes are held one by one.
+        const std::string odd = "caf\xc3\xa9 \xed\xa0\x80 \xf0\x9f\x98\x80";
+        const QString held = PathFromNative(odd);
+        QCOMPARE(held.left(5), QStringLiteral("café "));
+        QCOMPARE(held.mid(5, 3), QString(QChar(0xDCED)) + QChar(0xDCA0) + QChar(0xDC80));
+        QCOMPARE(held.mid(8), QStringLiteral(" 😀"));
+        QCOMPARE(NativePath(held), odd);
+    }
+
+    void aFolderSaysSoRatherThanThatTheFileIsMissing() {
+        f->window->OpenFile(folder->path());
+        QCOMPARE(f->MessageCount(), size_t{1});
+        QCOMPARE(f->LastMessage().Text, QStringLiteral("Error opening script!\r\nIs a directory"));
+        QCOMPARE(f->Script().LineCount(), 0);
     }
 
     void aGameScriptNamedOnTheCommandLineOffersTheImport() {

@@ -149,6 +149,43 @@ class UndoTest : public QObject {
         QCOMPARE(f->Text(2), std::string("b"));
     }
 
+    // Restore brings a script and the file it belonged to; its undo brings back the file in
+    // use before it, with its saved mark, and the redo the restored one again.
+    void undoingARestoreBringsBackTheFileBeforeIt() {
+        QTemporaryDir folder;
+        const QString wave = folder.filePath(QStringLiteral("wave.cmq"));
+        const QString other = folder.filePath(QStringLiteral("other.cmq"));
+        auto first = std::make_unique<MainWindowFixture>();
+        first->services.StateFolder = folder.filePath(QStringLiteral("state"));
+        first->Open();
+        first->Trigger("btnaddafter");
+        first->services.Files->QueueFileName(wave);
+        first->Trigger("mnuFileSaveAs");
+        first->Trigger("btnaddafter");
+        first->Trigger("mnuFileExit");
+        first.reset();
+
+        init();
+        f->services.StateFolder = folder.filePath(QStringLiteral("state"));
+        f->Open();
+        f->Trigger("btnaddafter");
+        f->services.Files->QueueFileName(other);
+        f->Trigger("mnuFileSaveAs");
+        ScriptDocument& document = f->window->Document();
+        QCOMPARE(document.FilePath(), other);
+        f->Trigger("mnuFileRestore");
+        QCOMPARE(document.FilePath(), wave);
+        QVERIFY(document.IsModified());
+
+        f->Trigger("mnuEditUndo");
+        QCOMPARE(document.FilePath(), other);
+        QVERIFY(!document.IsModified());
+        f->Trigger("mnuEditRedo");
+        QCOMPARE(document.FilePath(), wave);
+        QVERIFY(document.IsModified());
+        f->window.reset(); // its session's lock goes before the folder does
+    }
+
     void aRecolorIsAStepOfItsOwn() {
         f->Trigger("mnuEditShowColors");
         QTest::keyClicks(f->Preview(), "xy");

@@ -10,6 +10,7 @@
 #include "script_list_view.h"
 #include "script_text_edit.h"
 #include "script_window.h"
+#include "unsaved_script.h"
 #include "wizard.h"
 
 #include <QApplication>
@@ -18,13 +19,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -34,6 +38,7 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <random>
 #include <span>
 
@@ -269,6 +274,12 @@ class Soak {
     void TickPlayer();
     void ResizeWindow();
     void WizardStep();
+    // What the machine does to the editor: a settings store that cannot be written, a state
+    // folder that cannot hold the unsaved copy, copies kept by sessions that ended.
+    void ToggleSettingsStore();
+    void ToggleStateFolder();
+    void PlantKeptCopies();
+    void RefreshFileMenu();
 
     // Answers a command needs, queued before it asks.
     void PrepareFor(const QString& entry);
@@ -280,6 +291,8 @@ class Soak {
     void QueueCopyCount();
     void QueueFinish(Wizard& wizard);
     void QueueYesNo();
+    void QueueExitAnswer();
+    void QueueRestoreAnswer();
 
     // Modal windows, driven from inside their own event loop.
     void ExpectModal(const char* name);
@@ -292,6 +305,7 @@ class Soak {
     void DriveHelp(QDialog& dialog);
     void DriveAbout(QDialog& dialog);
     void DriveScriptWindow(QDialog& dialog);
+    void DriveExport(QDialog& dialog);
     void SaveFromScriptWindow(QDialog& dialog);
     void PasteInto(QWidget* widget);
     void CloseBy(QDialog& dialog, std::span<const char* const> buttons, bool escapeCloses);
@@ -310,6 +324,9 @@ class Soak {
     bool modalSeen_ = false;
     QTimer watchdog_;
     bool trace_ = qEnvironmentVariableIsSet("CMQ_SOAK_TRACE");
+    bool settingsFail_ = false;
+    bool stateBroken_ = false;
+    int planted_ = 0;
 };
 
 constexpr const char* EntryNames[] = {
@@ -319,7 +336,7 @@ constexpr const char* EntryNames[] = {
     "btnnew",         "btnopen",       "btnsave",        "btnadd",           "btnremove",
     "btnedit",        "btnwizard",     "btnpreview",     "btngenerate",      "btnaddbefore",
     "btnaddafter",    "btncopylast",   "btncopylastx",   "btncopyall",       "btncopyallreverse",
-    "mnuFileRestore", "mnuEditUndo",   "mnuEditRedo",    "mnuEditGameSpeed",
+    "mnuFileRestore", "mnuEditUndo",   "mnuEditRedo",    "mnuEditGameSpeed", "mnuFileExport",
 };
 
 const Soak::Action& Soak::PickAction() {
@@ -337,6 +354,9 @@ const Soak::Action& Soak::PickAction() {
         {"tick", 6, &Soak::TickPlayer},
         {"resize", 1, &Soak::ResizeWindow},
         {"wizard", 12, &Soak::WizardStep, &Soak::HasWizard},
+        {"settings store", 2, &Soak::ToggleSettingsStore},
+        {"state folder", 2, &Soak::ToggleStateFolder},
+        {"kept copies", 2, &Soak::PlantKeptCopies},
     };
     // A long script makes every step slow; New comes more often then.
     static const Action StartAnew{"new", 0, &Soak::StartAnew};
@@ -366,6 +386,7 @@ QString Soak::Setup() {
         return QStringLiteral("could not create the files for the dialogs");
     }
     QGuiApplication::clipboard()->clear();
+    f_.services.StateFolder = files_.Path("state");
     f_.Open();
     if (!f_.window) {
         return QStringLiteral("the main window did not open");
@@ -633,6 +654,103 @@ void Soak::PrepareFor(const QString& entry) {
         ExpectModal("frmAbout");
     } else if (entry == u"btngenerate") {
         ExpectModal("frmScript");
+    } else if (entry == u"mnuFileExit") {
+        QueueExitAnswer();
+    } else if (entry == u"mnuFileRestore") {
+        QueueRestoreAnswer();
+    } else if (entry == u"mnuFileExport" && hasLines) {
+        ExpectModal("frmExport");
+    }
+}
+
+void Soak::ToggleSettingsStore() {
+    settingsFail_ = !settingsFail_;
+    Note(settingsFail_ ? QStringLiteral("failing") : QStringLiteral("working"));
+    f_.services.Settings->FailWrites(settingsFail_, "Its lock is not a regular file.");
+}
+
+// A file where the folder should be: no copy can be kept until it goes again.
+void Soak::ToggleStateFolder() {
+    const QString state = files_.Path("state");
+    const QString away = files_.Path("state-away");
+    stateBroken_ = !stateBroken_;
+    Note(stateBroken_ ? QStringLiteral("broken") : QStringLiteral("mended"));
+    if (stateBroken_) {
+        QDir().rename(state, away);
+        QFile blocker(state);
+        if (!blocker.open(QIODevice::WriteOnly)) {
+            Fail(QStringLiteral("cannot block the state folder"));
+        }
+    } else {
+        QFile::remove(state);
+        QDir().rename(away, state);
+    }
+}
+
+// Copies as sessions that ended leave them, sound and damaged.
+void Soak::PlantKeptCopies() {
+    if (stateBroken_) {
+        Note(QStringLiteral("(state folder broken)"));
+        return;
+    }
+    static const char* const Sources[] = {"lines.cmq", "medium.cmq", "garbage.cmq", "empty.cmq"};
+    const QDir state(files_.Path("state"));
+    QDir().mkpath(state.path());
+    const int count = dice_.Between(1, 3);
+    for (int i = 0; i < count; ++i) {
+        const char* source = dice_.Pick(Sources);
+        const QString copy =
+            state.filePath(QStringLiteral("unsaved-planted-%1.cmq").arg(++planted_));
+        QFile::copy(files_.Path(source), copy);
+        Note(QString::fromLatin1(source));
+    }
+    RefreshFileMenu();
+    // Restore at once now and then, so that several copies are met at once too.
+    if (QAction* restore = f_.Action(QStringLiteral("mnuFileRestore"));
+        dice_.Chance(50) && restore->isEnabled()) {
+        Note(QStringLiteral("restore"));
+        PrepareFor(QStringLiteral("mnuFileRestore"));
+        restore->trigger();
+    }
+}
+
+// As opening the File menu would: Restore follows the copies there are.
+void Soak::RefreshFileMenu() {
+    if (auto* file = f_.window->findChild<QMenu*>(QStringLiteral("mnuFile"))) {
+        emit file->aboutToShow();
+    }
+}
+
+// Exit asks only when the copy of changes not yet saved cannot be kept.
+void Soak::QueueExitAnswer() {
+    if (!stateBroken_ || !f_.window->Document().IsModified() || !HasLines()) {
+        return;
+    }
+    const bool hasFile = !f_.window->Document().FilePath().isEmpty();
+    static const MessageAnswer Answers[] = {MessageAnswer::Quit, MessageAnswer::Cancel,
+                                            MessageAnswer::Save};
+    const MessageAnswer answer =
+        dice_.Pick(std::span<const MessageAnswer>(Answers, hasFile ? 3 : 2));
+    Note(answer == MessageAnswer::Save   ? QStringLiteral("save")
+         : answer == MessageAnswer::Quit ? QStringLiteral("quit")
+                                         : QStringLiteral("cancel"));
+    f_.services.Messages->QueueAnswer(answer);
+}
+
+// The newest copy that cannot be read asks to be discarded; several sound ones ask which.
+void Soak::QueueRestoreAnswer() {
+    const std::vector<KeptScript> others = UnsavedScripts(files_.Path("state")).Others();
+    if (others.empty()) {
+        return;
+    }
+    if (!UnsavedScripts::Read(others.front())) {
+        Note(QStringLiteral("damaged"));
+        QueueYesNo();
+    } else if (others.size() > 1) {
+        static const MessageAnswer Answers[] = {MessageAnswer::Yes, MessageAnswer::No,
+                                                MessageAnswer::Cancel};
+        Note(QStringLiteral("%1 kept").arg(others.size()));
+        f_.services.Messages->QueueAnswer(dice_.Pick(Answers));
     }
 }
 
@@ -1035,6 +1153,7 @@ void Soak::DriveModal(int token, int attempt) {
         {"frmHelp", &Soak::DriveHelp},
         {"frmAbout", &Soak::DriveAbout},
         {"frmScript", &Soak::DriveScriptWindow},
+        {"frmExport", &Soak::DriveExport},
     };
     modalSeen_ = true;
     QPointer<QDialog> guard(dialog);
@@ -1046,6 +1165,29 @@ void Soak::DriveModal(int token, int attempt) {
     if (guard && guard->isVisible()) {
         Fail(QStringLiteral("%1 stayed open after its closing step").arg(expectedModal_));
         guard->reject();
+    }
+}
+
+// Cancel at once, or after OK, while the frames are being written.
+void Soak::DriveExport(QDialog& dialog) {
+    auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    if (dice_.Chance(50)) {
+        Note(QStringLiteral("cancel"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        return;
+    }
+    Note(QStringLiteral("OK, then cancel"));
+    const QString out = files_.Fresh("gif");
+    f_.services.Files->QueueFileName(out);
+    QPointer<QPushButton> during(cancel);
+    QTimer::singleShot(0, &dialog, [during] {
+        if (during && during->isVisible()) {
+            during->click();
+        }
+    });
+    dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    if (dialog.isVisible()) {
+        cancel->click();
     }
 }
 
@@ -1381,16 +1523,26 @@ class SoakTest : public QObject {
     void randomUserActionsKeepTheListAndTheScriptInStep() {
         const unsigned seed = EnvironmentNumber("CMQ_SOAK_SEED", DefaultSeed);
         const int actions = static_cast<int>(EnvironmentNumber("CMQ_SOAK_ACTIONS", DefaultActions));
+        // CMQ_SOAK_SECONDS runs for that long instead, however many actions that takes.
+        const unsigned seconds = EnvironmentNumber("CMQ_SOAK_SECONDS", 0);
         qInfo("soak: seed %u, %d actions", seed, actions);
-        Soak soak(seed, actions);
+        Soak soak(seed, seconds > 0 ? std::numeric_limits<int>::max() : actions);
+        QElapsedTimer clock;
+        clock.start();
         const QString setup = soak.Setup();
         QVERIFY2(setup.isEmpty(), qPrintable(setup));
         InstallCrashLog();
         PreviousHandler = qInstallMessageHandler(&QuietKeyWarnings);
         QString failure;
-        for (int i = 0; i < soak.Actions() && failure.isEmpty(); ++i) {
-            failure = soak.Step(i);
+        int done = 0;
+        for (; done < soak.Actions() && failure.isEmpty(); ++done) {
+            failure = soak.Step(done);
+            if (seconds > 0 && clock.elapsed() >= qint64{seconds} * 1000) {
+                ++done;
+                break;
+            }
         }
+        qInfo("soak: seed %u, %d actions done in %lld s", seed, done, clock.elapsed() / 1000);
         qInstallMessageHandler(PreviousHandler);
         CurrentSoak = nullptr;
         // In full here: a test message is cut short.
