@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <unordered_map>
 
 namespace cmq {
 namespace {
@@ -206,6 +207,43 @@ void CheckSentNameInto(std::string_view sent, Engine engine, NameVerdict& verdic
     AppendNameFindings(verdict, sent, sentBytes, engine, cleaned);
 }
 
+// The verdicts on the names a script sends, kept by the name as sent: effects send the same
+// few names again and again, and each is checked once.
+class NameVerdicts {
+  public:
+    explicit NameVerdicts(Engine engine) : engine_(engine) {}
+
+    const NameVerdict& Of(std::string_view sent) {
+        if (const auto known = known_.find(sent); known != known_.end()) {
+            return known->second;
+        }
+        // Past this many a script hardly repeats its names: they are checked as they come.
+        constexpr size_t most = 4096;
+        NameVerdict& verdict =
+            known_.size() < most ? known_.try_emplace(std::string(sent)).first->second : last_;
+        CheckSentNameInto(sent, engine_, verdict, cleaned_);
+        return verdict;
+    }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    Engine engine_;
+    std::unordered_map<std::string, NameVerdict, Hash, std::equal_to<>> known_;
+    NameVerdict last_;
+    CleanedName cleaned_;
+};
+
+// Appends the findings of a name, at the line's position.
+void AddNameFindings(const NameVerdict& name, int position, std::vector<GameFinding>& findings) {
+    for (const GameFinding& finding : name.Findings) {
+        findings.push_back({position, finding.Kind, finding.Message});
+    }
+}
+
 std::string Sentence(std::string text) {
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -241,8 +279,8 @@ long GameFrameOf(long call) {
 class FrameList {
   public:
     void Reserve(size_t count) { frames_.reserve(count); }
-    // Takes received and seen by swapping: they hand back strings to be overwritten.
-    void Add(int position, std::string& received, std::string& seen, long steps, bool shortWait) {
+    void Add(int position, std::string_view received, std::string_view seen, long steps,
+             bool shortWait) {
         const bool same = !frames_.empty() && seen == lastSeen_;
         long call = leadingSteps_;
         if (!frames_.empty()) {
@@ -251,8 +289,8 @@ class FrameList {
             Settle(before, GameFrameOf(call) > GameFrameOf(before.Call));
         }
         frames_.push_back({position, steps, shortWait, same, false, call});
-        lastReceived_.swap(received);
-        lastSeen_.swap(seen);
+        lastReceived_.assign(received);
+        lastSeen_.assign(seen);
     }
     // Waits before the first frame move where it runs; later ones lengthen the last frame.
     void Wait(long steps, bool shortWait) {
@@ -465,8 +503,7 @@ void CheckQuotedName(std::string_view text, std::string_view sent, Engine engine
 
 // What the check of one line finds out besides its findings.
 struct LineOutcome {
-    NameVerdict Name;
-    CleanedName Cleaned;   // room for the name's cleaning
+    const NameVerdict* Name = nullptr;
     std::string_view Sent; // the text itself, or Quoted
     std::string Quoted;    // the name as sent, when it differs from the text
     std::string Wait;      // the wait value as generated
@@ -480,20 +517,20 @@ size_t GeneratedBytes(const LineOutcome& line) {
 }
 
 // Appends the findings of one line to findings.
-void AddLineFindings(std::string_view text, std::string_view time, int position, Engine engine,
-                     LineOutcome& outcome, std::vector<GameFinding>& findings) {
+void AddLineFindings(std::string_view text, std::string_view time, int position,
+                     NameVerdicts& names, LineOutcome& outcome,
+                     std::vector<GameFinding>& findings) {
     if (IsQuotedAsItStands(text)) {
         outcome.Sent = text;
     } else {
         outcome.Quoted = QuotedName(text);
         outcome.Sent = outcome.Quoted;
     }
-    CheckQuotedName(text, outcome.Sent, engine, outcome.Name, outcome.Cleaned);
-    for (GameFinding& finding : outcome.Name.Findings) {
-        finding.Position = position;
-        findings.push_back(std::move(finding));
+    if (LeavesOutOfName(text)) {
+        findings.push_back({position, K::LeftOut, LeftOutMessage});
     }
-    outcome.Name.Findings.clear();
+    outcome.Name = &names.Of(outcome.Sent);
+    AddNameFindings(*outcome.Name, position, findings);
     // The generator cuts what the set command would not keep.
     if (const auto kept = NameCut(text)) {
         findings.push_back({position, K::CutToKeep, Sentence(NameCutText(*kept))});
@@ -517,12 +554,14 @@ template <class ForEachLine> ScriptVerdict CheckLines(GameSetup game, ForEachLin
     FrameList frames;
     size_t bytes = GameScriptSize(AnimationScript{});
     int position = 0;
+    NameVerdicts names(engine);
     LineOutcome line; // reused, so that its strings keep their room from line to line
     forEach([&](std::string_view text, std::string_view time) {
-        AddLineFindings(text, time, ++position, engine, line, verdict.Findings);
+        AddLineFindings(text, time, ++position, names, line, verdict.Findings);
         bytes += GeneratedBytes(line);
         verdict.WaitSteps += line.Steps;
-        frames.Add(position, line.Name.Received, line.Name.ServerName, line.Steps, line.Steps < 2);
+        frames.Add(position, line.Name->Received, line.Name->ServerName, line.Steps,
+                   line.Steps < 2);
     });
     verdict.Frames = position;
     verdict.ScriptBytes = bytes + std::string_view(LineEnd).size();
@@ -630,12 +669,8 @@ class TextCheck {
 
     void Name(std::string sent, int position) {
         ++verdict_.Frames;
-        NameVerdict& name = name_;
-        CheckSentNameInto(sent, engine_, name, cleaned_);
-        for (GameFinding& finding : name.Findings) {
-            finding.Position = position;
-            verdict_.Findings.push_back(std::move(finding));
-        }
+        const NameVerdict& name = names_.Of(sent);
+        AddNameFindings(name, position, verdict_.Findings);
         if (!verdict_.Endless) {
             frames_.Add(position, name.Received, name.ServerName, 0, false);
         }
@@ -662,8 +697,7 @@ class TextCheck {
     ScriptVerdict& verdict_;
     Engine engine_;
     FrameList frames_;
-    NameVerdict name_; // reused from name to name
-    CleanedName cleaned_;
+    NameVerdicts names_{engine_};
 };
 
 } // namespace
@@ -688,8 +722,9 @@ std::string NameSizeText(int byteCount) {
 
 std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine engine) {
     LineOutcome outcome;
+    NameVerdicts names(engine);
     std::vector<GameFinding> findings;
-    AddLineFindings(line.Text, line.Time, position, engine, outcome, findings);
+    AddLineFindings(line.Text, line.Time, position, names, outcome, findings);
     return findings;
 }
 
