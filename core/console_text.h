@@ -9,10 +9,12 @@ namespace cmq {
 
 // The console takes command names in any case, and only ASCII letters have one.
 inline bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(),
-                      [&lower](char a, char b) { return lower(a) == lower(b); });
+    // Two bytes differing only in 0x20, one of them a letter, are that letter in both cases.
+    const auto same = [](char a, char b) {
+        const char folded = static_cast<char>(a | 0x20);
+        return a == b || (folded >= 'a' && folded <= 'z' && folded == (b | 0x20));
+    };
+    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), same);
 }
 
 // An argument as the console's tokenizer leaves it: the double quotes are gone.
