@@ -320,8 +320,9 @@ template <class Add> class ImportState {
 
   private:
     void HandlePiece(std::string_view piece) {
-        if (!TrimBlanks(piece).empty()) {
-            HandleCommand(TrimLeadingBlanks(piece));
+        // A piece of blanks only is empty once its leading blanks are gone.
+        if (const std::string_view command = TrimLeadingBlanks(piece); !command.empty()) {
+            HandleCommand(command);
         }
     }
 
