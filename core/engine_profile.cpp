@@ -63,7 +63,7 @@ void NoteBlackCode(CleanedName& out, char code) {
 // Retail and RtcwPro: any byte after a caret makes a code, the cut keeps codes whole, and a
 // blank counts as a visible character.
 struct RetailCleaning {
-    CleanedName Out;
+    CleanedName& Out;
     int Visible = 0;
     int NonBlank = 0;
 
@@ -127,7 +127,7 @@ struct RetailCleaning {
 // iortcw: a code is a caret and a letter or digit, the cut falls at the limit even inside a
 // code, only blanks at the very start are dropped and blanks are not visible.
 struct OpenSourceCleaning {
-    CleanedName Out;
+    CleanedName& Out;
     int Visible = 0;
 
     void Run(std::string_view in, size_t limit) {
@@ -162,19 +162,24 @@ struct OpenSourceCleaning {
     }
 };
 
-CleanedName CleanOnce(Engine engine, std::string_view name, size_t limit, int& visible,
-                      int& nonBlank) {
+// out is reset first; its strings keep their room.
+void CleanOnce(Engine engine, std::string_view name, size_t limit, CleanedName& out, int& visible,
+               int& nonBlank) {
+    out.Kept.clear();
+    out.BlackCodes.clear();
+    out.Uncut = 0;
+    out.Unnamed = out.BlanksOnly = out.DroppedLeadingBlanks = out.CutBlankRun =
+        out.DroppedTrailingCaret = out.Cut = false;
     if (engine == Engine::IoRtcw) {
-        OpenSourceCleaning cleaning;
+        OpenSourceCleaning cleaning{out};
         cleaning.Run(name, limit);
         visible = nonBlank = cleaning.Visible;
-        return cleaning.Out;
+        return;
     }
-    RetailCleaning cleaning;
+    RetailCleaning cleaning{out};
     cleaning.Run(name, ProfileOf(engine).KeepsBlackCodes, limit);
     visible = cleaning.Visible;
     nonBlank = cleaning.NonBlank;
-    return cleaning.Out;
 }
 
 } // namespace
@@ -219,18 +224,26 @@ GameSetup GameSetup::WithEngine(Engine engine) const {
 }
 
 CleanedName CleanName(Engine engine, std::string_view name) {
+    CleanedName out;
+    CleanNameInto(engine, name, out);
+    return out;
+}
+
+void CleanNameInto(Engine engine, std::string_view name, CleanedName& out) {
     int visible = 0;
     int nonBlank = 0;
-    CleanedName out = CleanOnce(engine, name, NameByteLimit, visible, nonBlank);
+    CleanOnce(engine, name, NameByteLimit, out, visible, nonBlank);
     // Without a cut the limit never came into it, and a run without one keeps the same.
-    int ignored = 0;
-    out.Uncut = !out.Cut
-                    ? out.Kept.size()
-                    : CleanOnce(engine, name, std::numeric_limits<size_t>::max(), ignored, ignored)
-                          .Kept.size();
+    if (!out.Cut) {
+        out.Uncut = out.Kept.size();
+    } else {
+        CleanedName uncut;
+        int ignored = 0;
+        CleanOnce(engine, name, std::numeric_limits<size_t>::max(), uncut, ignored, ignored);
+        out.Uncut = uncut.Kept.size();
+    }
     out.Unnamed = out.Kept.empty() || visible <= 0;
     out.BlanksOnly = !out.Unnamed && nonBlank == 0;
-    return out;
 }
 
 } // namespace cmq

@@ -98,5 +98,7 @@ struct CleanedName {
 
 // The game's ClientCleanName of the engine on a name without refused or high bytes.
 CleanedName CleanName(Engine engine, std::string_view name);
+// CleanName into out, whose strings keep their room from one name to the next.
+void CleanNameInto(Engine engine, std::string_view name, CleanedName& out);
 
 } // namespace cmq

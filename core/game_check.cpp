@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <cstdio>
+#include <unordered_map>
 
 namespace cmq {
 namespace {
@@ -111,16 +112,39 @@ void ReadPercentAsDot(NameVerdict& verdict, CleanedName& cleaned) {
     }
 }
 
-bool IsAscii(std::string_view text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+// The bytes of a name the check looks for, as bits, so that one pass finds them all.
+enum SentByte : unsigned char {
+    RefusedByte = 1,   // each of RefusedCharacters has its own bit from here up
+    HighByte = 1 << 3, // 0x80 and above
+    PercentByte = 1 << 4,
+};
+
+constexpr std::array<unsigned char, 256> SentByteTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (size_t i = 0; i < RefusedCharacters.size(); ++i) {
+        table[static_cast<unsigned char>(RefusedCharacters[i])] |= RefusedByte << i;
+    }
+    for (size_t c = 0x80; c < table.size(); ++c) {
+        table[c] |= HighByte;
+    }
+    table['%'] |= PercentByte;
+    return table;
+}();
+
+unsigned SentBytesOf(std::string_view sent) {
+    unsigned found = 0;
+    for (char c : sent) {
+        found |= SentByteTable[static_cast<unsigned char>(c)];
+    }
+    return found;
 }
 
-void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engine) {
+void AppendNameFindings(NameVerdict& verdict, std::string_view sent, unsigned sentBytes,
+                        Engine engine, CleanedName& cleaned) {
     const EngineProfile& profile = ProfileOf(engine);
     std::string deleted;
     // Nearly every name is plain ASCII, and the game sends it as it is.
-    const std::string kept = IsAscii(sent) ? std::string() : Sendable(sent, deleted);
+    const std::string kept = (sentBytes & HighByte) == 0 ? std::string() : Sendable(sent, deleted);
     const std::string_view sendable = deleted.empty() ? sent : std::string_view(kept);
     if (!deleted.empty()) {
         verdict.Findings.push_back(Finding(
@@ -131,10 +155,11 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engi
             Finding(K::UserinfoFull, UserinfoMessage(sendable.size(), profile.UserinfoLimit)));
     }
     verdict.Received.assign(sendable);
-    if (profile.PercentReadAsDot) {
+    const bool percentRead = profile.PercentReadAsDot && (sentBytes & PercentByte) != 0;
+    if (percentRead) {
         std::replace(verdict.Received.begin(), verdict.Received.end(), '%', '.');
     }
-    CleanedName cleaned = CleanName(engine, sendable);
+    CleanNameInto(engine, sendable, cleaned);
     AppendCleaningFindings(verdict, cleaned);
     verdict.KeptBytes = static_cast<int>(cleaned.Uncut);
     if (cleaned.Unnamed) {
@@ -142,12 +167,80 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, Engine engi
         verdict.Findings.push_back(Finding(K::Unnamed, UnnamedMessage));
         return;
     }
-    if (profile.PercentReadAsDot) {
+    if (percentRead) {
         ReadPercentAsDot(verdict, cleaned);
     }
-    verdict.ServerName = std::move(cleaned.Kept);
+    verdict.ServerName.swap(cleaned.Kept);
     if (cleaned.BlanksOnly) {
         verdict.Findings.push_back(Finding(K::BlanksOnly, BlanksOnlyMessage));
+    }
+}
+
+// verdict and cleaned are reset first; their strings keep their room.
+void CheckSentNameInto(std::string_view sent, Engine engine, NameVerdict& verdict,
+                       CleanedName& cleaned) {
+    verdict.ServerName.clear();
+    verdict.Received.clear();
+    verdict.KeptBytes = 0;
+    verdict.Findings.clear();
+    verdict.ByteCount = static_cast<int>(sent.size());
+    // Cvar_Set_f empties it before anything else looks at it.
+    if (const size_t limit = ProfileOf(engine).EmptiedNameBytes;
+        limit != 0 && sent.size() >= limit) {
+        verdict.Findings.push_back(Finding(K::Emptied, EmptiedMessage(sent.size(), limit)));
+        verdict.ServerName = UnnamedPlayer;
+        return;
+    }
+    const unsigned sentBytes = SentBytesOf(sent);
+    for (size_t i = 0; i < RefusedCharacters.size(); ++i) {
+        if ((sentBytes & (RefusedByte << i)) != 0) {
+            verdict.Findings.push_back(Finding(K::Refused, RefusedMessage(RefusedCharacters[i])));
+        }
+    }
+    if (!verdict.Findings.empty()) {
+        // The game never cleans a refused name: what was typed is all there is to count.
+        verdict.ServerName = UnnamedPlayer;
+        verdict.KeptBytes = verdict.ByteCount;
+        verdict.Received.assign(sent); // the name cvar holds it all the same
+        return;
+    }
+    AppendNameFindings(verdict, sent, sentBytes, engine, cleaned);
+}
+
+// The verdicts on the names a script sends, kept by the name as sent: effects send the same
+// few names again and again, and each is checked once.
+class NameVerdicts {
+  public:
+    explicit NameVerdicts(Engine engine) : engine_(engine) {}
+
+    const NameVerdict& Of(std::string_view sent) {
+        if (const auto known = known_.find(sent); known != known_.end()) {
+            return known->second;
+        }
+        // Past this many a script hardly repeats its names: they are checked as they come.
+        constexpr size_t most = 4096;
+        NameVerdict& verdict =
+            known_.size() < most ? known_.try_emplace(std::string(sent)).first->second : last_;
+        CheckSentNameInto(sent, engine_, verdict, cleaned_);
+        return verdict;
+    }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    Engine engine_;
+    std::unordered_map<std::string, NameVerdict, Hash, std::equal_to<>> known_;
+    NameVerdict last_;
+    CleanedName cleaned_;
+};
+
+// Appends the findings of a name, at the line's position.
+void AddNameFindings(const NameVerdict& name, int position, std::vector<GameFinding>& findings) {
+    for (const GameFinding& finding : name.Findings) {
+        findings.push_back({position, finding.Kind, finding.Message});
     }
 }
 
@@ -186,7 +279,7 @@ long GameFrameOf(long call) {
 class FrameList {
   public:
     void Reserve(size_t count) { frames_.reserve(count); }
-    void Add(int position, std::string_view received, std::string seen, long steps,
+    void Add(int position, std::string_view received, std::string_view seen, long steps,
              bool shortWait) {
         const bool same = !frames_.empty() && seen == lastSeen_;
         long call = leadingSteps_;
@@ -197,7 +290,7 @@ class FrameList {
         }
         frames_.push_back({position, steps, shortWait, same, false, call});
         lastReceived_.assign(received);
-        lastSeen_ = std::move(seen);
+        lastSeen_.assign(seen);
     }
     // Waits before the first frame move where it runs; later ones lengthen the last frame.
     void Wait(long steps, bool shortWait) {
@@ -400,17 +493,17 @@ void Conclude(ScriptVerdict& verdict, FrameList& list) {
 }
 
 // CheckName of text, whose QuotedName is sent.
-NameVerdict CheckQuotedName(std::string_view text, std::string_view sent, Engine engine) {
-    NameVerdict verdict = CheckSentName(sent, engine);
+void CheckQuotedName(std::string_view text, std::string_view sent, Engine engine,
+                     NameVerdict& verdict, CleanedName& cleaned) {
+    CheckSentNameInto(sent, engine, verdict, cleaned);
     if (LeavesOutOfName(text)) {
         verdict.Findings.insert(verdict.Findings.begin(), Finding(K::LeftOut, LeftOutMessage));
     }
-    return verdict;
 }
 
 // What the check of one line finds out besides its findings.
 struct LineOutcome {
-    NameVerdict Name;
+    const NameVerdict* Name = nullptr;
     std::string_view Sent; // the text itself, or Quoted
     std::string Quoted;    // the name as sent, when it differs from the text
     std::string Wait;      // the wait value as generated
@@ -424,20 +517,20 @@ size_t GeneratedBytes(const LineOutcome& line) {
 }
 
 // Appends the findings of one line to findings.
-void AddLineFindings(std::string_view text, std::string_view time, int position, Engine engine,
-                     LineOutcome& outcome, std::vector<GameFinding>& findings) {
+void AddLineFindings(std::string_view text, std::string_view time, int position,
+                     NameVerdicts& names, LineOutcome& outcome,
+                     std::vector<GameFinding>& findings) {
     if (IsQuotedAsItStands(text)) {
         outcome.Sent = text;
     } else {
         outcome.Quoted = QuotedName(text);
         outcome.Sent = outcome.Quoted;
     }
-    outcome.Name = CheckQuotedName(text, outcome.Sent, engine);
-    for (GameFinding& finding : outcome.Name.Findings) {
-        finding.Position = position;
-        findings.push_back(std::move(finding));
+    if (LeavesOutOfName(text)) {
+        findings.push_back({position, K::LeftOut, LeftOutMessage});
     }
-    outcome.Name.Findings.clear();
+    outcome.Name = &names.Of(outcome.Sent);
+    AddNameFindings(*outcome.Name, position, findings);
     // The generator cuts what the set command would not keep.
     if (const auto kept = NameCut(text)) {
         findings.push_back({position, K::CutToKeep, Sentence(NameCutText(*kept))});
@@ -461,12 +554,13 @@ template <class ForEachLine> ScriptVerdict CheckLines(GameSetup game, ForEachLin
     FrameList frames;
     size_t bytes = GameScriptSize(AnimationScript{});
     int position = 0;
+    NameVerdicts names(engine);
+    LineOutcome line; // reused, so that its strings keep their room from line to line
     forEach([&](std::string_view text, std::string_view time) {
-        LineOutcome line;
-        AddLineFindings(text, time, ++position, engine, line, verdict.Findings);
+        AddLineFindings(text, time, ++position, names, line, verdict.Findings);
         bytes += GeneratedBytes(line);
         verdict.WaitSteps += line.Steps;
-        frames.Add(position, line.Name.Received, std::move(line.Name.ServerName), line.Steps,
+        frames.Add(position, line.Name->Received, line.Name->ServerName, line.Steps,
                    line.Steps < 2);
     });
     verdict.Frames = position;
@@ -575,13 +669,10 @@ class TextCheck {
 
     void Name(std::string sent, int position) {
         ++verdict_.Frames;
-        NameVerdict name = CheckSentName(sent, engine_);
-        for (GameFinding& finding : name.Findings) {
-            finding.Position = position;
-            verdict_.Findings.push_back(std::move(finding));
-        }
+        const NameVerdict& name = names_.Of(sent);
+        AddNameFindings(name, position, verdict_.Findings);
         if (!verdict_.Endless) {
-            frames_.Add(position, name.Received, std::move(name.ServerName), 0, false);
+            frames_.Add(position, name.Received, name.ServerName, 0, false);
         }
     }
 
@@ -606,38 +697,23 @@ class TextCheck {
     ScriptVerdict& verdict_;
     Engine engine_;
     FrameList frames_;
+    NameVerdicts names_{engine_};
 };
 
 } // namespace
 
 NameVerdict CheckSentName(std::string_view sent, Engine engine) {
     NameVerdict verdict;
-    verdict.ByteCount = static_cast<int>(sent.size());
-    // Cvar_Set_f empties it before anything else looks at it.
-    if (const size_t limit = ProfileOf(engine).EmptiedNameBytes;
-        limit != 0 && sent.size() >= limit) {
-        verdict.Findings.push_back(Finding(K::Emptied, EmptiedMessage(sent.size(), limit)));
-        verdict.ServerName = UnnamedPlayer;
-        return verdict;
-    }
-    for (char c : RefusedCharacters) {
-        if (sent.find(c) != std::string_view::npos) {
-            verdict.Findings.push_back(Finding(K::Refused, RefusedMessage(c)));
-        }
-    }
-    if (!verdict.Findings.empty()) {
-        // The game never cleans a refused name: what was typed is all there is to count.
-        verdict.ServerName = UnnamedPlayer;
-        verdict.KeptBytes = verdict.ByteCount;
-        verdict.Received.assign(sent); // the name cvar holds it all the same
-        return verdict;
-    }
-    AppendNameFindings(verdict, sent, engine);
+    CleanedName cleaned;
+    CheckSentNameInto(sent, engine, verdict, cleaned);
     return verdict;
 }
 
 NameVerdict CheckName(std::string_view text, Engine engine) {
-    return CheckQuotedName(text, QuotedName(text), engine);
+    NameVerdict verdict;
+    CleanedName cleaned;
+    CheckQuotedName(text, QuotedName(text), engine, verdict, cleaned);
+    return verdict;
 }
 
 std::string NameSizeText(int byteCount) {
@@ -646,8 +722,9 @@ std::string NameSizeText(int byteCount) {
 
 std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine engine) {
     LineOutcome outcome;
+    NameVerdicts names(engine);
     std::vector<GameFinding> findings;
-    AddLineFindings(line.Text, line.Time, position, engine, outcome, findings);
+    AddLineFindings(line.Text, line.Time, position, names, outcome, findings);
     return findings;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace cmq {
 namespace {
@@ -101,8 +103,16 @@ char CodePointToCp1252(char32_t cp) {
 }
 
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
-    // ASCII is the same in both, and most texts are nothing else up to their end.
-    const auto high = std::find_if(bytes.begin(), bytes.end(),
+    // ASCII is the same in both, and most texts are nothing else up to their end: looked for
+    // eight bytes at a time.
+    size_t ascii = 0;
+    for (uint64_t word = 0; ascii + sizeof word <= bytes.size(); ascii += sizeof word) {
+        std::memcpy(&word, bytes.data() + ascii, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) {
+            break;
+        }
+    }
+    const auto high = std::find_if(bytes.begin() + static_cast<long>(ascii), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     out.append(bytes.begin(), high);
     for (auto c = high; c != bytes.end(); ++c) {

@@ -2,6 +2,9 @@
 
 #include "script_model.h"
 
+#include <cstdint>
+#include <random>
+
 namespace cmq::cli::testing {
 namespace {
 
@@ -225,6 +228,89 @@ TEST_F(CliTest, CheckRunsA20000ByteScriptOnRtcwPro) {
               std::string::npos);
     EXPECT_NE(Run({"check", path}).Out.find("the retail game does not run a script over 16383"),
               std::string::npos);
+}
+
+// FNV-1a: a long report pinned in a few bytes.
+uint64_t Digest(const std::string& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// A few thousand lines mixing everything the check reports, so that any change in what it
+// prints, for any engine, for an animation or the game script made of it, shows.
+std::string MixedAnimation() {
+    std::mt19937 random(23);
+    const std::vector<std::string> pieces{"^4[QRX]",
+                                          "^1Quil",
+                                          "slon",
+                                          " ",
+                                          "    ",
+                                          "^0",
+                                          "^8x",
+                                          "^p",
+                                          "^",
+                                          ";",
+                                          "\"",
+                                          "\\",
+                                          "%",
+                                          "%s",
+                                          "\xE9",
+                                          "\x96",
+                                          "abcdefghijklmnopqrstuvwxyz",
+                                          "^7",
+                                          "^^",
+                                          "",
+                                          "//",
+                                          "\t"};
+    const std::vector<std::string> times{
+        "1", "3", "15", "20", "-2", "x", "0.5", "9", "", "80", std::string(300, '7')};
+    std::string file = "#v050#\r\n";
+    for (int line = 0; line < 3000; ++line) {
+        std::string text;
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) {
+            text += pieces[random() % pieces.size()];
+        }
+        if (random() % 50 == 0) {
+            text += std::string(250 + random() % 10, 'w');
+        }
+        // Runs of frames alike, as effects make them.
+        for (int again = random() % 6 == 0 ? 3 : 1; again > 0; --again, ++line) {
+            file += text + "\r\n" + times[random() % times.size()] + "\r\n[none]\r\n";
+        }
+    }
+    return file;
+}
+
+TEST_F(CliTest, CheckOfALargeMixedScriptPrintsWhatItDidBefore) {
+    const std::string animation = WriteFile("mixed.cmq", MixedAnimation());
+    ASSERT_EQ(Run({"generate", animation, "-o", PathOf("mixed.cfg")}).ExitCode, 0);
+    const struct {
+        std::vector<std::string> Options;
+        size_t Bytes[2]; // of the report on mixed.cmq and on mixed.cfg
+        uint64_t Digests[2];
+    } pinned[] = {
+        {{}, {274203, 257665}, {4147362429567326985ull, 13874606146895560407ull}},
+        {{"--engine", "iortcw"},
+         {243231, 226567},
+         {17383168255905377177ull, 7792912205043872094ull}},
+        {{"--engine", "rtcwpro", "--maxfps", "125"},
+         {252432, 235769},
+         {18195530599505321455ull, 9237833521674032327ull}},
+    };
+    for (const auto& c : pinned) {
+        for (size_t file = 0; file < 2; ++file) {
+            std::vector<std::string> args{"check", PathOf(file == 0 ? "mixed.cmq" : "mixed.cfg")};
+            args.insert(args.end(), c.Options.begin(), c.Options.end());
+            const Outcome outcome = Run(args);
+            EXPECT_EQ(outcome.ExitCode, 1) << args[1];
+            EXPECT_EQ(outcome.Err, "");
+            EXPECT_EQ(outcome.Out.size(), c.Bytes[file]) << args[1] << " " << args.size();
+            EXPECT_EQ(Digest(outcome.Out), c.Digests[file]) << args[1] << " " << args.size();
+        }
+    }
 }
 
 TEST_F(CliTest, MaxFpsSetsTheFrameLengthAndRefusesWhatTheGameCannotHave) {
