@@ -18,7 +18,7 @@ ProgramVersion BuildVersion();
 // The coded text the About window renders: title, version and author in color.
 std::string AboutText(const ProgramVersion& version);
 
-// frmAbout: the program's title and version in color, and its web addresses.
+// The About window: the program's title and version in color, and its web addresses.
 class AboutWindow : public QDialog {
     Q_OBJECT
 

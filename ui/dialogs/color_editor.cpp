@@ -38,18 +38,18 @@ ColorEditor::ColorEditor(ClipboardService& clipboard, QWidget* parent)
     setWindowTitle(QStringLiteral("Color name editor"));
     setFixedSize(TwipsSize(this, 4515, 2265));
 
-    txtPreview_ = new PreviewEdit(this);
-    txtPreview_->setObjectName(QStringLiteral("txtPreview"));
-    txtPreview_->setAccessibleName(QStringLiteral("Name to color"));
-    txtPreview_->setGeometry(TwipsRect(this, 120, 960, 4320, 495));
+    preview_ = new PreviewEdit(this);
+    preview_->setObjectName(QStringLiteral("txtPreview"));
+    preview_->setAccessibleName(QStringLiteral("Name to color"));
+    preview_->setGeometry(TwipsRect(this, 120, 960, 4320, 495));
     QFont font(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
     font.setStyleHint(QFont::SansSerif);
-    PrepareColoringDisplay(txtPreview_, font, Qt::black);
+    PrepareColoringDisplay(preview_, font, Qt::black);
 
     // The panel puts its buttons 50 twips down; they belong 120 twips from the top.
     auto* palette = new PalettePanel(ColorEditorPaletteSize, this);
     palette->move(TwipsToPixelsX(120, this), TwipsToPixelsY(70, this));
-    ConnectPaletteToDisplay(palette, txtPreview_);
+    ConnectPaletteToDisplay(palette, preview_);
 
     auto* label3 = new QLabel(QStringLiteral("Color your text here"), this);
     label3->setObjectName(QStringLiteral("Label3"));
@@ -71,12 +71,12 @@ ColorEditor::ColorEditor(ClipboardService& clipboard, QWidget* parent)
     cmdClose->setAutoDefault(false);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    txtPreview_->setFocus();
+    preview_->setFocus();
 }
 
 void ColorEditor::CopyToClipboard() {
     // Black is the color text is typed in here, so uncolored leading text needs no code.
-    const std::string coded = BuildCodedText(ReadColoredText(txtPreview_), Black);
+    const std::string coded = BuildCodedText(ReadColoredText(preview_), Black);
     clipboard_.SetText(ToDisplayText(coded));
 }
 

@@ -20,7 +20,7 @@ void PrepareColoringDisplay(QTextEdit* display, const QFont& font, const QColor&
 // caret, with code k + 1; also when the display is empty.
 void ConnectPaletteToDisplay(PalettePanel* palette, QTextEdit* display);
 
-// frmColorEditor: one name colored by hand, copied to the clipboard as coded text.
+// The color name editor: one name colored by hand, copied to the clipboard as coded text.
 class ColorEditor : public QDialog {
     Q_OBJECT
 
@@ -31,7 +31,7 @@ class ColorEditor : public QDialog {
 
   private:
     ClipboardService& clipboard_;
-    QTextEdit* txtPreview_ = nullptr;
+    QTextEdit* preview_ = nullptr;
 };
 
 // Opens the color name editor modal over parent.

@@ -165,42 +165,42 @@ ExportDialog::ExportDialog(AnimationScript script, Services& services, const Exp
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QString::fromLatin1(ExportTitle));
     BuildControls();
-    connect(cmbPace_, &QComboBox::currentIndexChanged, this, &ExportDialog::ShowPaceChoice);
-    connect(cmbEngine_, &QComboBox::currentIndexChanged, this, &ExportDialog::FollowEngine);
-    connect(cmdOK_, &QPushButton::clicked, this, &ExportDialog::ExportToChosenFile);
-    connect(cmdCancel_, &QPushButton::clicked, this, &ExportDialog::reject);
+    connect(paceChoice_, &QComboBox::currentIndexChanged, this, &ExportDialog::ShowPaceChoice);
+    connect(engineChoice_, &QComboBox::currentIndexChanged, this, &ExportDialog::FollowEngine);
+    connect(okButton_, &QPushButton::clicked, this, &ExportDialog::ExportToChosenFile);
+    connect(cancelButton_, &QPushButton::clicked, this, &ExportDialog::reject);
     ShowPaceChoice();
 }
 
 ExportDialog::~ExportDialog() = default;
 
 void ExportDialog::BuildControls() {
-    cmbFormat_ = Named(new QComboBox(this), "cmbFormat");
+    formatChoice_ = Named(new QComboBox(this), "cmbFormat");
     for (const FormatChoice& choice : Formats) {
-        cmbFormat_->addItem(QString::fromLatin1(choice.Caption), int(choice.Format));
+        formatChoice_->addItem(QString::fromLatin1(choice.Caption), int(choice.Format));
     }
-    cmbPace_ = Named(new QComboBox(this), "cmbPace");
-    cmbPace_->addItem(QStringLiteral("The editor's: 100 ms a frame"), int(ExportPace::Editor));
-    cmbPace_->addItem(QStringLiteral("The game's: each line's Time"), int(ExportPace::Game));
-    cmbEngine_ = Named(new QComboBox(this), "cmbEngine");
+    paceChoice_ = Named(new QComboBox(this), "cmbPace");
+    paceChoice_->addItem(QStringLiteral("The editor's: 100 ms a frame"), int(ExportPace::Editor));
+    paceChoice_->addItem(QStringLiteral("The game's: each line's Time"), int(ExportPace::Game));
+    engineChoice_ = Named(new QComboBox(this), "cmbEngine");
     for (Engine engine : AllEngines()) {
-        cmbEngine_->addItem(QString::fromLatin1(ProfileOf(engine).Title), int(engine));
+        engineChoice_->addItem(QString::fromLatin1(ProfileOf(engine).Title), int(engine));
     }
-    cmbEngine_->setCurrentIndex(cmbEngine_->findData(int(setup_.Game.Id)));
-    cmbEngine_->setToolTip(QStringLiteral("The game whose frame rate the Times follow"));
-    txtMaxFps_ = Named(new QSpinBox(this), "txtMaxFps");
-    txtMaxFps_->setRange(LeastMaxFps, MostMaxFps);
-    txtMaxFps_->setValue(setup_.Game.MaxFps);
+    engineChoice_->setCurrentIndex(engineChoice_->findData(int(setup_.Game.Id)));
+    engineChoice_->setToolTip(QStringLiteral("The game whose frame rate the Times follow"));
+    maxFpsBox_ = Named(new QSpinBox(this), "txtMaxFps");
+    maxFpsBox_->setRange(LeastMaxFps, MostMaxFps);
+    maxFpsBox_->setValue(setup_.Game.MaxFps);
     chosenEngine_ = setup_.Game.Id;
-    txtMaxFps_->setToolTip(
+    maxFpsBox_->setToolTip(
         QStringLiteral("The player's com_maxfps: a game frame lasts 1000 / com_maxfps whole "
                        "milliseconds"));
-    cmbScale_ = Named(new QComboBox(this), "cmbScale");
-    cmbScale_->addItem(QStringLiteral("1×"), 1);
-    cmbScale_->addItem(QStringLiteral("2×"), 2);
+    scaleChoice_ = Named(new QComboBox(this), "cmbScale");
+    scaleChoice_->addItem(QStringLiteral("1×"), 1);
+    scaleChoice_->addItem(QStringLiteral("2×"), 2);
     for (auto [box, data] :
-         {std::pair{cmbFormat_, int(setup_.Format)}, std::pair{cmbPace_, int(setup_.Pace)},
-          std::pair{cmbScale_, setup_.Scale}}) {
+         {std::pair{formatChoice_, int(setup_.Format)}, std::pair{paceChoice_, int(setup_.Pace)},
+          std::pair{scaleChoice_, setup_.Scale}}) {
         box->setCurrentIndex(std::max(0, box->findData(data)));
     }
 
@@ -211,21 +211,21 @@ void ExportDialog::BuildControls() {
     keepRoom.setRetainSizeWhenHidden(true);
     prgExport_->setSizePolicy(keepRoom);
     prgExport_->hide();
-    cmdOK_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
-    cmdOK_->setDefault(true);
-    cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    okButton_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
+    okButton_->setDefault(true);
+    cancelButton_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
 
     auto* grid = new QGridLayout;
-    AddRow(grid, "lblFormat", QStringLiteral("&Format"), cmbFormat_);
-    AddRow(grid, "lblPace", QStringLiteral("&Timing"), cmbPace_);
-    lblEngine_ = AddRow(grid, "lblEngine", QStringLiteral("&Game"), cmbEngine_);
-    lblMaxFps_ = AddRow(grid, "lblMaxFps", QStringLiteral("com_&maxfps"), txtMaxFps_);
-    AddRow(grid, "lblScale", QStringLiteral("&Scale"), cmbScale_);
+    AddRow(grid, "lblFormat", QStringLiteral("&Format"), formatChoice_);
+    AddRow(grid, "lblPace", QStringLiteral("&Timing"), paceChoice_);
+    engineLabel_ = AddRow(grid, "lblEngine", QStringLiteral("&Game"), engineChoice_);
+    maxFpsLabel_ = AddRow(grid, "lblMaxFps", QStringLiteral("com_&maxfps"), maxFpsBox_);
+    AddRow(grid, "lblScale", QStringLiteral("&Scale"), scaleChoice_);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(prgExport_);
@@ -235,28 +235,28 @@ void ExportDialog::BuildControls() {
 
 // The frame rate follows the engine's own until the user sets another.
 void ExportDialog::FollowEngine() {
-    const Engine engine = ChosenData<Engine>(cmbEngine_);
-    txtMaxFps_->setValue(GameSetup(chosenEngine_, txtMaxFps_->value()).WithEngine(engine).MaxFps);
+    const Engine engine = ChosenData<Engine>(engineChoice_);
+    maxFpsBox_->setValue(GameSetup(chosenEngine_, maxFpsBox_->value()).WithEngine(engine).MaxFps);
     chosenEngine_ = engine;
 }
 
 // The game only matters at its own pace.
 void ExportDialog::ShowPaceChoice() {
-    const bool gamePace = ChosenData<ExportPace>(cmbPace_) == ExportPace::Game;
-    cmbEngine_->setEnabled(gamePace);
-    lblEngine_->setEnabled(gamePace);
-    txtMaxFps_->setEnabled(gamePace);
-    lblMaxFps_->setEnabled(gamePace);
+    const bool gamePace = ChosenData<ExportPace>(paceChoice_) == ExportPace::Game;
+    engineChoice_->setEnabled(gamePace);
+    engineLabel_->setEnabled(gamePace);
+    maxFpsBox_->setEnabled(gamePace);
+    maxFpsLabel_->setEnabled(gamePace);
 }
 
 ExportFormat ExportDialog::Format() const {
-    return ChosenData<ExportFormat>(cmbFormat_);
+    return ChosenData<ExportFormat>(formatChoice_);
 }
 
 ExportOptions ExportDialog::Options() const {
-    return {ChosenData<ExportPace>(cmbPace_),
-            {ChosenData<Engine>(cmbEngine_), txtMaxFps_->value()},
-            cmbScale_->currentData().toInt()};
+    return {ChosenData<ExportPace>(paceChoice_),
+            {ChosenData<Engine>(engineChoice_), maxFpsBox_->value()},
+            scaleChoice_->currentData().toInt()};
 }
 
 QString ExportDialog::OutcomeText() const {
@@ -325,20 +325,21 @@ void ExportDialog::ShowProgress(int done) {
 }
 
 void ExportDialog::SetRunning(bool running) {
-    for (QWidget* choice : {static_cast<QWidget*>(cmbFormat_), static_cast<QWidget*>(cmbPace_),
-                            static_cast<QWidget*>(cmbScale_), static_cast<QWidget*>(cmdOK_)}) {
+    for (QWidget* choice :
+         {static_cast<QWidget*>(formatChoice_), static_cast<QWidget*>(paceChoice_),
+          static_cast<QWidget*>(scaleChoice_), static_cast<QWidget*>(okButton_)}) {
         choice->setEnabled(!running);
     }
-    cmbEngine_->setEnabled(!running && Options().Pace == ExportPace::Game);
-    txtMaxFps_->setEnabled(!running && Options().Pace == ExportPace::Game);
+    engineChoice_->setEnabled(!running && Options().Pace == ExportPace::Game);
+    maxFpsBox_->setEnabled(!running && Options().Pace == ExportPace::Game);
     prgExport_->setRange(0, script_.LineCount());
     prgExport_->setValue(0);
     prgExport_->setFormat(QStringLiteral("Frame %v of %m"));
     prgExport_->setVisible(running);
-    cmdCancel_->setEnabled(true);
+    cancelButton_->setEnabled(true);
     if (running) {
         // Enter and Space now stop the export.
-        cmdCancel_->setFocus();
+        cancelButton_->setFocus();
     }
 }
 

@@ -34,9 +34,9 @@ struct ExportSetup {
     int Scale = 1;
 };
 
-// frmExport: the format, timing, game and scale of an animated image of the script. OK asks
-// for the file and exports it on a thread of its own, the dialog showing the progress; Cancel
-// then stops the export and leaves any old file as it was.
+// The Export dialog: the format, timing, game and scale of an animated image of the script.
+// OK asks for the file and exports it on a thread of its own, the dialog showing the progress;
+// Cancel then stops the export and leaves any old file as it was.
 class ExportDialog : public QDialog {
     Q_OBJECT
 
@@ -70,17 +70,17 @@ class ExportDialog : public QDialog {
     AnimationScript script_;
     Services& services_;
     ExportSetup setup_;
-    QComboBox* cmbFormat_ = nullptr;
-    QComboBox* cmbPace_ = nullptr;
-    QComboBox* cmbEngine_ = nullptr;
-    QSpinBox* txtMaxFps_ = nullptr;
+    QComboBox* formatChoice_ = nullptr;
+    QComboBox* paceChoice_ = nullptr;
+    QComboBox* engineChoice_ = nullptr;
+    QSpinBox* maxFpsBox_ = nullptr;
     Engine chosenEngine_ = Engine::Retail; // before the latest choice
-    QLabel* lblEngine_ = nullptr;
-    QLabel* lblMaxFps_ = nullptr;
-    QComboBox* cmbScale_ = nullptr;
+    QLabel* engineLabel_ = nullptr;
+    QLabel* maxFpsLabel_ = nullptr;
+    QComboBox* scaleChoice_ = nullptr;
     QProgressBar* prgExport_ = nullptr;
-    QPushButton* cmdOK_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     ExportJob* job_ = nullptr; // the export running now
     QString lastFileName_;
     QString writtenPath_;

@@ -13,7 +13,7 @@ extern const char* const ForumAddress;
 extern const char* const ContactEmail;
 extern const char* const ContactMessengerNumber;
 
-// frmHelp: the help addresses, each with a button that copies it to the clipboard.
+// The Help window: the help addresses, each with a button that copies it to the clipboard.
 class HelpWindow : public QDialog {
     Q_OBJECT
 

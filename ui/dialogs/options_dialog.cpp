@@ -65,44 +65,44 @@ OptionsDialog::OptionsDialog(Services& services, Written written, QWidget* paren
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     auto* fraMain = Named(new QGroupBox(QStringLiteral("Editor"), this), "fraMain", {4935, 0});
-    chkEditItem_ =
+    editItemBox_ =
         Named(new QCheckBox(QStringLiteral("Selected item edit"), fraMain), "chkEditItem", {0, 0});
-    chkEditItem_->setToolTip(QStringLiteral("Edit item by clicking on the selected item"));
+    editItemBox_->setToolTip(QStringLiteral("Edit item by clicking on the selected item"));
     QLabel* lblOpenDir = AddLabel(fraMain, "lblOpenDir", "Default Open directory");
-    txtOpen_ = AddField(fraMain, "txtOpen", 4215);
-    lblOpenDir->setBuddy(txtOpen_);
+    openDirBox_ = AddField(fraMain, "txtOpen", 4215);
+    lblOpenDir->setBuddy(openDirBox_);
     QPushButton* cmdBrowse1 = AddBrowseButton(fraMain, "cmdBrowse1");
     cmdBrowse1->setAccessibleName(QStringLiteral("Browse for the default Open directory"));
     QLabel* lblSave = AddLabel(fraMain, "lblSave", "Default Save directory");
-    txtSave_ = AddField(fraMain, "txtSave", 4215);
-    lblSave->setBuddy(txtSave_);
+    saveDirBox_ = AddField(fraMain, "txtSave", 4215);
+    lblSave->setBuddy(saveDirBox_);
     QPushButton* cmdBrowse2 = AddBrowseButton(fraMain, "cmdBrowse2");
     cmdBrowse2->setAccessibleName(QStringLiteral("Browse for the default Save directory"));
     auto* editor = new QGridLayout(fraMain);
-    editor->addWidget(chkEditItem_, 0, 0, 1, 2);
+    editor->addWidget(editItemBox_, 0, 0, 1, 2);
     editor->addWidget(lblOpenDir, 1, 0, 1, 2);
-    editor->addWidget(txtOpen_, 2, 0);
+    editor->addWidget(openDirBox_, 2, 0);
     editor->addWidget(cmdBrowse1, 2, 1);
     editor->addWidget(lblSave, 3, 0, 1, 2);
-    editor->addWidget(txtSave_, 4, 0);
+    editor->addWidget(saveDirBox_, 4, 0);
     editor->addWidget(cmdBrowse2, 4, 1);
 
     auto* fraWizardDefaults = Named(new QGroupBox(QStringLiteral("Wizard Defaults"), this),
                                     "fraWizardDefaults", {4935, 0});
     QLabel* lblClanTag = AddLabel(fraWizardDefaults, "lblClanTag", "Clantag");
-    txtClan_ = AddField(fraWizardDefaults, "txtClan", 1335);
-    lblClanTag->setBuddy(txtClan_);
+    clantagBox_ = AddField(fraWizardDefaults, "txtClan", 1335);
+    lblClanTag->setBuddy(clantagBox_);
     QLabel* lblName = AddLabel(fraWizardDefaults, "lblName", "Name");
-    txtName_ = AddField(fraWizardDefaults, "txtName", 3015);
-    lblName->setBuddy(txtName_);
-    chkReverse_ = Named(new QCheckBox(QStringLiteral("Reverse clantag"), fraWizardDefaults),
+    nameBox_ = AddField(fraWizardDefaults, "txtName", 3015);
+    lblName->setBuddy(nameBox_);
+    reverseBox_ = Named(new QCheckBox(QStringLiteral("Reverse clantag"), fraWizardDefaults),
                         "chkReverse", {0, 0});
     auto* wizard = new QGridLayout(fraWizardDefaults);
     wizard->addWidget(lblClanTag, 0, 0);
     wizard->addWidget(lblName, 0, 1);
-    wizard->addWidget(txtClan_, 1, 0);
-    wizard->addWidget(txtName_, 1, 1);
-    wizard->addWidget(chkReverse_, 2, 0, 1, 2);
+    wizard->addWidget(clantagBox_, 1, 0);
+    wizard->addWidget(nameBox_, 1, 1);
+    wizard->addWidget(reverseBox_, 2, 0, 1, 2);
     wizard->setColumnStretch(1, 1);
 
     auto* cmdOK = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK", {1455, 350});
@@ -125,21 +125,23 @@ OptionsDialog::OptionsDialog(Services& services, Written written, QWidget* paren
     // The design's size, or larger where the captions or the font need more; not resizable.
     setFixedSize(TwipsSize(this, 6855, 4095).expandedTo(layout->totalSizeHint()));
 
-    connect(cmdBrowse1, &QPushButton::clicked, this,
-            [this] { Browse(txtOpen_, QStringLiteral("Select default 'Open script' directory")); });
-    connect(cmdBrowse2, &QPushButton::clicked, this,
-            [this] { Browse(txtSave_, QStringLiteral("Select default 'Save script' directory")); });
+    connect(cmdBrowse1, &QPushButton::clicked, this, [this] {
+        Browse(openDirBox_, QStringLiteral("Select default 'Open script' directory"));
+    });
+    connect(cmdBrowse2, &QPushButton::clicked, this, [this] {
+        Browse(saveDirBox_, QStringLiteral("Select default 'Save script' directory"));
+    });
     connect(cmdOK, &QPushButton::clicked, this, &OptionsDialog::WriteAndClose);
     connect(command2, &QPushButton::clicked, this, &QDialog::reject);
 
     // From the store itself, so the dialog shows what is stored now.
     const SettingsStore& store = *services_.Settings;
-    txtName_->setText(ToDisplayText(Setting(store, "Name")));
-    txtClan_->setText(ToDisplayText(Setting(store, "Clantag")));
-    txtOpen_->setText(FolderText(Setting(store, "OpenDir")));
-    txtSave_->setText(FolderText(Setting(store, "SaveDir")));
-    chkReverse_->setChecked(Setting(store, "Reverse") == "1");
-    chkEditItem_->setChecked(Setting(store, "EditItem") == "1");
+    nameBox_->setText(ToDisplayText(Setting(store, "Name")));
+    clantagBox_->setText(ToDisplayText(Setting(store, "Clantag")));
+    openDirBox_->setText(FolderText(Setting(store, "OpenDir")));
+    saveDirBox_->setText(FolderText(Setting(store, "SaveDir")));
+    reverseBox_->setChecked(Setting(store, "Reverse") == "1");
+    editItemBox_->setChecked(Setting(store, "EditItem") == "1");
 }
 
 void OptionsDialog::Browse(QLineEdit* field, const QString& title) {
@@ -149,12 +151,12 @@ void OptionsDialog::Browse(QLineEdit* field, const QString& title) {
 
 void OptionsDialog::WriteAndClose() {
     AppSettings settings;
-    settings.EditItem = chkEditItem_->isChecked();
-    settings.Name = FromDisplayText(txtName_->text());
-    settings.Clantag = FromDisplayText(txtClan_->text());
-    settings.Reverse = chkReverse_->isChecked();
-    settings.OpenDir = FolderSetting(txtOpen_->text());
-    settings.SaveDir = FolderSetting(txtSave_->text());
+    settings.EditItem = editItemBox_->isChecked();
+    settings.Name = FromDisplayText(nameBox_->text());
+    settings.Clantag = FromDisplayText(clantagBox_->text());
+    settings.Reverse = reverseBox_->isChecked();
+    settings.OpenDir = FolderSetting(openDirBox_->text());
+    settings.SaveDir = FolderSetting(saveDirBox_->text());
     const Status saved = SaveSettings(*services_.Settings, settings);
     if (written_) {
         written_(settings, saved);

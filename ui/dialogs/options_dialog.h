@@ -18,7 +18,7 @@ namespace cmq {
 QString BrowseForFolder(FolderPickerService& folders, const QString& title, QWidget* owner,
                         const QString& startFolder = QString());
 
-// frmOptions: the six stored settings, read from the store at opening and written on OK.
+// The Options dialog: the six stored settings, read from the store at opening and written on OK.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 
@@ -34,12 +34,12 @@ class OptionsDialog : public QDialog {
 
     Services& services_;
     Written written_;
-    QCheckBox* chkEditItem_ = nullptr;
-    QCheckBox* chkReverse_ = nullptr;
-    QLineEdit* txtOpen_ = nullptr;
-    QLineEdit* txtSave_ = nullptr;
-    QLineEdit* txtClan_ = nullptr;
-    QLineEdit* txtName_ = nullptr;
+    QCheckBox* editItemBox_ = nullptr;
+    QCheckBox* reverseBox_ = nullptr;
+    QLineEdit* openDirBox_ = nullptr;
+    QLineEdit* saveDirBox_ = nullptr;
+    QLineEdit* clantagBox_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
 };
 
 // Opens the options dialog modal over parent.

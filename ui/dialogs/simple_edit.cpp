@@ -92,47 +92,47 @@ SimpleEdit::SimpleEdit(Services& services, std::function<void(AnimationScript)> 
     setSizeGripEnabled(true);
 
     auto* palette = new PalettePanel(MainPaletteSize, this);
-    picColors_ = palette;
+    palette_ = palette;
 
-    txtPreview_ = new GuardedTextEdit(this);
-    txtPreview_->setObjectName(QStringLiteral("txtPreview"));
-    txtPreview_->setAccessibleName(QStringLiteral("Lines to color, one frame a line"));
-    txtPreview_->setLineWrapMode(QTextEdit::NoWrap);
+    textBox_ = new GuardedTextEdit(this);
+    textBox_->setObjectName(QStringLiteral("txtPreview"));
+    textBox_->setAccessibleName(QStringLiteral("Lines to color, one frame a line"));
+    textBox_->setLineWrapMode(QTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"), 18, QFont::Bold);
     font.setStyleHint(QFont::TypeWriter);
     // Each line is built from white, so what is typed before a color is chosen gets no code.
-    PrepareColoringDisplay(txtPreview_, font, ToQColor(White));
+    PrepareColoringDisplay(textBox_, font, ToQColor(White));
 
-    ConnectPaletteToDisplay(palette, txtPreview_);
-    QPushButton* cmdSave = AddPanelButton(picColors_, "cmdSave", "Save", 3840);
+    ConnectPaletteToDisplay(palette, textBox_);
+    QPushButton* cmdSave = AddPanelButton(palette_, "cmdSave", "Save", 3840);
     connect(cmdSave, &QPushButton::clicked, this, &SimpleEdit::Save);
-    QPushButton* cmdClose = AddPanelButton(picColors_, "cmdClose", "Close", 4920, cmdSave);
+    QPushButton* cmdClose = AddPanelButton(palette_, "cmdClose", "Close", 4920, cmdSave);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     // Never so small that the buttons or the first lines of the display are cut.
     const int gap = TwipsToPixelsX(ButtonGap, this);
-    const QRect buttons = picColors_->childrenRect();
+    const QRect buttons = palette_->childrenRect();
     setMinimumSize(buttons.right() + 1 + gap,
-                   PanelPixels() + txtPreview_->fontMetrics().lineSpacing() * LeastLines +
-                       2 * txtPreview_->frameWidth() +
-                       2 * static_cast<int>(txtPreview_->document()->documentMargin()));
+                   PanelPixels() + textBox_->fontMetrics().lineSpacing() * LeastLines +
+                       2 * textBox_->frameWidth() +
+                       2 * static_cast<int>(textBox_->document()->documentMargin()));
     resize(TwipsSize(this, 6345, 4590).expandedTo(minimumSize()));
-    txtPreview_->installEventFilter(this);
-    txtPreview_->setFocus();
+    textBox_->installEventFilter(this);
+    textBox_->setFocus();
 }
 
 // A new line takes the color in use at the caret, even after an empty line, where the text
 // display would fall back to its own color.
 bool SimpleEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtPreview_ && event->type() == QEvent::KeyPress) {
+    if (watched == textBox_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && key->modifiers() == Qt::NoModifier) {
-            const QTextCharFormat typing = txtPreview_->currentCharFormat();
-            QTextCursor cursor = txtPreview_->textCursor();
+            const QTextCharFormat typing = textBox_->currentCharFormat();
+            QTextCursor cursor = textBox_->textCursor();
             cursor.insertBlock(cursor.blockFormat(), typing);
-            txtPreview_->setTextCursor(cursor);
-            txtPreview_->setCurrentCharFormat(typing);
+            textBox_->setTextCursor(cursor);
+            textBox_->setCurrentCharFormat(typing);
             return true;
         }
     }
@@ -140,7 +140,7 @@ bool SimpleEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SimpleEdit::Save() {
-    std::optional<AnimationScript> script = ScriptFromColoredLines(ReadColoredLines(txtPreview_));
+    std::optional<AnimationScript> script = ScriptFromColoredLines(ReadColoredLines(textBox_));
     if (!script) {
         services_.Messages->Show(this, {QStringLiteral("The script cannot hold more than %1 lines.")
                                             .arg(AnimationScript::MaxLines),
@@ -158,16 +158,15 @@ void SimpleEdit::resizeEvent(QResizeEvent* event) {
     }
     const int width = event->size().width();
     const int panelHeight = PanelPixels();
-    picColors_->setGeometry(0, 0, width, panelHeight);
-    txtPreview_->setGeometry(0,
-                             panelHeight - TwipsToPixelsY(PalettePanel::DesignHeight - 480, this),
-                             width, event->size().height() - panelHeight);
+    palette_->setGeometry(0, 0, width, panelHeight);
+    textBox_->setGeometry(0, panelHeight - TwipsToPixelsY(PalettePanel::DesignHeight - 480, this),
+                          width, event->size().height() - panelHeight);
 }
 
 // The design's height, or the buttons' with their margins where a larger font needs more.
 int SimpleEdit::PanelPixels() const {
     return std::max(TwipsToPixelsY(PalettePanel::DesignHeight, this),
-                    picColors_->childrenRect().bottom() + 1 + TwipsToPixelsY(50, this));
+                    palette_->childrenRect().bottom() + 1 + TwipsToPixelsY(50, this));
 }
 
 void OpenSimpleEdit(QWidget* parent, Services& services,

@@ -21,7 +21,7 @@ std::vector<ColoredText> ReadColoredLines(const QTextEdit* display);
 // Nothing when there would be more lines than a script holds.
 std::optional<AnimationScript> ScriptFromColoredLines(const std::vector<ColoredText>& lines);
 
-// frmSimpleEdit: several lines of colored text, one animation line each, saved over the script.
+// Simple Edit: several lines of colored text, one animation line each, saved over the script.
 class SimpleEdit : public QDialog {
     Q_OBJECT
 
@@ -41,8 +41,8 @@ class SimpleEdit : public QDialog {
 
     Services& services_;
     std::function<void(AnimationScript)> replaceScript_;
-    QWidget* picColors_ = nullptr;
-    QTextEdit* txtPreview_ = nullptr;
+    QWidget* palette_ = nullptr;
+    QTextEdit* textBox_ = nullptr;
 };
 
 // Opens Simple Edit modal over parent; each "Save" hands the new script to replaceScript.

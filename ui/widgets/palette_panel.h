@@ -4,7 +4,7 @@
 
 namespace cmq {
 
-// picColors: the palette buttons cmdColor0, cmdColor1, ... in a row, button k filled with the
+// The palette: a row of color buttons (cmdColor0, cmdColor1, ...), button k filled with the
 // color of code k + 1. Tab reaches them; a click leaves the focus where it was.
 class PalettePanel : public QWidget {
     Q_OBJECT

@@ -14,7 +14,7 @@ namespace cmq {
 // The text with every character Windows-1252 cannot hold as one '?', as the line stores it.
 QString AsCodePageText(const QString& text);
 
-// txtPreview: a rich text box of one line. Enter inserts nothing and pasted or dropped line
+// The name preview: a rich text box of one line. Enter inserts nothing and pasted or dropped line
 // breaks arrive as blanks, so a name can never hold a line break.
 class PreviewEdit : public GuardedTextEdit {
     Q_OBJECT
