@@ -545,13 +545,17 @@ void AddLineFindings(std::string_view text, std::string_view time, int position,
     }
 }
 
-// The verdict on the lines that forEach hands to its visitor, as text and time, in order.
-template <class ForEachLine> ScriptVerdict CheckLines(GameSetup game, ForEachLine forEach) {
+// The verdict on the lines that forEach hands to its visitor, as text and time, in order; about
+// expectedLines of them, so that the lists grow once.
+template <class ForEachLine>
+ScriptVerdict CheckLines(GameSetup game, size_t expectedLines, ForEachLine forEach) {
     const Engine engine = game.Id;
     ScriptVerdict verdict;
     verdict.CheckedFor = engine;
     verdict.MaxFps = game.MaxFps;
+    verdict.Findings.reserve(expectedLines);
     FrameList frames;
+    frames.Reserve(expectedLines);
     size_t bytes = GameScriptSize(AnimationScript{});
     int position = 0;
     NameVerdicts names(engine);
@@ -729,7 +733,7 @@ std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine 
 }
 
 ScriptVerdict CheckScript(const AnimationScript& script, GameSetup game) {
-    return CheckLines(game, [&script](const auto& visit) {
+    return CheckLines(game, script.Lines().size(), [&script](const auto& visit) {
         for (const ScriptLine& line : script.Lines()) {
             visit(line.Text, line.Time);
         }
@@ -738,13 +742,25 @@ ScriptVerdict CheckScript(const AnimationScript& script, GameSetup game) {
 
 ScriptVerdict CheckLineRecords(const std::function<void(const RecordVisitor&)>& forEach,
                                GameSetup game) {
-    return CheckLines(game, [&forEach](const auto& visit) { forEach(visit); });
+    return CheckLines(game, 0, [&forEach](const auto& visit) { forEach(visit); });
 }
+
+namespace {
+
+// An animation file's lines by its size, at the least a record of short lines takes, but never
+// more than a script may have: room reserved and not used is never touched.
+size_t ExpectedRecords(std::string_view content) {
+    constexpr size_t leastRecord = 12; // "x\r\n1\r\n[none]\r\n" less a few
+    return std::min(content.size() / leastRecord, static_cast<size_t>(AnimationScript::MaxLines));
+}
+
+} // namespace
 
 Result<ScriptVerdict> CheckAnimationFile(std::string_view content, GameSetup game) {
     Status read;
-    ScriptVerdict verdict =
-        CheckLines(game, [&](const auto& visit) { read = VisitAnimationFile(content, visit); });
+    ScriptVerdict verdict = CheckLines(game, ExpectedRecords(content), [&](const auto& visit) {
+        read = VisitAnimationFile(content, visit);
+    });
     if (!read) {
         return read.error();
     }

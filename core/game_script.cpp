@@ -320,8 +320,9 @@ template <class Add> class ImportState {
 
   private:
     void HandlePiece(std::string_view piece) {
-        if (!TrimBlanks(piece).empty()) {
-            HandleCommand(TrimLeadingBlanks(piece));
+        // A piece of blanks only is empty once its leading blanks are gone.
+        if (const std::string_view command = TrimLeadingBlanks(piece); !command.empty()) {
+            HandleCommand(command);
         }
     }
 
@@ -329,34 +330,51 @@ template <class Add> class ImportState {
         if (StartsWithIgnoringCase(command, "set name")) {
             if (command.size() > 9) {
                 AddPendingName();
-                // Kept in a string that keeps its room from name to name.
-                UseWithoutQuotes(command.substr(9),
-                                 [this](std::string_view name) { pendingName_.assign(name); });
-                pendingTime_.clear();
+                // A view into the content, which outlives the reading, unless quotes inside it
+                // had to be taken out.
+                const std::string_view argument = command.substr(9);
+                if (const auto name = ViewWithoutQuotes(argument)) {
+                    pendingName_ = *name;
+                } else {
+                    madeName_ = WithoutQuotes(argument);
+                    pendingName_ = madeName_;
+                }
+                pendingTime_ = {};
                 pending_ = true;
             }
         } else if (command.starts_with("wait") && command.size() >= 6) {
-            UseWithoutQuotes(TrimBlanks(command.substr(5)), [this](std::string_view value) {
-                value = TrimBlanks(value);
-                if (pending_ && pendingTime_.empty() && IsNumericText(value)) {
-                    pendingTime_ = value;
-                }
-            });
+            // Only the first number after a name is its Time.
+            if (!pending_ || !pendingTime_.empty()) {
+                return;
+            }
+            const std::string_view argument = TrimBlanks(command.substr(5));
+            std::string_view value;
+            if (const auto inner = ViewWithoutQuotes(argument)) {
+                value = *inner;
+            } else {
+                madeTime_ = WithoutQuotes(argument);
+                value = madeTime_;
+            }
+            value = TrimBlanks(value);
+            if (IsNumericText(value)) {
+                pendingTime_ = value;
+            }
         }
     }
 
     // The last name is held until the next, so that its line is made once, with its Time.
     void AddPendingName() {
         if (pending_) {
-            tooMany_ =
-                tooMany_ || !add_(std::string_view(pendingName_), std::string_view(pendingTime_));
+            tooMany_ = tooMany_ || !add_(pendingName_, pendingTime_);
             pending_ = false;
         }
     }
 
     bool pending_ = false;
-    std::string pendingName_;
-    std::string pendingTime_;
+    std::string_view pendingName_;
+    std::string_view pendingTime_;
+    std::string madeName_; // a name with quotes taken out of it
+    std::string madeTime_;
     Add& add_;
     bool tooMany_ = false;
 };

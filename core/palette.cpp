@@ -121,6 +121,10 @@ std::string ColorToCode(RgbColor color) {
 }
 
 bool IsNumericText(std::string_view text) {
+    // Nearly every Time is a few digits alone, which are always in range.
+    if (!text.empty() && text.size() <= 4 && std::all_of(text.begin(), text.end(), IsDigit)) {
+        return true;
+    }
     return ParseNumericText(text).has_value();
 }
 
