@@ -16,9 +16,9 @@ class QMimeData;
 
 namespace cmq {
 
-// txtScript: an editable text of many lines that paints only the lines in sight, in a fixed
-// pitch font, one byte a character. What it holds is Windows-1252 bytes; typed or pasted
-// characters the code page lacks become '?'.
+// The script window's text box: an editable text of many lines that paints only the lines in
+// sight, in a fixed pitch font, one byte a character. What it holds is Windows-1252 bytes; typed or
+// pasted characters the code page lacks become '?'.
 class ScriptTextEdit : public QAbstractScrollArea {
     Q_OBJECT
     // As Qt's text boxes name them, so that what works on any text box works here.

@@ -339,36 +339,36 @@ ScriptWindow::ScriptWindow(const AnimationScript& script, const AppSettings& set
     mnuSaveStepper->setObjectName(QStringLiteral("mnuSaveStepper"));
     connect(mnuSaveStepper, &QAction::triggered, this, &ScriptWindow::SaveKeyStepper);
 
-    txtScript_ = new ScriptTextEdit(this);
-    txtScript_->setObjectName(QStringLiteral("txtScript"));
-    txtScript_->setAccessibleName(QStringLiteral("Game script"));
-    txtScript_->setAccessibleDescription(
+    scriptText_ = new ScriptTextEdit(this);
+    scriptText_->setObjectName(QStringLiteral("txtScript"));
+    scriptText_->setAccessibleName(QStringLiteral("Game script"));
+    scriptText_->setAccessibleDescription(
         QStringLiteral("The generated game script; what it shows is what Save writes"));
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
     font.setStyleHint(QFont::TypeWriter);
-    txtScript_->setFont(font);
+    scriptText_->setFont(font);
 
     std::vector<std::string> notices;
     std::string text = GenerateGameScript(
         script, [&notices](const std::string& notice) { notices.push_back(notice); });
     missingTimes_ = ShowNotices(script, notices);
-    txtScript_->SetText(std::move(text));
-    keptText_ = txtScript_->Text();
+    scriptText_->SetText(std::move(text));
+    keptText_ = scriptText_->Text();
     // What the user changes is checked as it stands once the typing pauses.
-    timRecheck_ = services_.MakeTimer(this, QStringLiteral("timRecheck"));
-    timRecheck_->OnTick = [this] {
-        timRecheck_->Stop();
+    recheckTimer_ = services_.MakeTimer(this, QStringLiteral("timRecheck"));
+    recheckTimer_->OnTick = [this] {
+        recheckTimer_->Stop();
         textEdited_ = true;
         lstFindings_->setToolTip(QStringLiteral("Double-click a finding to go to its line"));
         StartCheck(ScriptCheckGame());
     };
-    connect(txtScript_, &ScriptTextEdit::TextChanged, this,
-            [this] { timRecheck_->Start(RecheckDelayMilliseconds); });
+    connect(scriptText_, &ScriptTextEdit::TextChanged, this,
+            [this] { recheckTimer_->Start(RecheckDelayMilliseconds); });
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splScript"));
-    splitter->addWidget(txtScript_);
+    splitter->addWidget(scriptText_);
     splitter->addWidget(MakeFindingsPane());
     if (packing.valid()) {
         packed_ = packing.get();
@@ -395,47 +395,47 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     auto* pane = new FindingsPane(this);
     pane->setObjectName(QStringLiteral("fraFindings"));
 
-    lblPlayer_ = new QLabel(pane);
-    lblPlayer_->setObjectName(QStringLiteral("lblPlayer"));
-    lblPlayer_->setTextFormat(Qt::RichText);
-    lblPlayer_->setWordWrap(true);
-    lblPlayer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    playerNotes_ = new QLabel(pane);
+    playerNotes_->setObjectName(QStringLiteral("lblPlayer"));
+    playerNotes_->setTextFormat(Qt::RichText);
+    playerNotes_->setWordWrap(true);
+    playerNotes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    imgScriptSize_ = new QLabel(pane);
-    imgScriptSize_->setObjectName(QStringLiteral("imgScriptSize"));
+    sizeWarningMark_ = new QLabel(pane);
+    sizeWarningMark_->setObjectName(QStringLiteral("imgScriptSize"));
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    imgScriptSize_->setPixmap(
+    sizeWarningMark_->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
-    imgScriptSize_->setAlignment(Qt::AlignTop);
+    sizeWarningMark_->setAlignment(Qt::AlignTop);
 
-    lblScriptSize_ = new QLabel(pane);
-    lblScriptSize_->setObjectName(QStringLiteral("lblScriptSize"));
-    lblScriptSize_->setTextFormat(Qt::RichText);
-    lblScriptSize_->setWordWrap(true);
-    lblScriptSize_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    scriptSize_ = new QLabel(pane);
+    scriptSize_->setObjectName(QStringLiteral("lblScriptSize"));
+    scriptSize_->setTextFormat(Qt::RichText);
+    scriptSize_->setWordWrap(true);
+    scriptSize_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    cmbEngine_ = new QComboBox(pane);
-    cmbEngine_->setObjectName(QStringLiteral("cmbEngine"));
-    cmbEngine_->setToolTip(QStringLiteral("The game the script is checked for"));
+    engineChoice_ = new QComboBox(pane);
+    engineChoice_->setObjectName(QStringLiteral("cmbEngine"));
+    engineChoice_->setToolTip(QStringLiteral("The game the script is checked for"));
     for (Engine engine : AllEngines()) {
-        cmbEngine_->addItem(QString::fromLatin1(ProfileOf(engine).Title));
+        engineChoice_->addItem(QString::fromLatin1(ProfileOf(engine).Title));
     }
-    cmbEngine_->setCurrentIndex(static_cast<int>(ScriptCheckEngine()));
-    connect(cmbEngine_, &QComboBox::currentIndexChanged, this, &ScriptWindow::OnEngineChosen);
+    engineChoice_->setCurrentIndex(static_cast<int>(ScriptCheckEngine()));
+    connect(engineChoice_, &QComboBox::currentIndexChanged, this, &ScriptWindow::OnEngineChosen);
 
     // A spin box takes no value outside the range: 0, 1001 or a letter are refused as typed.
-    txtMaxFps_ = new QSpinBox(pane);
-    txtMaxFps_->setObjectName(QStringLiteral("txtMaxFps"));
-    txtMaxFps_->setRange(LeastMaxFps, MostMaxFps);
-    txtMaxFps_->setPrefix(QStringLiteral("com_maxfps "));
-    txtMaxFps_->setAccessibleName(QStringLiteral("com_maxfps"));
-    txtMaxFps_->setToolTip(
+    maxFpsBox_ = new QSpinBox(pane);
+    maxFpsBox_->setObjectName(QStringLiteral("txtMaxFps"));
+    maxFpsBox_->setRange(LeastMaxFps, MostMaxFps);
+    maxFpsBox_->setPrefix(QStringLiteral("com_maxfps "));
+    maxFpsBox_->setAccessibleName(QStringLiteral("com_maxfps"));
+    maxFpsBox_->setToolTip(
         QStringLiteral("The player's com_maxfps: a game frame lasts 1000 / com_maxfps whole "
                        "milliseconds, and every wait with it"));
-    txtMaxFps_->setValue(ScriptCheckGame().MaxFps);
+    maxFpsBox_->setValue(ScriptCheckGame().MaxFps);
     // Never lower than its text needs, whatever room the pane has.
-    txtMaxFps_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(txtMaxFps_, &QSpinBox::valueChanged, this, &ScriptWindow::OnMaxFpsChosen);
+    maxFpsBox_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(maxFpsBox_, &QSpinBox::valueChanged, this, &ScriptWindow::OnMaxFpsChosen);
 
     lstFindings_ = new QListView(pane);
     lstFindings_->setObjectName(QStringLiteral("lstFindings"));
@@ -457,13 +457,13 @@ QWidget* ScriptWindow::MakeFindingsPane() {
     connect(lstFindings_, &QAbstractItemView::doubleClicked, this, &ScriptWindow::GoToFinding);
 
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(imgScriptSize_);
-    sizeRow->addWidget(lblScriptSize_, 1);
-    sizeRow->addWidget(cmbEngine_, 0, Qt::AlignTop);
-    sizeRow->addWidget(txtMaxFps_, 0, Qt::AlignTop);
+    sizeRow->addWidget(sizeWarningMark_);
+    sizeRow->addWidget(scriptSize_, 1);
+    sizeRow->addWidget(engineChoice_, 0, Qt::AlignTop);
+    sizeRow->addWidget(maxFpsBox_, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(lblPlayer_);
+    layout->addWidget(playerNotes_);
     layout->addLayout(sizeRow);
     layout->addWidget(lstFindings_, 1);
     return pane;
@@ -480,8 +480,8 @@ void ScriptWindow::StartCheck(GameSetup game) {
     checking_ = nullptr;
     if (textEdited_) {
         // The bytes Save writes, positions being the lines of the text.
-        std::string bytes = txtScript_->Text(LineEnd) + LineEnd;
-        if (txtScript_->Lines().Count() <= ImmediateCheckLines) {
+        std::string bytes = scriptText_->Text(LineEnd) + LineEnd;
+        if (scriptText_->Lines().Count() <= ImmediateCheckLines) {
             ShowVerdict(CheckGameScriptText(bytes, game));
             return;
         }
@@ -520,8 +520,8 @@ void ScriptWindow::GoToFinding(const QModelIndex& index) {
         return;
     }
     if (textEdited_) {
-        txtScript_->SetCaret({static_cast<size_t>(position - 1), 0});
-        txtScript_->setFocus();
+        scriptText_->SetCaret({static_cast<size_t>(position - 1), 0});
+        scriptText_->setFocus();
     } else if (selectLine_) {
         selectLine_(position);
     }
@@ -549,10 +549,10 @@ void ScriptWindow::ShowVerdict(ScriptVerdict verdict) {
         verdict.Findings.insert(verdict.Findings.begin(),
                                 {0, GameFindingKind::MissingTime, MissingTimesText(missingTimes_)});
     }
-    lblPlayer_->setText(PlayerText(verdict.Notes));
-    lblPlayer_->setVisible(!verdict.Notes.empty());
-    imgScriptSize_->setVisible(!verdict.RunsInEngine);
-    lblScriptSize_->setText(ScriptSizeText(verdict));
+    playerNotes_->setText(PlayerText(verdict.Notes));
+    playerNotes_->setVisible(!verdict.Notes.empty());
+    sizeWarningMark_->setVisible(!verdict.RunsInEngine);
+    scriptSize_->setText(ScriptSizeText(verdict));
     QAbstractItemModel* old = lstFindings_->model();
     lstFindings_->setVisible(!verdict.Findings.empty());
     lstFindings_->setModel(new FindingsModel(std::move(verdict.Findings), lstFindings_));
@@ -573,8 +573,8 @@ void ScriptWindow::OnEngineChosen(int index) {
     }
     // The box follows the engine's own rate until the user sets another.
     RunGame() = RunGame().WithEngine(engine);
-    const QSignalBlocker quiet(txtMaxFps_);
-    txtMaxFps_->setValue(RunGame().MaxFps);
+    const QSignalBlocker quiet(maxFpsBox_);
+    maxFpsBox_->setValue(RunGame().MaxFps);
     StartCheck(RunGame());
 }
 
@@ -610,13 +610,13 @@ MessageAnswer ScriptWindow::Ask(const QString& text, MessageIcon icon, MessageBu
 
 void ScriptWindow::SaveGameScript() {
     // Its lines as shown, each with the line end the game script uses.
-    if (SaveBytes(txtScript_->Text(LineEnd) + LineEnd)) {
-        keptText_ = txtScript_->Text();
+    if (SaveBytes(scriptText_->Text(LineEnd) + LineEnd)) {
+        keptText_ = scriptText_->Text();
     }
 }
 
 bool ScriptWindow::HasUnsavedEdits() const {
-    return txtScript_->Text() != keptText_;
+    return scriptText_->Text() != keptText_;
 }
 
 void ScriptWindow::reject() {

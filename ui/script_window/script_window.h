@@ -44,8 +44,9 @@ void SetScriptCheckMaxFps(int maxFps);
 // MaxNoticesShown and then how many more.
 QString NoticesMessage(const std::vector<std::string>& notices);
 
-// frmScript: the game script of an animation script, editable, saved as a ".cfg" file or, when
-// the retail game would not run it, as a chain of files; below it what the game will make of it.
+// The script window: the game script of an animation script, editable, saved as a ".cfg" file or,
+// when the retail game would not run it, as a chain of files; below it what the game will make of
+// it.
 class ScriptWindow : public QDialog {
     Q_OBJECT
 
@@ -106,15 +107,15 @@ class ScriptWindow : public QDialog {
     AppSettings settings_;
     Services& services_;
     std::function<void(int position)> selectLine_;
-    ScriptTextEdit* txtScript_ = nullptr;
-    QLabel* lblPlayer_ = nullptr;
-    QLabel* imgScriptSize_ = nullptr;
-    QLabel* lblScriptSize_ = nullptr;
-    QComboBox* cmbEngine_ = nullptr;
-    QSpinBox* txtMaxFps_ = nullptr;
+    ScriptTextEdit* scriptText_ = nullptr;
+    QLabel* playerNotes_ = nullptr;
+    QLabel* sizeWarningMark_ = nullptr;
+    QLabel* scriptSize_ = nullptr;
+    QComboBox* engineChoice_ = nullptr;
+    QSpinBox* maxFpsBox_ = nullptr;
     QListView* lstFindings_ = nullptr;
     QFutureWatcher<ScriptVerdict>* checking_ = nullptr;
-    std::unique_ptr<Timer> timRecheck_;
+    std::unique_ptr<Timer> recheckTimer_;
     // The text no longer is the script's as generated: the checks read the text.
     bool textEdited_ = false;
     QString lastFileName_;

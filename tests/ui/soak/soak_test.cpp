@@ -1523,7 +1523,8 @@ class SoakTest : public QObject {
     void randomUserActionsKeepTheListAndTheScriptInStep() {
         const unsigned seed = EnvironmentNumber("CMQ_SOAK_SEED", DefaultSeed);
         const int actions = static_cast<int>(EnvironmentNumber("CMQ_SOAK_ACTIONS", DefaultActions));
-        // CMQ_SOAK_SECONDS runs for that long instead, however many actions that takes.
+        // CMQ_SOAK_SECONDS runs for that long instead, however many actions that takes; past five
+        // minutes QTEST_FUNCTION_TIMEOUT (milliseconds) must allow it too.
         const unsigned seconds = EnvironmentNumber("CMQ_SOAK_SECONDS", 0);
         qInfo("soak: seed %u, %d actions", seed, actions);
         Soak soak(seed, seconds > 0 ? std::numeric_limits<int>::max() : actions);
