@@ -12,8 +12,8 @@
 
 namespace cmq {
 
-// picEffectPreview: the frames the wizard's effect list makes, drawn as the export draws them
-// and played at the editor's pace, round and round. A frame the game would cut is shown as
+// The wizard's preview: the frames its effect list makes, drawn as the export draws them and
+// played at the editor's pace, round and round. A frame the game would cut is shown as
 // cut, with a mark where the cut falls. Space starts and stops it.
 class EffectPreview : public QLabel {
   public:

@@ -80,14 +80,14 @@ Wizard::Wizard(const AppSettings& settings, Services& services,
             .expandedTo({std::max(pages.width(), rest.width()), pages.height() + rest.height()}));
 
     // Defaults: a stored clan tag means the clan tag row is the one in use.
-    txtClanTag_->setText(ToDisplayText(settings.Clantag));
-    const int nameRow = txtClanTag_->text().isEmpty() ? 0 : 1;
-    txtNameOnly_[static_cast<size_t>(nameRow)]->setText(ToDisplayText(settings.Name));
-    optNameOnly_[static_cast<size_t>(nameRow)]->setChecked(true);
-    chkClanTag_->setChecked(settings.Reverse);
+    clanTagBox_->setText(ToDisplayText(settings.Clantag));
+    const int nameRow = clanTagBox_->text().isEmpty() ? 0 : 1;
+    nameBoxes_[static_cast<size_t>(nameRow)]->setText(ToDisplayText(settings.Name));
+    nameChoices_[static_cast<size_t>(nameRow)]->setChecked(true);
+    reverseClanTagBox_->setChecked(settings.Reverse);
 
     currentPage_ = 1;
-    lblText_->setText(QString::fromLatin1(WelcomeText));
+    pageText_->setText(QString::fromLatin1(WelcomeText));
     ShowPage();
 }
 
@@ -98,14 +98,14 @@ void Wizard::ShowPage() {
     QWidget* page4 = pages_[3];
     switch (currentPage_) {
     case 1:
-        cmdBack_->setEnabled(false);
-        imgPage1_->show();
+        backButton_->setEnabled(false);
+        welcomePicture_->show();
         page1->show();
         page2->hide();
         break;
     case 2:
-        cmdBack_->setEnabled(true);
-        imgPage1_->hide();
+        backButton_->setEnabled(true);
+        welcomePicture_->hide();
         page1->hide();
         page2->show();
         page3->hide();
@@ -121,11 +121,11 @@ void Wizard::ShowPage() {
         RefreshPreview();
         break;
     default:
-        cmdBack_->setEnabled(true);
+        backButton_->setEnabled(true);
         break;
     }
-    cmdNext_->setText(currentPage_ == LastPage ? QStringLiteral("Finish")
-                                               : QStringLiteral("Next >"));
+    nextButton_->setText(currentPage_ == LastPage ? QStringLiteral("Finish")
+                                                  : QStringLiteral("Next >"));
 }
 
 void Wizard::Next() {
@@ -155,9 +155,9 @@ void Wizard::Cancel() {
 
 std::vector<EffectSpec> Wizard::EffectList() const {
     std::vector<EffectSpec> effects;
-    const int rows = lvwEffects_->topLevelItemCount();
+    const int rows = effectList_->topLevelItemCount();
     for (int row = 0; row < rows; ++row) {
-        const QTreeWidgetItem* item = lvwEffects_->topLevelItem(row);
+        const QTreeWidgetItem* item = effectList_->topLevelItem(row);
         effects.push_back({FromDisplayText(item->text(NameColumn)),
                            FromDisplayText(item->text(Parameter1Column)),
                            FromDisplayText(item->text(Parameter2Column))});
@@ -166,10 +166,10 @@ std::vector<EffectSpec> Wizard::EffectList() const {
 }
 
 AnimationScript Wizard::BuildScript(EffectHooks hooks) const {
-    const bool nameOnly = optNameOnly_[0]->isChecked();
-    const std::string name = FromDisplayText(txtNameOnly_[nameOnly ? 0 : 1]->text());
-    const std::string clanTag = nameOnly ? std::string() : FromDisplayText(txtClanTag_->text());
-    const bool reverse = chkClanTag_->isChecked();
+    const bool nameOnly = nameChoices_[0]->isChecked();
+    const std::string name = FromDisplayText(nameBoxes_[nameOnly ? 0 : 1]->text());
+    const std::string clanTag = nameOnly ? std::string() : FromDisplayText(clanTagBox_->text());
+    const bool reverse = reverseClanTagBox_->isChecked();
     hooks.NameEngine = nameEngine_;
     AnimationScript script;
     RunEffectList(name, clanTag, reverse, EffectList(), script, hooks);
@@ -225,7 +225,7 @@ void Wizard::RefreshPreview() {
         said.append(QString::fromLatin1(WizardNoLineText));
     }
     preview_->SetFrames(std::move(frames), nameEngine_);
-    lblPreviewNote_->setText(said.join(QLatin1Char('\n')));
+    previewNote_->setText(said.join(QLatin1Char('\n')));
 }
 
 void Wizard::ShowColorEditor() {
@@ -233,20 +233,21 @@ void Wizard::ShowColorEditor() {
 }
 
 void Wizard::AddEffect() {
-    if (cmbEffects_->currentIndex() < 0) {
+    if (effectChoice_->currentIndex() < 0) {
         return;
     }
     // "0" for the first effects; the coloring effects start from a value they take.
-    const EffectInfo* effect = OfferedEffect(cmbEffects_->currentText());
+    const EffectInfo* effect = OfferedEffect(effectChoice_->currentText());
     const QString parameter1 =
         effect ? ToDisplayText(effect->Parameter1.Initial) : QStringLiteral("0");
-    auto* item = new QTreeWidgetItem({cmbEffects_->currentText(), parameter1, QStringLiteral("0")});
-    lvwEffects_->addTopLevelItem(item);
+    auto* item =
+        new QTreeWidgetItem({effectChoice_->currentText(), parameter1, QStringLiteral("0")});
+    effectList_->addTopLevelItem(item);
     RefreshPreview();
 }
 
 QTreeWidgetItem* Wizard::SelectedRow() const {
-    const QList<QTreeWidgetItem*> selected = lvwEffects_->selectedItems();
+    const QList<QTreeWidgetItem*> selected = effectList_->selectedItems();
     return selected.isEmpty() ? nullptr : selected.constFirst();
 }
 
@@ -255,13 +256,13 @@ void Wizard::ShowSelectedEffect() {
     if (!row) {
         return;
     }
-    txtParam1_->setText(row->text(Parameter1Column));
-    txtParam2_->setText(row->text(Parameter2Column));
+    parameter1Box_->setText(row->text(Parameter1Column));
+    parameter2Box_->setText(row->text(Parameter2Column));
     const EffectInfo* effect = OfferedEffect(row->text(NameColumn));
-    lblParam1_->setText(effect ? ToDisplayText(effect->Parameter1Label)
-                               : QStringLiteral("Parameter 1"));
-    lblParam2_->setText(effect ? ToDisplayText(effect->Parameter2Label)
-                               : QStringLiteral("Parameter 2"));
+    parameter1Label_->setText(effect ? ToDisplayText(effect->Parameter1Label)
+                                     : QStringLiteral("Parameter 1"));
+    parameter2Label_->setText(effect ? ToDisplayText(effect->Parameter2Label)
+                                     : QStringLiteral("Parameter 2"));
 }
 
 void Wizard::StoreParameter(int column, const QString& text) {
@@ -291,16 +292,16 @@ void Wizard::hideEvent(QHideEvent* event) {
 }
 
 bool Wizard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lvwEffects_ && event->type() == QEvent::KeyPress &&
+    if (watched == effectList_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         RemoveSelectedEffect();
         return true;
     }
     if (event->type() == QEvent::FocusIn) {
-        if (watched == txtNameOnly_[0]) {
-            optNameOnly_[0]->setChecked(true);
-        } else if (watched == txtNameOnly_[1] || watched == txtClanTag_) {
-            optNameOnly_[1]->setChecked(true);
+        if (watched == nameBoxes_[0]) {
+            nameChoices_[0]->setChecked(true);
+        } else if (watched == nameBoxes_[1] || watched == clanTagBox_) {
+            nameChoices_[1]->setChecked(true);
         }
     }
     return QDialog::eventFilter(watched, event);

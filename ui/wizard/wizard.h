@@ -30,7 +30,8 @@ class EffectPreview;
 inline constexpr const char* WizardNoLineText =
     "The effects make no line from this name: the script is left as it was.";
 
-// frmWizard: a name, a clan tag and an effect list become a new script on Finish. Modeless.
+// The effects wizard: a name, a clan tag and an effect list become a new script on Finish.
+// Modeless.
 class Wizard : public QDialog {
     Q_OBJECT
 
@@ -79,22 +80,22 @@ class Wizard : public QDialog {
     std::function<void(AnimationScript)> replaceScript_;
     int currentPage_ = 1;
     std::array<QWidget*, LastPage> pages_{};
-    QLabel* imgPage1_ = nullptr;
-    QLabel* lblText_ = nullptr;
-    QPushButton* cmdBack_ = nullptr;
-    QPushButton* cmdNext_ = nullptr;
-    std::array<QRadioButton*, 2> optNameOnly_{};
-    std::array<QLineEdit*, 2> txtNameOnly_{};
-    QLineEdit* txtClanTag_ = nullptr;
-    QCheckBox* chkClanTag_ = nullptr;
-    QComboBox* cmbEffects_ = nullptr;
-    QTreeWidget* lvwEffects_ = nullptr;
-    QLabel* lblParam1_ = nullptr;
-    QLabel* lblParam2_ = nullptr;
-    QLineEdit* txtParam1_ = nullptr;
-    QLineEdit* txtParam2_ = nullptr;
+    QLabel* welcomePicture_ = nullptr;
+    QLabel* pageText_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QPushButton* nextButton_ = nullptr;
+    std::array<QRadioButton*, 2> nameChoices_{};
+    std::array<QLineEdit*, 2> nameBoxes_{};
+    QLineEdit* clanTagBox_ = nullptr;
+    QCheckBox* reverseClanTagBox_ = nullptr;
+    QComboBox* effectChoice_ = nullptr;
+    QTreeWidget* effectList_ = nullptr;
+    QLabel* parameter1Label_ = nullptr;
+    QLabel* parameter2Label_ = nullptr;
+    QLineEdit* parameter1Box_ = nullptr;
+    QLineEdit* parameter2Box_ = nullptr;
     EffectPreview* preview_ = nullptr;
-    QLabel* lblPreviewNote_ = nullptr;
+    QLabel* previewNote_ = nullptr;
     Engine nameEngine_ = Engine::Retail;
 };
 

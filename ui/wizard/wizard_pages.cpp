@@ -172,18 +172,18 @@ void Wizard::BuildControls() {
         page->hide();
     }
 
-    cmdBack_ = MakeButton(this, "cmdBack", "< Back");
-    cmdNext_ = MakeButton(this, "cmdNext", "Next >");
+    backButton_ = MakeButton(this, "cmdBack", "< Back");
+    nextButton_ = MakeButton(this, "cmdNext", "Next >");
     QPushButton* cmdCancel = MakeButton(this, "cmdCancel", "Cancel");
-    connect(cmdBack_, &QPushButton::clicked, this, &Wizard::Back);
-    connect(cmdNext_, &QPushButton::clicked, this, &Wizard::Next);
+    connect(backButton_, &QPushButton::clicked, this, &Wizard::Back);
+    connect(nextButton_, &QPushButton::clicked, this, &Wizard::Next);
     connect(cmdCancel, &QPushButton::clicked, this, &Wizard::Cancel);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 8, 8, 8);
     buttons->addStretch(1);
-    buttons->addWidget(cmdBack_);
-    buttons->addWidget(cmdNext_);
+    buttons->addWidget(backButton_);
+    buttons->addWidget(nextButton_);
     buttons->addSpacing(8);
     buttons->addWidget(cmdCancel);
 
@@ -204,8 +204,8 @@ QWidget* Wizard::MakePage1() {
     palette.setColor(QPalette::WindowText, Qt::black);
     page->setPalette(palette);
 
-    imgPage1_ = AddLabel(page, "imgPage1", QString());
-    imgPage1_->setPixmap(MarqueePicture(TwipsSize(page, 2475, 4860), 22));
+    welcomePicture_ = AddLabel(page, "imgPage1", QString());
+    welcomePicture_->setPixmap(MarqueePicture(TwipsSize(page, 2475, 4860), 22));
     QLabel* lblWelcome =
         AddLabel(page, "lblWelcome", QStringLiteral("Welcome to the Animation Script Wizard"));
     QFont large = lblWelcome->font();
@@ -213,18 +213,18 @@ QWidget* Wizard::MakePage1() {
     large.setBold(true);
     lblWelcome->setFont(large);
     lblWelcome->setWordWrap(true);
-    lblText_ = AddLabel(page, "lblText", QString());
-    lblText_->setWordWrap(true);
-    lblText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    pageText_ = AddLabel(page, "lblText", QString());
+    pageText_->setWordWrap(true);
+    pageText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(16, 16, 16, 16);
     texts->setSpacing(16);
     texts->addWidget(lblWelcome);
-    texts->addWidget(lblText_, 1);
+    texts->addWidget(pageText_, 1);
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(imgPage1_);
+    layout->addWidget(welcomePicture_);
     layout->addLayout(texts, 1);
     return page;
 }
@@ -253,26 +253,26 @@ QWidget* Wizard::MakePage3() {
                        {"lblPage3", "Type: Simple - Set name", "Fill in your Clantag and name",
                         "fraName", "Your name", false});
 
-    optNameOnly_[0] = new QRadioButton(QStringLiteral("Name Only"), frame);
-    optNameOnly_[1] = new QRadioButton(QStringLiteral("Clantag and Name"), frame);
+    nameChoices_[0] = new QRadioButton(QStringLiteral("Name Only"), frame);
+    nameChoices_[1] = new QRadioButton(QStringLiteral("Clantag and Name"), frame);
     for (int i = 0; i < 2; ++i) {
-        optNameOnly_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("optNameOnly%1").arg(i));
-        txtNameOnly_[static_cast<size_t>(i)] = new QLineEdit(frame);
-        txtNameOnly_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("txtNameOnly%1").arg(i));
-        txtNameOnly_[static_cast<size_t>(i)]->installEventFilter(this);
-        txtNameOnly_[static_cast<size_t>(i)]->setValidator(new LineBreaksAsBlanks(frame));
+        nameChoices_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("optNameOnly%1").arg(i));
+        nameBoxes_[static_cast<size_t>(i)] = new QLineEdit(frame);
+        nameBoxes_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("txtNameOnly%1").arg(i));
+        nameBoxes_[static_cast<size_t>(i)]->installEventFilter(this);
+        nameBoxes_[static_cast<size_t>(i)]->setValidator(new LineBreaksAsBlanks(frame));
     }
     // The frame's title would name all three boxes alike.
-    txtNameOnly_[0]->setAccessibleName(QStringLiteral("Name only"));
-    txtNameOnly_[1]->setAccessibleName(QStringLiteral("Name after the clan tag"));
-    txtClanTag_ = new QLineEdit(frame);
-    txtClanTag_->setObjectName(QStringLiteral("txtClanTag"));
-    txtClanTag_->setAccessibleName(QStringLiteral("Clan tag"));
-    txtClanTag_->installEventFilter(this);
-    txtClanTag_->setValidator(new LineBreaksAsBlanks(frame));
-    chkClanTag_ = new QCheckBox(
+    nameBoxes_[0]->setAccessibleName(QStringLiteral("Name only"));
+    nameBoxes_[1]->setAccessibleName(QStringLiteral("Name after the clan tag"));
+    clanTagBox_ = new QLineEdit(frame);
+    clanTagBox_->setObjectName(QStringLiteral("txtClanTag"));
+    clanTagBox_->setAccessibleName(QStringLiteral("Clan tag"));
+    clanTagBox_->installEventFilter(this);
+    clanTagBox_->setValidator(new LineBreaksAsBlanks(frame));
+    reverseClanTagBox_ = new QCheckBox(
         QStringLiteral("Reverse clantag-name (e.g. [QRX]Quillon -> Quillon[QRX]   )"), frame);
-    chkClanTag_->setObjectName(QStringLiteral("chkClanTag"));
+    reverseClanTagBox_->setObjectName(QStringLiteral("chkClanTag"));
     QPushButton* cmdColor = MakeButton(frame, "cmdColor", "Color editor");
     connect(cmdColor, &QPushButton::clicked, this, &Wizard::ShowColorEditor);
 
@@ -280,28 +280,28 @@ QWidget* Wizard::MakePage3() {
     QLabel* lblNameOnly0 = AddLabel(frame, "lblNameOnly0", QStringLiteral("&Name:"));
     QLabel* lblClanTag = AddLabel(frame, "lblClanTag", QStringLiteral("Clan &tag:"));
     QLabel* lblNameOnly1 = AddLabel(frame, "lblNameOnly1", QStringLiteral("Na&me:"));
-    lblNameOnly0->setBuddy(txtNameOnly_[0]);
-    lblClanTag->setBuddy(txtClanTag_);
-    lblNameOnly1->setBuddy(txtNameOnly_[1]);
-    for (QLineEdit* box : {txtNameOnly_[0], txtClanTag_, txtNameOnly_[1]}) {
+    lblNameOnly0->setBuddy(nameBoxes_[0]);
+    lblClanTag->setBuddy(clanTagBox_);
+    lblNameOnly1->setBuddy(nameBoxes_[1]);
+    for (QLineEdit* box : {nameBoxes_[0], clanTagBox_, nameBoxes_[1]}) {
         connect(box, &QLineEdit::returnPressed, this, &Wizard::Next);
     }
 
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(optNameOnly_[0], 0, 0, 1, 2);
+    grid->addWidget(nameChoices_[0], 0, 0, 1, 2);
     grid->addWidget(lblNameOnly0, 1, 0, 1, 2);
-    grid->addWidget(txtNameOnly_[0], 2, 0, 1, 2);
-    grid->addWidget(optNameOnly_[1], 3, 0, 1, 2);
+    grid->addWidget(nameBoxes_[0], 2, 0, 1, 2);
+    grid->addWidget(nameChoices_[1], 3, 0, 1, 2);
     grid->addWidget(lblClanTag, 4, 0);
     grid->addWidget(lblNameOnly1, 4, 1);
-    grid->addWidget(txtClanTag_, 5, 0);
-    grid->addWidget(txtNameOnly_[1], 5, 1);
-    grid->addWidget(chkClanTag_, 6, 0, 1, 2);
+    grid->addWidget(clanTagBox_, 5, 0);
+    grid->addWidget(nameBoxes_[1], 5, 1);
+    grid->addWidget(reverseClanTagBox_, 6, 0, 1, 2);
     grid->addWidget(cmdColor, 7, 0, Qt::AlignLeft);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 2);
-    const std::array<QWidget*, 7> tabOrder{optNameOnly_[0], txtNameOnly_[0], optNameOnly_[1],
-                                           txtClanTag_,     txtNameOnly_[1], chkClanTag_,
+    const std::array<QWidget*, 7> tabOrder{nameChoices_[0], nameBoxes_[0], nameChoices_[1],
+                                           clanTagBox_,     nameBoxes_[1], reverseClanTagBox_,
                                            cmdColor};
     for (size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -315,75 +315,75 @@ QWidget* Wizard::MakePage4() {
                        {"lblPage4", "Type: Simple - Select effects", "Select the animation effects",
                         "fraEffects", "Effects", true});
 
-    cmbEffects_ = new QComboBox(frame);
-    cmbEffects_->setObjectName(QStringLiteral("cmbEffects"));
+    effectChoice_ = new QComboBox(frame);
+    effectChoice_->setObjectName(QStringLiteral("cmbEffects"));
     for (const EffectInfo& effect : Effects()) {
         if (effect.InWizard) {
-            cmbEffects_->addItem(ToDisplayText(effect.Name));
+            effectChoice_->addItem(ToDisplayText(effect.Name));
         }
     }
-    cmbEffects_->setCurrentIndex(-1);
+    effectChoice_->setCurrentIndex(-1);
     QPushButton* cmdAddEffect = MakeButton(frame, "cmdAddEffect", "Add");
     QPushButton* cmdPreview = MakeButton(frame, "cmdPreview", "Preview");
     connect(cmdAddEffect, &QPushButton::clicked, this, &Wizard::AddEffect);
     connect(cmdPreview, &QPushButton::clicked, this, &Wizard::TogglePreview);
 
     QLabel* lblEffectList = AddLabel(frame, "lblEffectList", QStringLiteral("Effect list"));
-    lvwEffects_ = new QTreeWidget(frame);
-    lvwEffects_->setObjectName(QStringLiteral("lvwEffects"));
-    lvwEffects_->setHeaderLabels({QStringLiteral("Effect name"), QStringLiteral("Parameter 1"),
+    effectList_ = new QTreeWidget(frame);
+    effectList_->setObjectName(QStringLiteral("lvwEffects"));
+    effectList_->setHeaderLabels({QStringLiteral("Effect name"), QStringLiteral("Parameter 1"),
                                   QStringLiteral("Parameter 2")});
-    lvwEffects_->setRootIsDecorated(false);
-    lvwEffects_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwEffects_->setAllColumnsShowFocus(true);
-    lvwEffects_->header()->setStretchLastSection(false);
-    lvwEffects_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    connect(lvwEffects_, &QTreeWidget::itemSelectionChanged, this, &Wizard::ShowSelectedEffect);
+    effectList_->setRootIsDecorated(false);
+    effectList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    effectList_->setAllColumnsShowFocus(true);
+    effectList_->header()->setStretchLastSection(false);
+    effectList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(effectList_, &QTreeWidget::itemSelectionChanged, this, &Wizard::ShowSelectedEffect);
 
-    lblParam1_ = AddLabel(frame, "lblParam1", QStringLiteral("Parameter 1"));
-    lblParam2_ = AddLabel(frame, "lblParam2", QStringLiteral("Parameter 2"));
-    txtParam1_ = new QLineEdit(frame);
-    txtParam1_->setObjectName(QStringLiteral("txtParam1"));
-    txtParam2_ = new QLineEdit(frame);
-    txtParam2_->setObjectName(QStringLiteral("txtParam2"));
+    parameter1Label_ = AddLabel(frame, "lblParam1", QStringLiteral("Parameter 1"));
+    parameter2Label_ = AddLabel(frame, "lblParam2", QStringLiteral("Parameter 2"));
+    parameter1Box_ = new QLineEdit(frame);
+    parameter1Box_->setObjectName(QStringLiteral("txtParam1"));
+    parameter2Box_ = new QLineEdit(frame);
+    parameter2Box_->setObjectName(QStringLiteral("txtParam2"));
     // The labels name the boxes, and follow the clicked effect.
-    lblParam1_->setBuddy(txtParam1_);
-    lblParam2_->setBuddy(txtParam2_);
-    lvwEffects_->setAccessibleName(lblEffectList->text());
-    lvwEffects_->setAccessibleDescription(QStringLiteral("Delete removes the selected effect"));
+    parameter1Label_->setBuddy(parameter1Box_);
+    parameter2Label_->setBuddy(parameter2Box_);
+    effectList_->setAccessibleName(lblEffectList->text());
+    effectList_->setAccessibleDescription(QStringLiteral("Delete removes the selected effect"));
     // Delete removes the selected row.
-    lvwEffects_->installEventFilter(this);
-    connect(txtParam1_, &QLineEdit::textChanged, this,
+    effectList_->installEventFilter(this);
+    connect(parameter1Box_, &QLineEdit::textChanged, this,
             [this](const QString& text) { StoreParameter(Parameter1Column, text); });
-    connect(txtParam2_, &QLineEdit::textChanged, this,
+    connect(parameter2Box_, &QLineEdit::textChanged, this,
             [this](const QString& text) { StoreParameter(Parameter2Column, text); });
 
     auto* top = new QHBoxLayout;
-    top->addWidget(cmbEffects_, 1);
+    top->addWidget(effectChoice_, 1);
     top->addWidget(cmdAddEffect);
     top->addWidget(cmdPreview);
     auto* parameters = new QVBoxLayout;
-    parameters->addWidget(lblParam1_);
-    parameters->addWidget(txtParam1_);
-    parameters->addWidget(lblParam2_);
-    parameters->addWidget(txtParam2_);
+    parameters->addWidget(parameter1Label_);
+    parameters->addWidget(parameter1Box_);
+    parameters->addWidget(parameter2Label_);
+    parameters->addWidget(parameter2Box_);
     parameters->addStretch(1);
     // The animation of the list, as Finish would make it.
     QLabel* lblPreview = AddLabel(frame, "lblPreview", QStringLiteral("Animation"));
     preview_ = new EffectPreview(services_, frame);
     lblPreview->setBuddy(preview_);
-    lblPreviewNote_ = AddLabel(frame, "lblPreviewNote", QString());
-    lblPreviewNote_->setWordWrap(true);
+    previewNote_ = AddLabel(frame, "lblPreviewNote", QString());
+    previewNote_->setWordWrap(true);
     cmdPreview->setAccessibleDescription(QStringLiteral("Starts and stops the animation"));
 
     auto* grid = new QGridLayout(frame);
     grid->addLayout(top, 0, 0, 1, 2);
     grid->addWidget(lblEffectList, 1, 0);
-    grid->addWidget(lvwEffects_, 2, 0);
+    grid->addWidget(effectList_, 2, 0);
     grid->addLayout(parameters, 2, 1);
     grid->addWidget(lblPreview, 3, 0, 1, 2);
     grid->addWidget(preview_, 4, 0, 1, 2);
-    grid->addWidget(lblPreviewNote_, 5, 0, 1, 2);
+    grid->addWidget(previewNote_, 5, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 1);
     return page;
