@@ -9,7 +9,7 @@ class QLineEdit;
 
 namespace cmq {
 
-// frmEdit: sets the Time of the selected line. Its Action box is not in use yet.
+// The Edit Line dialog: sets the Time of the selected line. Its Action box is not in use yet.
 class EditLineDialog : public QDialog {
     Q_OBJECT
 
@@ -22,8 +22,8 @@ class EditLineDialog : public QDialog {
     // Keeps the time box numeric: anything that fails the numeric test becomes "20".
     void FilterTime();
 
-    QLineEdit* txtTime_ = nullptr;
-    QComboBox* cmbAction_ = nullptr;
+    QLineEdit* timeBox_ = nullptr;
+    QComboBox* actionChoice_ = nullptr;
 };
 
 // The toolbar's Edit: the dialog over the main window, and on OK the selected line's Time.

@@ -92,7 +92,7 @@ void MainWindow::RunCommand(MainCommand command) {
     case OpenAnimation:
         RunAndRefresh(cmq::OpenAnimation);
         // Whatever was opened, the keys go on working on its lines.
-        return lvwMain_->setFocus();
+        return scriptList_->setFocus();
     case ImportGameScript:
         return OpenImport();
     case SaveAnimation:
@@ -159,7 +159,7 @@ void MainWindow::OpenFile(const QString& path) {
     ScriptDocument::Step step(document_, StepNameOf(MainCommand::OpenAnimation));
     OpenNamedFile(Context(), path);
     SetPreview();
-    lvwMain_->setFocus();
+    scriptList_->setFocus();
 }
 
 std::function<void(AnimationScript)> MainWindow::ReplacingAs(const QString& stepName) {

@@ -138,7 +138,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     FillRecentMenu();
     ShowTitle();
     // The list is where the keys work from the start.
-    lvwMain_->setFocus();
+    scriptList_->setFocus();
 }
 
 // Restore is offered while another session's copy waits; at start the status bar says so.
@@ -187,7 +187,7 @@ Status MainWindow::KeepUnsavedChanges() {
 
 // A copy that cannot be kept is told once, not at every pause in typing.
 void MainWindow::OnRecoveryTick() {
-    timRecovery_->Stop();
+    recoveryTimer_->Stop();
     const Status kept = KeepUnsavedChanges();
     if (!kept && !keepFailureTold_) {
         ShowNotice(tr("Your changes could not be kept: %1")
@@ -202,7 +202,7 @@ MainWindow::~MainWindow() {
     // clearing on the way out is no saved work, so the kept copy stays.
     disconnect(&document_, nullptr, this, nullptr);
     disconnect(&document_.UndoStack(), nullptr, this, nullptr);
-    lvwMain_->viewport()->removeEventFilter(this);
+    scriptList_->viewport()->removeEventFilter(this);
     centralWidget()->removeEventFilter(this);
     delete centralWidget();
     delete model_;
@@ -219,7 +219,7 @@ void MainWindow::ReplaceScript(AnimationScript script, const QString& stepName) 
 
 void MainWindow::ReloadSettings() {
     settings_ = LoadSettings(*services_.Settings);
-    lvwMain_->SetInPlaceEditing(settings_.EditItem);
+    scriptList_->SetInPlaceEditing(settings_.EditItem);
 }
 
 void MainWindow::ApplyWrittenSettings(const AppSettings& written, const Status& saved) {
@@ -228,15 +228,15 @@ void MainWindow::ApplyWrittenSettings(const AppSettings& written, const Status& 
         return;
     }
     settings_ = written;
-    lvwMain_->SetInPlaceEditing(settings_.EditItem);
+    scriptList_->SetInPlaceEditing(settings_.EditItem);
     ShowNotice(tr("The settings could not be saved: %1 They hold until the editor ends.")
                    .arg(QString::fromStdString(saved.error().Description)));
 }
 
 void MainWindow::ShowNotice(const QString& text) {
-    lblNotice_->setText(text);
-    lblNotice_->setVisible(!text.isEmpty());
-    lblNotice_->FitHeight();
+    noticeMessage_->setText(text);
+    noticeMessage_->setVisible(!text.isEmpty());
+    noticeMessage_->FitHeight();
 }
 
 CommandContext MainWindow::Context() {
@@ -268,23 +268,23 @@ void MainWindow::BuildControls() {
     client->setObjectName(QStringLiteral("clientArea"));
     setCentralWidget(client);
     model_ = new ScriptTableModel(document_, this);
-    txtPreview_ = new PreviewEdit(client);
-    StylePreview(txtPreview_);
-    picColors_ = new PalettePanel(MainPaletteSize, client);
-    picColors_->hide();
-    lvwMain_ = new ScriptListView(client);
-    lvwMain_->setModel(model_);
-    StyleList(lvwMain_);
+    preview_ = new PreviewEdit(client);
+    StylePreview(preview_);
+    palette_ = new PalettePanel(MainPaletteSize, client);
+    palette_->hide();
+    scriptList_ = new ScriptListView(client);
+    scriptList_->setModel(model_);
+    StyleList(scriptList_);
     player_ = std::make_unique<AnimationPlayer>(
         services_.MakeTimer(this, QStringLiteral("timAni")), document_,
         AnimationPlayer::Hooks{[this](const std::string& text) {
-                                   txtPreview_->ShowCodedName(text);
+                                   preview_->ShowCodedName(text);
                                    ShowPlayTime();
                                    // The list shows where in the animation the frame is.
                                    document_.SelectLine(player_->FrameIndex());
                                },
                                [this](bool playing) { OnPlayerStateChanged(playing); }});
-    timRecovery_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
+    recoveryTimer_ = services_.MakeTimer(this, QStringLiteral("timRecovery"));
     BuildStatusBar();
     ChainTabOrder(toolbar);
     AddMenuKey();
@@ -296,9 +296,9 @@ void MainWindow::BuildControls() {
 // than the design's; never so low that the list loses its header and first rows.
 void MainWindow::ApplyLeastSize(const QToolBar* toolbar) {
     setMinimumWidth(std::max(TwipsToPixelsX(LeastWidth, this), toolbar->sizeHint().width()));
-    const int frame = 2 * lvwMain_->frameWidth();
-    const int list = lvwMain_->horizontalHeader()->sizeHint().height() +
-                     LeastListRows * lvwMain_->verticalHeader()->defaultSectionSize() + frame;
+    const int frame = 2 * scriptList_->frameWidth();
+    const int list = scriptList_->horizontalHeader()->sizeHint().height() +
+                     LeastListRows * scriptList_->verticalHeader()->defaultSectionSize() + frame;
     centralWidget()->setMinimumHeight(TwipsToPixelsY(PreviewHeight + ListGap, this) + list);
     const QSize least = minimumSizeHint().expandedTo(minimumSize());
     resize(std::max(TwipsToPixelsX(DesignWidth, this), least.width()),
@@ -313,11 +313,11 @@ void MainWindow::ChainTabOrder(QToolBar* toolbar) {
             chain.append(toolbar->widgetForAction(action));
         }
     }
-    chain.append(txtPreview_);
-    for (QPushButton* button : picColors_->findChildren<QPushButton*>()) {
+    chain.append(preview_);
+    for (QPushButton* button : palette_->findChildren<QPushButton*>()) {
         chain.append(button);
     }
-    chain.append(lvwMain_);
+    chain.append(scriptList_);
     for (qsizetype i = 1; i < chain.size(); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
     }
@@ -338,23 +338,23 @@ void MainWindow::ConnectControls() {
     // An animation file dropped anywhere opens: the controls that take drops refuse files, and
     // what they refuse comes here.
     setAcceptDrops(true);
-    connect(txtPreview_, &QTextEdit::textChanged, this, &MainWindow::WriteBack);
-    connect(txtPreview_, &PreviewEdit::ctrlPressed, this, [this] { lvwMain_->setFocus(); });
-    connect(picColors_, &PalettePanel::colorClicked, this, &MainWindow::ApplyPaletteColor);
-    connect(lvwMain_, &ScriptListView::keyPressed, this, &MainWindow::OnListKey);
-    connect(lvwMain_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(preview_, &QTextEdit::textChanged, this, &MainWindow::WriteBack);
+    connect(preview_, &PreviewEdit::ctrlPressed, this, [this] { scriptList_->setFocus(); });
+    connect(palette_, &PalettePanel::colorClicked, this, &MainWindow::ApplyPaletteColor);
+    connect(scriptList_, &ScriptListView::keyPressed, this, &MainWindow::OnListKey);
+    connect(scriptList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::OnViewRowChosen);
     // A click on the line already selected shows it again too, even while the player runs; a
     // click on another line has shown that one on the press already.
-    lvwMain_->viewport()->installEventFilter(this);
-    connect(lvwMain_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    scriptList_->viewport()->installEventFilter(this);
+    connect(scriptList_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (pressOnCurrentRow_) {
             OnViewRowChosen(index);
         }
     });
-    connect(lvwMain_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(scriptList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::OnViewSelectionLost);
-    connect(lvwMain_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+    connect(scriptList_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             &MainWindow::SetPreview);
     connect(model_, &ScriptTableModel::selectedPositionChanged, this,
             &MainWindow::SyncViewSelection);
@@ -372,10 +372,10 @@ void MainWindow::ConnectControls() {
     // A crash loses at most the last few seconds: the script is kept once typing pauses.
     connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, [this] {
         if (document_.IsModified()) {
-            timRecovery_->Start(UnsavedKeepDelayMilliseconds);
+            recoveryTimer_->Start(UnsavedKeepDelayMilliseconds);
         }
     });
-    timRecovery_->OnTick = [this] { OnRecoveryTick(); };
+    recoveryTimer_->OnTick = [this] { OnRecoveryTick(); };
     // Saved work needs no copy; one kept before the save would only be offered in vain.
     connect(&document_, &ScriptDocument::fileStateChanged, this, [this] {
         if (!document_.IsModified()) {
@@ -407,9 +407,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         ApplyLayout();
     }
 
-    if (watched == lvwMain_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == scriptList_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
-        pressOnCurrentRow_ = lvwMain_->indexAt(point).row() == lvwMain_->currentIndex().row();
+        pressOnCurrentRow_ = scriptList_->indexAt(point).row() == scriptList_->currentIndex().row();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -423,14 +423,14 @@ void MainWindow::ApplyLayout() {
     const QSize client = centralWidget()->size();
     const int previewHeight = TwipsToPixelsY(PreviewHeight, this);
     int previewWidth = client.width();
-    picColors_->setVisible(showColors_);
+    palette_->setVisible(showColors_);
     if (showColors_) {
-        previewWidth -= picColors_->width();
-        picColors_->move(previewWidth, 0);
+        previewWidth -= palette_->width();
+        palette_->move(previewWidth, 0);
     }
-    txtPreview_->setGeometry(0, 0, previewWidth, previewHeight);
+    preview_->setGeometry(0, 0, previewWidth, previewHeight);
     const int h = client.height() - (previewHeight + TwipsToPixelsY(ListGap, this));
-    lvwMain_->setGeometry(0, previewHeight, client.width(), h > 0 ? h : lvwMain_->height());
+    scriptList_->setGeometry(0, previewHeight, client.width(), h > 0 ? h : scriptList_->height());
 }
 
 // Undo and Redo close the Edit menu; after either the preview shows the line it touched.
@@ -546,21 +546,21 @@ void MainWindow::KeepWindowPlace() {
 void MainWindow::SetPreview() {
     QScopedValueRollback suppressed(suppressWriteBack_, true);
     // What is typed into an empty text, and the placeholder, take the display's own color.
-    txtPreview_->setCurrentCharFormat(QTextCharFormat());
+    preview_->setCurrentCharFormat(QTextCharFormat());
     if (document_.LineCount() >= 1) {
-        txtPreview_->setReadOnly(false);
-        txtPreview_->ShowCodedName(document_.Script().LineAt(document_.SelectedPosition()).Text);
+        preview_->setReadOnly(false);
+        preview_->ShowCodedName(document_.Script().LineAt(document_.SelectedPosition()).Text);
     } else {
-        txtPreview_->setReadOnly(true);
-        txtPreview_->ShowPlaceholder(QStringLiteral("Preview"));
+        preview_->setReadOnly(true);
+        preview_->ShowPlaceholder(QStringLiteral("Preview"));
     }
 }
 
 void MainWindow::WriteBack() {
-    QTextCursor cursor = txtPreview_->textCursor();
+    QTextCursor cursor = preview_->textCursor();
     const int position = cursor.selectionStart();
     if (!suppressWriteBack_ && document_.LineCount() >= 1) {
-        std::string text = BuildCodedText(txtPreview_->ColoredName(), White);
+        std::string text = BuildCodedText(preview_->ColoredName(), White);
         // A color given again changes nothing, and is no step to undo.
         if (text != document_.Script().LineAt(document_.SelectedPosition()).Text) {
             document_.TypeText(document_.SelectedPosition(), std::move(text));
@@ -569,15 +569,15 @@ void MainWindow::WriteBack() {
     // Placing the caret measures the line up to it; a caret already in place is left alone.
     if (cursor.hasSelection() || cursor.position() != position) {
         cursor.setPosition(position);
-        txtPreview_->setTextCursor(cursor);
+        preview_->setTextCursor(cursor);
     }
 }
 
 // A recolor is a step of its own, never merged into the typing before or after it.
 void MainWindow::ApplyPaletteColor(int index) {
-    if (!txtPreview_->toPlainText().isEmpty()) {
+    if (!preview_->toPlainText().isEmpty()) {
         ScriptDocument::Step step(document_, tr("Recolor"));
-        txtPreview_->setTextColor(
+        preview_->setTextColor(
             ToQColor(CodeToColor(PaletteButtons[static_cast<size_t>(index)].Code)));
     }
 }
@@ -602,8 +602,8 @@ void MainWindow::OnViewRowChosen(const QModelIndex& current) {
 // A single-selection list can still be left without a selected row (Ctrl+click); the
 // script always has one while it has lines.
 void MainWindow::OnViewSelectionLost() {
-    if (!syncingView_ && !document_.IsChanging() && !lvwMain_->selectionModel()->hasSelection() &&
-        document_.LineCount() > 0) {
+    if (!syncingView_ && !document_.IsChanging() &&
+        !scriptList_->selectionModel()->hasSelection() && document_.LineCount() > 0) {
         SyncViewSelection();
     }
 }
@@ -615,7 +615,7 @@ void MainWindow::SelectLine(int position) {
 }
 
 void MainWindow::SyncViewSelection() {
-    QItemSelectionModel* selection = lvwMain_->selectionModel();
+    QItemSelectionModel* selection = scriptList_->selectionModel();
     const int p = document_.SelectedPosition();
     QScopedValueRollback syncing(syncingView_, true);
     if (p == 0) {
@@ -629,48 +629,48 @@ void MainWindow::SyncViewSelection() {
     }
     // The view shows its own choice; a scroll under a pressed mouse would select another row.
     if (!viewChoosing_) {
-        lvwMain_->scrollTo(index);
+        scriptList_->scrollTo(index);
     }
 }
 
 void MainWindow::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("sbrMain"));
-    lblNameSize_ = new QLabel(bar);
-    lblNameSize_->setObjectName(QStringLiteral("lblNameSize"));
-    lblNameSize_->setAccessibleName(QStringLiteral("Bytes of the selected name"));
+    nameSize_ = new QLabel(bar);
+    nameSize_->setObjectName(QStringLiteral("lblNameSize"));
+    nameSize_->setAccessibleName(QStringLiteral("Bytes of the selected name"));
     // Room for three digits, so that the message does not move with the count.
-    lblNameSize_->setMinimumWidth(
-        lblNameSize_->fontMetrics().horizontalAdvance(QStringLiteral("000/35 bytes")));
-    lblFinding_ = new StatusMessage(bar);
-    lblFinding_->setObjectName(QStringLiteral("lblFinding"));
-    lblFinding_->setAccessibleName(QStringLiteral("What the game makes of the selected line"));
-    lblFinding_->setTextFormat(Qt::PlainText);
+    nameSize_->setMinimumWidth(
+        nameSize_->fontMetrics().horizontalAdvance(QStringLiteral("000/35 bytes")));
+    findingMessage_ = new StatusMessage(bar);
+    findingMessage_->setObjectName(QStringLiteral("lblFinding"));
+    findingMessage_->setAccessibleName(QStringLiteral("What the game makes of the selected line"));
+    findingMessage_->setTextFormat(Qt::PlainText);
     // A long message takes more lines rather than widening the window or being cut.
-    lblFinding_->setWordWrap(true);
-    lblFinding_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    findingMessage_->setWordWrap(true);
+    findingMessage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // Labels rather than a message: a menu's status tip would wipe a message away.
-    bar->addWidget(lblNameSize_);
-    bar->addWidget(lblFinding_, 1);
-    lblNotice_ = new StatusMessage(bar);
-    lblNotice_->setObjectName(QStringLiteral("lblNotice"));
-    lblNotice_->setTextFormat(Qt::PlainText);
-    lblNotice_->setWordWrap(true);
-    lblNotice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar->addWidget(lblNotice_, 1);
-    lblNotice_->hide();
-    lblFile_ = new QLabel(bar);
-    lblFile_->setObjectName(QStringLiteral("lblFile"));
-    lblFile_->setAccessibleName(QStringLiteral("File in use"));
-    lblFile_->setTextFormat(Qt::PlainText);
-    bar->addPermanentWidget(lblFile_);
+    bar->addWidget(nameSize_);
+    bar->addWidget(findingMessage_, 1);
+    noticeMessage_ = new StatusMessage(bar);
+    noticeMessage_->setObjectName(QStringLiteral("lblNotice"));
+    noticeMessage_->setTextFormat(Qt::PlainText);
+    noticeMessage_->setWordWrap(true);
+    noticeMessage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(noticeMessage_, 1);
+    noticeMessage_->hide();
+    fileLabel_ = new QLabel(bar);
+    fileLabel_->setObjectName(QStringLiteral("lblFile"));
+    fileLabel_->setAccessibleName(QStringLiteral("File in use"));
+    fileLabel_->setTextFormat(Qt::PlainText);
+    bar->addPermanentWidget(fileLabel_);
     // In place of the line's status while the player runs.
-    lblPlayTime_ = new QLabel(bar);
-    lblPlayTime_->setObjectName(QStringLiteral("lblPlayTime"));
-    lblPlayTime_->setAccessibleName(QStringLiteral("Time played"));
-    lblPlayTime_->setTextFormat(Qt::PlainText);
-    bar->addWidget(lblPlayTime_, 1);
-    lblPlayTime_->hide();
+    playTime_ = new QLabel(bar);
+    playTime_->setObjectName(QStringLiteral("lblPlayTime"));
+    playTime_->setAccessibleName(QStringLiteral("Time played"));
+    playTime_->setTextFormat(Qt::PlainText);
+    bar->addWidget(playTime_, 1);
+    playTime_->hide();
     ShowLineStatus();
     ShowFileStatus();
 }
@@ -679,9 +679,9 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::ShowFileStatus() {
     const QString name = QFileInfo(document_.FilePath()).fileName();
     const QString modified = document_.IsModified() ? tr("modified") : QString();
-    lblFile_->setText(name.isEmpty() || modified.isEmpty()
-                          ? name + modified
-                          : name + QStringLiteral(" - ") + modified);
+    fileLabel_->setText(name.isEmpty() || modified.isEmpty()
+                            ? name + modified
+                            : name + QStringLiteral(" - ") + modified);
 }
 
 void MainWindow::ShowTitle() {
@@ -754,24 +754,25 @@ void MainWindow::OpenRecent(const QString& path) {
 void MainWindow::ShowLineStatus() {
     const int p = document_.SelectedPosition();
     if (p == 0) {
-        lblNameSize_->clear();
-        lblFinding_->clear();
-        lblFinding_->setToolTip({});
-        lblFinding_->FitHeight();
+        nameSize_->clear();
+        findingMessage_->clear();
+        findingMessage_->setToolTip({});
+        findingMessage_->FitHeight();
         return;
     }
     // As the engine chosen in the script window keeps the name.
     const Engine engine = ScriptCheckEngine();
     const ScriptLine& line = document_.Script().LineAt(p);
     const std::vector<GameFinding> findings = CheckLine(line, p, engine);
-    lblNameSize_->setText(ToDisplayText(NameSizeText(CheckName(line.Text, engine).KeptBytes)));
-    lblFinding_->setText(findings.empty() ? QString() : ToDisplayText(findings.front().Message));
-    lblFinding_->setToolTip(FindingsToolTip(findings));
-    lblFinding_->FitHeight();
+    nameSize_->setText(ToDisplayText(NameSizeText(CheckName(line.Text, engine).KeptBytes)));
+    findingMessage_->setText(findings.empty() ? QString()
+                                              : ToDisplayText(findings.front().Message));
+    findingMessage_->setToolTip(FindingsToolTip(findings));
+    findingMessage_->FitHeight();
 }
 
 void MainWindow::ShowPlayTime() {
-    lblPlayTime_->setText(QString::fromLatin1(
+    playTime_->setText(QString::fromLatin1(
         PlayTimeText(player_->ElapsedMilliseconds(), player_->TotalMilliseconds())));
 }
 
@@ -794,9 +795,9 @@ void MainWindow::OnPlayerStateChanged(bool playing) {
     play->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
     play->setIcon(ToolbarIcon(playing ? ToolbarPicture::Stop : ToolbarPicture::Play));
     ApplyPlayLocks();
-    lblNameSize_->setVisible(!playing);
-    lblFinding_->setVisible(!playing);
-    lblPlayTime_->setVisible(playing);
+    nameSize_->setVisible(!playing);
+    findingMessage_->setVisible(!playing);
+    playTime_->setVisible(playing);
     if (playing) {
         ShowPlayTime();
     } else {

@@ -34,8 +34,8 @@ class StatusMessage;
 inline constexpr const char* MainWindowTitle = "Chromamarquee - by [QRX]Quillon";
 inline constexpr int UnsavedKeepDelayMilliseconds = 3000;
 
-// frmMain: owns the one animation script of the run, shows it in lvwMain with a colored
-// preview of the selected line, and routes the menus and the toolbar to their commands.
+// The main window: owns the one animation script of the run, shows it in its list with a
+// colored preview of the selected line, and routes the menus and the toolbar to their commands.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -156,17 +156,17 @@ class MainWindow : public QMainWindow {
     FileDialogState fileDialog_;
     ScriptDocument document_;
     ScriptTableModel* model_ = nullptr;
-    PreviewEdit* txtPreview_ = nullptr;
-    PalettePanel* picColors_ = nullptr;
-    ScriptListView* lvwMain_ = nullptr;
-    QLabel* lblNameSize_ = nullptr;
-    StatusMessage* lblFinding_ = nullptr;
-    StatusMessage* lblNotice_ = nullptr;
-    QLabel* lblFile_ = nullptr;
-    QLabel* lblPlayTime_ = nullptr;
+    PreviewEdit* preview_ = nullptr;
+    PalettePanel* palette_ = nullptr;
+    ScriptListView* scriptList_ = nullptr;
+    QLabel* nameSize_ = nullptr;
+    StatusMessage* findingMessage_ = nullptr;
+    StatusMessage* noticeMessage_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    QLabel* playTime_ = nullptr;
     std::vector<std::string> recentFiles_;
     std::unique_ptr<AnimationPlayer> player_;
-    std::unique_ptr<Timer> timRecovery_;
+    std::unique_ptr<Timer> recoveryTimer_;
     UnsavedScripts unsaved_;
     bool keepFailureTold_ = false;
     WizardHost wizard_;

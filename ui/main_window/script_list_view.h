@@ -6,9 +6,9 @@
 
 namespace cmq {
 
-// lvwMain: the script in report style, one row per line, single selection of whole rows.
-// The Text of a line opens for in-place editing only by a click on the line that was
-// already selected, and only while in-place editing is on.
+// The main window's list: the script in report style, one row per line, single selection of whole
+// rows. The Text of a line opens for in-place editing only by a click on the line that was already
+// selected, and only while in-place editing is on.
 class ScriptListView : public QTableView {
     Q_OBJECT
 
