@@ -1543,7 +1543,9 @@ class SoakTest : public QObject {
                 break;
             }
         }
-        qInfo("soak: seed %u, %d actions done in %lld s", seed, done, clock.elapsed() / 1000);
+        // On stderr: a long run passes QtTest's cap on messages and would lose the count.
+        std::fprintf(stderr, "soak: seed %u, %d actions done in %lld s\n", seed, done,
+                     static_cast<long long>(clock.elapsed() / 1000));
         qInstallMessageHandler(PreviousHandler);
         CurrentSoak = nullptr;
         // In full here: a test message is cut short.
