@@ -723,7 +723,8 @@ TEST(CheckGameScriptText, ASemicolonAfterACommentSplitsExceptInIortcw) {
                                         "also writes it to your config on every frame");
     EXPECT_TRUE(CheckGameScriptText("set name \"a//b\"\r\n")
                     .Notes.at(2)
-                    .Message.starts_with("The name you keep is the last frame's, \"a//b\""));
+                    .Message.View()
+                    .starts_with("The name you keep is the last frame's, \"a//b\""));
 }
 
 TEST(CheckScript, RenamesCountNamesThatReachTheServerChanged) {
@@ -799,7 +800,7 @@ TEST(CheckScript, TheFrameRateIsThePlayers) {
         const bool unseen = !verdict.Findings.empty() && verdict.Findings[0].Kind == K::Unseen;
         EXPECT_EQ(unseen, c.Unseen != nullptr) << c.MaxFps;
         if (unseen) {
-            EXPECT_TRUE(verdict.Findings[0].Message.starts_with(c.Unseen)) << c.MaxFps;
+            EXPECT_TRUE(verdict.Findings[0].Message.View().starts_with(c.Unseen)) << c.MaxFps;
         }
     }
     // An engine alone runs at its own rate: RtcwPro at the 85 of the config it ships.
@@ -829,6 +830,7 @@ TEST(CheckScript, TheNameKeptIsTheOneTheServerRead) {
               "The name you keep is the last frame's, \"100.\": the game also writes it to your "
               "config on every frame");
     EXPECT_TRUE(kept("a;b", Engine::Retail)
+                    .View()
                     .starts_with("The name you keep is the last frame's, "
                                  "\"a;b\""));
 }
