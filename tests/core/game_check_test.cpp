@@ -535,6 +535,38 @@ TEST(CheckScript, RunsOfFramesThatLookTheSameInTheGame) {
               2);
 }
 
+// Far more distinct names than the check keeps verdicts for: each pair differs only in a blank
+// the server cuts, so every pair looks the same and is one rename.
+TEST(CheckScript, NamesPastTheOnesItKeepsAreComparedAlike) {
+    constexpr int pairs = 5000;
+    std::vector<ScriptLine> lines;
+    for (int k = 0; k < pairs; ++k) {
+        lines.push_back({"n" + std::to_string(k) + "   x", "15", ""});
+        lines.push_back({"n" + std::to_string(k) + "    x", "15", ""});
+    }
+    const ScriptVerdict verdict = CheckScript(ScriptOf(lines));
+    EXPECT_EQ(verdict.Renames, pairs);
+    std::vector<int> runs;
+    std::string lastRun;
+    for (const GameFinding& f : verdict.Findings) {
+        if (f.Kind == K::LooksTheSame) {
+            runs.push_back(f.Position);
+            lastRun = f.Message.View();
+        }
+    }
+    ASSERT_EQ(runs.size(), static_cast<size_t>(pairs));
+    for (int k = 0; k < pairs; ++k) {
+        ASSERT_EQ(runs[static_cast<size_t>(k)], 2 * k + 1) << k;
+    }
+    EXPECT_EQ(lastRun, "lines 9999\x96"
+                       "10000 look the same in the game");
+    const auto kept = std::find_if(verdict.Notes.begin(), verdict.Notes.end(),
+                                   [](const GameFinding& f) { return f.Kind == K::KeptName; });
+    ASSERT_NE(kept, verdict.Notes.end());
+    EXPECT_EQ(kept->Message.View(), "The name you keep is the last frame's, \"n4999    x\": the "
+                                    "game also writes it to your config on every frame");
+}
+
 TEST(CheckScript, FramesShorterThanASnapshotMayNeverReachOtherPlayers) {
     const struct {
         std::string Time;
