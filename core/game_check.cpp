@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <unordered_map>
@@ -232,9 +235,29 @@ template <class Verdict> class VerdictMemo {
     }
 
   private:
+    // Names are short: a word at a time, each mixed in by a multiply, costs a third of the
+    // library's byte hash.
     struct Hash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const {
+            constexpr std::uint64_t mix = 0xff51afd7ed558ccdu;
+            std::uint64_t hash = s.size() * 0x9e3779b97f4a7c15u;
+            const auto add = [&hash](std::uint64_t word) {
+                hash = (hash ^ word) * mix;
+                hash ^= hash >> 32;
+            };
+            size_t at = 0;
+            for (std::uint64_t word; at + sizeof word <= s.size(); at += sizeof word) {
+                std::memcpy(&word, s.data() + at, sizeof word);
+                add(word);
+            }
+            if (at < s.size()) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, s.data() + at, s.size() - at);
+                add(word);
+            }
+            return static_cast<size_t>(hash ^ (hash >> 29));
+        }
     };
 
     std::unordered_map<std::string, Verdict, Hash, std::equal_to<>> known_;
@@ -341,22 +364,38 @@ long HalfMilliseconds(long steps, int frameMilliseconds) {
     return steps * frameMilliseconds;
 }
 
-// Cut downwards, so that a frame under the snapshot never reads as long as one.
-std::string WholeMilliseconds(long halfMilliseconds) {
-    return std::to_string(halfMilliseconds / 2);
-}
+// Words made of pieces and numbers, put together in place: a long script has thousands.
+class Words {
+  public:
+    Words& operator<<(std::string_view piece) {
+        const size_t n = std::min(piece.size(), sizeof text_ - size_);
+        std::memcpy(text_ + size_, piece.data(), n);
+        size_ += n;
+        return *this;
+    }
+    Words& operator<<(long number) {
+        size_ = static_cast<size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, number).ptr -
+                                    text_);
+        return *this;
+    }
+    operator FindingText() const { return FindingText(std::string_view(text_, size_)); }
+
+  private:
+    char text_[160];
+    size_t size_ = 0;
+};
 
 GameFinding UnseenFinding(int position, long halfMilliseconds) {
+    // Cut downwards, so that a frame under the snapshot never reads as long as one.
     return {position, K::Unseen,
-            "This frame lasts about " + WholeMilliseconds(halfMilliseconds) +
-                " ms: other players get at most one name change per snapshot (every 50 ms) "
-                "and may never see it"};
+            Words() << "This frame lasts about " << halfMilliseconds / 2
+                    << " ms: other players get at most one name change per snapshot (every 50 "
+                       "ms) and may never see it"};
 }
 
 GameFinding LooksTheSameFinding(int first, int last) {
     return {first, K::LooksTheSame,
-            "lines " + std::to_string(first) + "\x96" + std::to_string(last) +
-                " look the same in the game"};
+            Words() << "lines " << first << "\x96" << last << " look the same in the game"};
 }
 
 // A name held from frame to frame: pointed at while its verdict lasts, copied otherwise.
