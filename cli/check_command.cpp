@@ -48,28 +48,50 @@ std::optional<ScriptVerdict> CheckFile(const std::string& path, GameSetup game, 
     return std::move(verdict).value();
 }
 
-void PutFinding(std::string& text, const GameFinding& finding) {
-    if (finding.Position > 0) {
-        char number[16];
-        const auto end = std::to_chars(number, number + sizeof number, finding.Position).ptr;
-        text.append("line ").append(number, end);
-    } else {
-        text.append("script");
+// The report's words in UTF-8. Most findings say one of a few sentences, each held once: one
+// found to be ASCII is copied as it stands the next time.
+class ReportWords {
+  public:
+    void Put(std::string& text, std::string_view words) {
+        if (words.data() == ascii_.data() && words.size() == ascii_.size()) {
+            text.append(words);
+            return;
+        }
+        const size_t before = text.size();
+        AppendCp1252AsUtf8(text, words);
+        // Every other byte takes two or three in UTF-8.
+        if (text.size() - before == words.size()) {
+            ascii_ = words;
+        }
     }
-    text.append(": ");
-    AppendCp1252AsUtf8(text, finding.Message);
-    text += '\n';
-}
+
+    void PutFinding(std::string& text, const GameFinding& finding) {
+        if (finding.Position > 0) {
+            char number[16];
+            const auto end = std::to_chars(number, number + sizeof number, finding.Position).ptr;
+            text.append("line ").append(number, end);
+        } else {
+            text.append("script");
+        }
+        text.append(": ");
+        Put(text, finding.Message);
+        text += '\n';
+    }
+
+  private:
+    std::string_view ascii_;
+};
 
 // What the player lives through first, then what is wrong, then the sizes.
 int WriteReport(const ScriptVerdict& verdict, std::ostream& out, std::ostream& err) {
     OutputPieces report(out);
+    ReportWords words;
     for (const GameFinding& note : verdict.Notes) {
-        AppendCp1252AsUtf8(report.Text(), note.Message);
+        words.Put(report.Text(), note.Message);
         report.Text() += '\n';
     }
     for (const GameFinding& finding : verdict.Findings) {
-        PutFinding(report.Text(), finding);
+        words.PutFinding(report.Text(), finding);
         report.Next();
     }
     report.Text().append(SummaryText(verdict)).append(1, '\n');

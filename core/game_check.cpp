@@ -493,6 +493,9 @@ class FrameList {
     const RenameTimes& Renames() const { return renames_; }
     // The frames' own findings, in line order.
     std::vector<GameFinding> TakeFindings() {
+        if (unseen_.empty() || sameLooks_.empty()) {
+            return std::move(unseen_.empty() ? sameLooks_ : unseen_);
+        }
         std::vector<GameFinding> findings;
         findings.reserve(unseen_.size() + sameLooks_.size());
         std::merge(
