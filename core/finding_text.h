@@ -35,7 +35,13 @@ class FindingText {
     std::string_view View() const { return view_; }
     operator std::string_view() const { return view_; }
 
+    // One for each kind of text compared with, so that none has to be converted first.
+    friend bool operator==(const FindingText& a, const FindingText& b) {
+        return a.view_ == b.view_;
+    }
     friend bool operator==(const FindingText& a, std::string_view b) { return a.view_ == b; }
+    friend bool operator==(const FindingText& a, const std::string& b) { return a.view_ == b; }
+    friend bool operator==(const FindingText& a, const char* b) { return a.view_ == b; }
     friend std::ostream& operator<<(std::ostream& out, const FindingText& text) {
         return out << text.view_;
     }
