@@ -110,8 +110,25 @@ Status Sync(int fd) {
     return {};
 }
 
+// What ReadWhole needs of the buffer it fills; the bytes it grows by are read into at once.
+void SetSize(std::string& content, size_t size) {
+    content.resize(size);
+}
+
+void SetSize(ByteBuffer& content, size_t size) {
+    content.Resize(size);
+}
+
+void Add(std::string& content, std::string_view bytes) {
+    content.append(bytes);
+}
+
+void Add(ByteBuffer& content, std::string_view bytes) {
+    content.Append(bytes);
+}
+
 // A file that grew after fstat is read on, never beyond the limit.
-Status ReadRest(int fd, std::string& content) {
+template <class Buffer> Status ReadRest(int fd, Buffer& content) {
     char chunk[1 << 16];
     for (ssize_t n; (n = ReadUpTo(fd, chunk, sizeof chunk)) != 0;) {
         if (n < 0) {
@@ -120,7 +137,7 @@ Status ReadRest(int fd, std::string& content) {
         if (content.size() + static_cast<size_t>(n) > ReadLimit) {
             return FileTooLarge();
         }
-        content.append(chunk, static_cast<size_t>(n));
+        Add(content, {chunk, static_cast<size_t>(n)});
     }
     return {};
 }
@@ -269,7 +286,9 @@ Status FitsReadLimit(size_t size) {
                                                 " (64 MiB) can be read back."};
 }
 
-Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks) {
+namespace {
+
+template <class Buffer> Result<Buffer> ReadWhole(const std::string& path, bool refuseLinks) {
     Descriptor file(OpenFile(path.c_str(), O_RDONLY | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0)));
     struct stat info {};
     if (!file || ::fstat(file.Get(), &info) != 0) {
@@ -284,19 +303,30 @@ Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks) {
     if (static_cast<uintmax_t>(info.st_size) > ReadLimit) {
         return FileTooLarge();
     }
-    std::string content(static_cast<size_t>(info.st_size), '\0');
+    Buffer content;
+    SetSize(content, static_cast<size_t>(info.st_size));
     const ssize_t got = ReadUpTo(file.Get(), content.data(), content.size());
     if (got < 0) {
         return LastError();
     }
     if (static_cast<size_t>(got) < content.size()) {
-        content.resize(static_cast<size_t>(got)); // it shrank meanwhile
+        SetSize(content, static_cast<size_t>(got)); // it shrank meanwhile
         return content;
     }
     if (Status rest = ReadRest(file.Get(), content); !rest) {
         return rest.error();
     }
     return content;
+}
+
+} // namespace
+
+Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks) {
+    return ReadWhole<std::string>(path, refuseLinks);
+}
+
+Result<ByteBuffer> ReadWholeFileBytes(const std::string& path, bool refuseLinks) {
+    return ReadWhole<ByteBuffer>(path, refuseLinks);
 }
 
 fs::path TemporaryPathFor(const fs::path& target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_buffer.h"
 #include "result.h"
 
 #include <bit>
@@ -31,6 +32,8 @@ bool FileExists(const std::string& path);
 // Fails with NotRegularFile for a device, pipe or socket, and with FileTooLarge past ReadLimit,
 // before reading anything. With refuseLinks, a link at the path fails with ELOOP.
 Result<std::string> ReadWholeFile(const std::string& path, bool refuseLinks = false);
+// As ReadWholeFile, into a buffer that is not zero-filled before the read.
+Result<ByteBuffer> ReadWholeFileBytes(const std::string& path, bool refuseLinks = false);
 
 // Fails with FileTooLarge, naming the size and the limit, when a file of size bytes could not
 // be read back; a save checks this before it writes anything.

@@ -13,12 +13,14 @@ namespace {
 bool leaveResultsAtExit = false;
 
 // All of in, refused past ReadLimit as a file would be.
-Result<std::string> ReadStream(std::istream& in) {
-    std::string content;
-    std::string buffer(size_t{1} << 16, '\0');
+Result<ByteBuffer> ReadStream(std::istream& in) {
+    ByteBuffer content;
+    constexpr size_t chunk = size_t{1} << 16;
     while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        content.append(buffer, 0, static_cast<size_t>(in.gcount()));
+        const size_t used = content.size();
+        content.Resize(used + chunk);
+        in.read(content.data() + used, static_cast<std::streamsize>(chunk));
+        content.Resize(used + static_cast<size_t>(in.gcount()));
         if (content.size() > ReadLimit) {
             return Error{ErrorNumber::FileTooLarge, FileTooLargeText};
         }
@@ -55,9 +57,9 @@ void ReportReadError(const std::string& path, const Error& error, std::ostream& 
     }
 }
 
-std::optional<std::string> ReadInputBytes(const std::string& path, std::istream& in,
-                                          std::ostream& err) {
-    auto content = path == StandardInputPath ? ReadStream(in) : ReadWholeFile(path);
+std::optional<ByteBuffer> ReadInputBytes(const std::string& path, std::istream& in,
+                                         std::ostream& err) {
+    auto content = path == StandardInputPath ? ReadStream(in) : ReadWholeFileBytes(path);
     if (!content) {
         ReportReadError(path, content.error(), err);
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_buffer.h"
 #include "result.h"
 #include "script_model.h"
 
@@ -34,8 +35,8 @@ void ReportError(std::ostream& err, std::string_view message);
 void ReportReadError(const std::string& path, const Error& error, std::ostream& err);
 
 // The bytes of the input at path ("-" reads in), or nothing once err has been told why.
-std::optional<std::string> ReadInputBytes(const std::string& path, std::istream& in,
-                                          std::ostream& err);
+std::optional<ByteBuffer> ReadInputBytes(const std::string& path, std::istream& in,
+                                         std::ostream& err);
 
 using ScriptParser = std::function<Result<AnimationScript>(std::string_view content)>;
 

@@ -158,6 +158,52 @@ TEST(ReadWholeFile, ReadsBytesAndReportsFailures) {
     EXPECT_EQ(folder.error().Number, EISDIR);
 }
 
+// The buffer that is not zero-filled reads what the string reads, and fails where it fails.
+TEST(ReadWholeFileBytes, ReadsWhatReadWholeFileReads) {
+    TempDir dir;
+    const std::string paths[] = {dir.Write("a.bin", std::string("a\0b\r\n\xFF", 6)),
+                                 dir.Write("empty", ""),
+                                 dir.Write("long", std::string(200000, 'x') + "end"),
+                                 dir.File("missing"),
+                                 dir.Path().string(),
+                                 MakePipe(dir)};
+    for (const std::string& path : paths) {
+        const auto text = ReadWholeFile(path);
+        const auto bytes = ReadWholeFileBytes(path);
+        ASSERT_EQ(bytes.ok(), text.ok()) << path;
+        if (text.ok()) {
+            EXPECT_EQ(bytes.value().View(), text.value()) << path;
+        } else {
+            EXPECT_EQ(bytes.error().Number, text.error().Number) << path;
+        }
+    }
+    const auto grown = ReadWholeFileBytes("/proc/self/status");
+    ASSERT_TRUE(grown.ok());
+    EXPECT_TRUE(grown.value().View().starts_with("Name:")) << grown.value().View();
+}
+
+TEST(ByteBuffer, KeepsItsBytesAsItGrowsAndIsCut) {
+    ByteBuffer buffer;
+    EXPECT_EQ(buffer.View(), "");
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string piece(static_cast<size_t>(i % 37), static_cast<char>('a' + i % 26));
+        buffer.Append(piece);
+        expected += piece;
+    }
+    EXPECT_EQ(buffer.View(), expected);
+    buffer.Resize(10);
+    buffer.Append("xyz");
+    EXPECT_EQ(buffer.View(), expected.substr(0, 10) + "xyz");
+    buffer.Reserve(size_t{1} << 20);
+    EXPECT_GE(buffer.Capacity(), size_t{1} << 20);
+    EXPECT_EQ(std::string_view(buffer), expected.substr(0, 10) + "xyz");
+    // Grown bytes are the caller's to write.
+    buffer.Resize(16);
+    std::memcpy(buffer.data() + 13, "end", 3);
+    EXPECT_EQ(buffer.View(), expected.substr(0, 10) + "xyzend");
+}
+
 TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary) {
     TempDir dir;
     const std::string path = dir.Write("a.cfg", "old content");
