@@ -364,7 +364,8 @@ long HalfMilliseconds(long steps, int frameMilliseconds) {
     return steps * frameMilliseconds;
 }
 
-// Words made of pieces and numbers, put together in place: a long script has thousands.
+// Words made of pieces and numbers, put together in place: a long script has thousands. Its room
+// holds the longest sentence below with its numbers; it never writes past it.
 class Words {
   public:
     Words& operator<<(std::string_view piece) {
@@ -451,7 +452,7 @@ class RenameTimes {
 };
 
 // What the verdict needs of the frames, found as they come: a frame is settled when the next one
-// starts or the script ends, and only the frame that waits may still grow is held. The names are
+// starts or the script ends, and only the frame still being added to is held. The names are
 // compared as they come, and only the last one, which the player keeps, is held.
 class FrameList {
   public:
