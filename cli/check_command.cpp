@@ -8,6 +8,7 @@
 #include "text_encoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 
 namespace cmq::cli {
@@ -47,33 +48,54 @@ std::optional<ScriptVerdict> CheckFile(const std::string& path, GameSetup game, 
     return std::move(verdict).value();
 }
 
-// What the player lives through first, then what is wrong, then the sizes.
-std::string Report(const ScriptVerdict& verdict) {
-    // Sized first: a long script has a finding on most lines.
-    constexpr size_t positionAndEnd = 16;
-    size_t size = 256;
-    for (const auto* list : {&verdict.Notes, &verdict.Findings}) {
-        for (const GameFinding& finding : *list) {
-            size += finding.Message.size() + positionAndEnd;
+// The report's words in UTF-8. Most findings say one of a few sentences, each held once: one
+// found to be ASCII is copied as it stands the next time.
+class ReportWords {
+  public:
+    void Put(std::string& text, std::string_view words) {
+        if (words.data() == ascii_.data() && words.size() == ascii_.size()) {
+            text.append(words);
+            return;
+        }
+        const size_t before = text.size();
+        AppendCp1252AsUtf8(text, words);
+        // Every other byte takes two or three in UTF-8.
+        if (text.size() - before == words.size()) {
+            ascii_ = words;
         }
     }
-    std::string report;
-    report.reserve(size);
+
+    void PutFinding(std::string& text, const GameFinding& finding) {
+        if (finding.Position > 0) {
+            char number[16];
+            const auto end = std::to_chars(number, number + sizeof number, finding.Position).ptr;
+            text.append("line ").append(number, end);
+        } else {
+            text.append("script");
+        }
+        text.append(": ");
+        Put(text, finding.Message);
+        text += '\n';
+    }
+
+  private:
+    std::string_view ascii_;
+};
+
+// What the player lives through first, then what is wrong, then the sizes.
+int WriteReport(const ScriptVerdict& verdict, std::ostream& out, std::ostream& err) {
+    OutputPieces report(out);
+    ReportWords words;
     for (const GameFinding& note : verdict.Notes) {
-        AppendCp1252AsUtf8(report, note.Message);
-        report += '\n';
+        words.Put(report.Text(), note.Message);
+        report.Text() += '\n';
     }
     for (const GameFinding& finding : verdict.Findings) {
-        if (finding.Position > 0) {
-            report.append("line ").append(std::to_string(finding.Position));
-        } else {
-            report.append("script");
-        }
-        report.append(": ");
-        AppendCp1252AsUtf8(report, finding.Message);
-        report += '\n';
+        words.PutFinding(report.Text(), finding);
+        report.Next();
     }
-    return report.append(SummaryText(verdict)).append(1, '\n');
+    report.Text().append(SummaryText(verdict)).append(1, '\n');
+    return report.Finish(err);
 }
 
 } // namespace
@@ -88,7 +110,7 @@ int RunCheck(const Invocation& invocation) {
     if (!verdict) {
         return invocation.Command.TroubleExit;
     }
-    const int written = WriteOutput(std::nullopt, Report(*verdict), invocation.Out, invocation.Err);
+    const int written = WriteReport(*verdict, invocation.Out, invocation.Err);
     const bool clean = verdict->Findings.empty();
     LeaveAtExit(std::move(*verdict));
     if (written != ExitOk) {

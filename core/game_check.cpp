@@ -9,8 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <iterator>
 #include <unordered_map>
 
 namespace cmq {
@@ -20,25 +25,26 @@ using K = GameFindingKind;
 
 constexpr std::array<char, 3> RefusedCharacters{';', '\\', '"'};
 
-constexpr const char* LeftOutMessage =
+constexpr std::string_view LeftOutMessage =
     "The game script leaves out the double quotes and line breaks in the Text";
-constexpr const char* LeadingBlanksMessage = "The server drops the blanks at the start of the name";
-constexpr const char* BlankRunMessage = "The server cuts every run of blanks to 3";
-constexpr const char* TrailingCaretMessage = "The server drops the '^' at the end of the name";
-constexpr const char* UnnamedMessage =
+constexpr std::string_view LeadingBlanksMessage =
+    "The server drops the blanks at the start of the name";
+constexpr std::string_view BlankRunMessage = "The server cuts every run of blanks to 3";
+constexpr std::string_view TrailingCaretMessage = "The server drops the '^' at the end of the name";
+constexpr std::string_view UnnamedMessage =
     "The name has no visible character: the player shows as \"UnnamedPlayer\"";
-constexpr const char* BlanksOnlyMessage = "The name shows as blanks only";
-constexpr const char* PercentMessage =
+constexpr std::string_view BlanksOnlyMessage = "The name shows as blanks only";
+constexpr std::string_view PercentMessage =
     "Other players see '.' in place of each '%': the server reads every name with its '%' "
     "turned into '.'";
-constexpr const char* ShortWaitMessage =
+constexpr std::string_view ShortWaitMessage =
     "A wait below 2 can keep this frame from reaching the other players";
-constexpr const char* NegativeWaitMessage =
+constexpr std::string_view NegativeWaitMessage =
     "A negative wait never ends in the retail game: no later command runs";
-constexpr const char* InputOverflowMessage =
+constexpr std::string_view InputOverflowMessage =
     "Keys and console commands pressed while it runs queue up behind it and can overflow the "
     "game's command buffer: a chain of files then stops part way";
-constexpr const char* IntermissionMessage =
+constexpr std::string_view IntermissionMessage =
     "RtcwPro and RtcwPub servers refuse name changes during intermission";
 
 std::string Quoted(std::string_view s) {
@@ -50,7 +56,7 @@ std::string RefusedMessage(char c) {
            "': the player shows as \"UnnamedPlayer\"";
 }
 
-GameFinding Finding(K kind, std::string message) {
+GameFinding Finding(K kind, FindingText message) {
     return {0, kind, std::move(message)};
 }
 
@@ -82,17 +88,17 @@ std::string Sendable(std::string_view sent, std::string& deleted) {
 }
 
 void AppendCleaningFindings(NameVerdict& verdict, const CleanedName& cleaned) {
-    const auto add = [&verdict](K kind, std::string message) {
+    const auto add = [&verdict](K kind, FindingText message) {
         verdict.Findings.push_back(Finding(kind, std::move(message)));
     };
     if (cleaned.DroppedLeadingBlanks) {
-        add(K::LeadingBlanks, LeadingBlanksMessage);
+        add(K::LeadingBlanks, FindingText::Fixed(LeadingBlanksMessage));
     }
     if (cleaned.CutBlankRun) {
-        add(K::BlankRun, BlankRunMessage);
+        add(K::BlankRun, FindingText::Fixed(BlankRunMessage));
     }
     if (cleaned.DroppedTrailingCaret) {
-        add(K::TrailingCaret, TrailingCaretMessage);
+        add(K::TrailingCaret, FindingText::Fixed(TrailingCaretMessage));
     }
     if (!cleaned.BlackCodes.empty()) {
         add(K::BlackCode, "The server removes black color codes: " + cleaned.BlackCodes);
@@ -108,7 +114,7 @@ void AppendCleaningFindings(NameVerdict& verdict, const CleanedName& cleaned) {
 void ReadPercentAsDot(NameVerdict& verdict, CleanedName& cleaned) {
     if (cleaned.Kept.find('%') != std::string::npos) {
         std::replace(cleaned.Kept.begin(), cleaned.Kept.end(), '%', '.');
-        verdict.Findings.push_back(Finding(K::Percent, PercentMessage));
+        verdict.Findings.push_back(Finding(K::Percent, FindingText::Fixed(PercentMessage)));
     }
 }
 
@@ -164,7 +170,7 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, unsigned se
     verdict.KeptBytes = static_cast<int>(cleaned.Uncut);
     if (cleaned.Unnamed) {
         verdict.ServerName = UnnamedPlayer;
-        verdict.Findings.push_back(Finding(K::Unnamed, UnnamedMessage));
+        verdict.Findings.push_back(Finding(K::Unnamed, FindingText::Fixed(UnnamedMessage)));
         return;
     }
     if (percentRead) {
@@ -172,7 +178,7 @@ void AppendNameFindings(NameVerdict& verdict, std::string_view sent, unsigned se
     }
     verdict.ServerName.swap(cleaned.Kept);
     if (cleaned.BlanksOnly) {
-        verdict.Findings.push_back(Finding(K::BlanksOnly, BlanksOnlyMessage));
+        verdict.Findings.push_back(Finding(K::BlanksOnly, FindingText::Fixed(BlanksOnlyMessage)));
     }
 }
 
@@ -207,39 +213,78 @@ void CheckSentNameInto(std::string_view sent, Engine engine, NameVerdict& verdic
     AppendNameFindings(verdict, sent, sentBytes, engine, cleaned);
 }
 
-// The verdicts on the names a script sends, kept by the name as sent: effects send the same
-// few names again and again, and each is checked once.
+// Verdicts kept by what they are of: effects send the same few names again and again, and each
+// is found once. Past a few thousand a script hardly repeats itself, and the rest are found as
+// they come, into one slot that the next of them overwrites.
+template <class Verdict> class VerdictMemo {
+  public:
+    struct Found {
+        const Verdict& Of;
+        bool Lasting; // kept until the check ends, not overwritten by the next
+    };
+
+    template <class Find> Found Of(std::string_view key, const Find& find) {
+        if (const auto known = known_.find(key); known != known_.end()) {
+            return {known->second, true};
+        }
+        constexpr size_t most = 4096;
+        const bool lasting = known_.size() < most;
+        Verdict& verdict = lasting ? known_.try_emplace(std::string(key)).first->second : last_;
+        find(key, verdict);
+        return {verdict, lasting};
+    }
+
+  private:
+    // Names are short: a word at a time, each mixed in by a multiply, costs a third of the
+    // library's byte hash.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const {
+            constexpr std::uint64_t mix = 0xff51afd7ed558ccdu;
+            std::uint64_t hash = s.size() * 0x9e3779b97f4a7c15u;
+            const auto add = [&hash](std::uint64_t word) {
+                hash = (hash ^ word) * mix;
+                hash ^= hash >> 32;
+            };
+            size_t at = 0;
+            for (std::uint64_t word; at + sizeof word <= s.size(); at += sizeof word) {
+                std::memcpy(&word, s.data() + at, sizeof word);
+                add(word);
+            }
+            if (at < s.size()) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, s.data() + at, s.size() - at);
+                add(word);
+            }
+            return static_cast<size_t>(hash ^ (hash >> 29));
+        }
+    };
+
+    std::unordered_map<std::string, Verdict, Hash, std::equal_to<>> known_;
+    Verdict last_;
+};
+
+// The verdicts on the names a game script text sends, by the name as sent.
 class NameVerdicts {
   public:
     explicit NameVerdicts(Engine engine) : engine_(engine) {}
 
-    const NameVerdict& Of(std::string_view sent) {
-        if (const auto known = known_.find(sent); known != known_.end()) {
-            return known->second;
-        }
-        // Past this many a script hardly repeats its names: they are checked as they come.
-        constexpr size_t most = 4096;
-        NameVerdict& verdict =
-            known_.size() < most ? known_.try_emplace(std::string(sent)).first->second : last_;
-        CheckSentNameInto(sent, engine_, verdict, cleaned_);
-        return verdict;
+    VerdictMemo<NameVerdict>::Found Of(std::string_view sent) {
+        return memo_.Of(sent, [this](std::string_view name, NameVerdict& verdict) {
+            CheckSentNameInto(name, engine_, verdict, cleaned_);
+        });
     }
 
   private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-
     Engine engine_;
-    std::unordered_map<std::string, NameVerdict, Hash, std::equal_to<>> known_;
-    NameVerdict last_;
+    VerdictMemo<NameVerdict> memo_;
     CleanedName cleaned_;
 };
 
 // Appends the findings of a name, at the line's position.
-void AddNameFindings(const NameVerdict& name, int position, std::vector<GameFinding>& findings) {
-    for (const GameFinding& finding : name.Findings) {
+void AddNameFindings(const std::vector<GameFinding>& found, int position,
+                     std::vector<GameFinding>& findings) {
+    for (const GameFinding& finding : found) {
         findings.push_back({position, finding.Kind, finding.Message});
     }
 }
@@ -251,8 +296,52 @@ std::string Sentence(std::string text) {
     return text;
 }
 
+// What a line's Text comes to in the game, the same on every line that holds it.
+struct TextVerdict {
+    NameVerdict Name;                  // of the name as the generator sends it
+    std::vector<GameFinding> Findings; // of the Text, in the order a line lists them; Position 0
+    size_t SentBytes = 0;              // between the quotes of its set name command
+};
+
+void CheckTextInto(std::string_view text, Engine engine, TextVerdict& verdict, CleanedName& cleaned,
+                   std::string& quoted) {
+    std::string_view sent = text;
+    if (!IsQuotedAsItStands(text)) {
+        quoted = QuotedName(text);
+        sent = quoted;
+    }
+    verdict.SentBytes = sent.size();
+    verdict.Findings.clear();
+    if (LeavesOutOfName(text)) {
+        verdict.Findings.push_back(Finding(K::LeftOut, FindingText::Fixed(LeftOutMessage)));
+    }
+    CheckSentNameInto(sent, engine, verdict.Name, cleaned);
+    AddNameFindings(verdict.Name.Findings, 0, verdict.Findings);
+    // The generator cuts what the set command would not keep.
+    if (const auto kept = NameCut(text)) {
+        verdict.Findings.push_back(Finding(K::CutToKeep, Sentence(NameCutText(*kept))));
+    }
+}
+
+class TextVerdicts {
+  public:
+    explicit TextVerdicts(Engine engine) : engine_(engine) {}
+
+    VerdictMemo<TextVerdict>::Found Of(std::string_view text) {
+        return memo_.Of(text, [this](std::string_view t, TextVerdict& verdict) {
+            CheckTextInto(t, engine_, verdict, cleaned_, quoted_);
+        });
+    }
+
+  private:
+    Engine engine_;
+    VerdictMemo<TextVerdict> memo_;
+    CleanedName cleaned_;
+    std::string quoted_;
+};
+
 GameFinding ShortWaitFinding(int position) {
-    return {position, K::ShortWait, ShortWaitMessage};
+    return {position, K::ShortWait, FindingText::Fixed(ShortWaitMessage)};
 }
 
 // One set name command as the game runs it, with the waits that follow it.
@@ -260,9 +349,6 @@ struct Frame {
     int Position = 0;
     long Steps = 0;
     bool ShortWaitFound = false;
-    bool LooksAsBefore = false; // the other players see the same name as in the frame before
-    // The frame's name reaches the server and changes the name it had: a "renamed" line.
-    bool Renames = false;
     long Call = 0; // the Cbuf_Execute call it runs in, counted from the script's start
 };
 
@@ -274,136 +360,202 @@ long GameFrameOf(long call) {
     return call / 2;
 }
 
-// The frames in order, with only what the verdict needs of each; the names are compared as
-// they come, and only the last one, which the player keeps, is held.
-class FrameList {
-  public:
-    void Reserve(size_t count) { frames_.reserve(count); }
-    void Add(int position, std::string_view received, std::string_view seen, long steps,
-             bool shortWait) {
-        const bool same = !frames_.empty() && seen == lastSeen_;
-        long call = leadingSteps_;
-        if (!frames_.empty()) {
-            Frame& before = frames_.back();
-            call = before.Call + before.Steps;
-            Settle(before, GameFrameOf(call) > GameFrameOf(before.Call));
-        }
-        frames_.push_back({position, steps, shortWait, same, false, call});
-        lastReceived_.assign(received);
-        lastSeen_.assign(seen);
-    }
-    // Waits before the first frame move where it runs; later ones lengthen the last frame.
-    void Wait(long steps, bool shortWait) {
-        if (frames_.empty()) {
-            leadingSteps_ += steps;
-            return;
-        }
-        frames_.back().Steps += steps;
-        frames_.back().ShortWaitFound |= shortWait;
-    }
-    // The last frame's name stays and is sent.
-    void Finish() {
-        if (!frames_.empty() && !finished_) {
-            Settle(frames_.back(), true);
-            finished_ = true;
-        }
-    }
-    const std::vector<Frame>& Items() const { return frames_; }
-    const std::string& LastReceived() const { return lastReceived_; }
-
-  private:
-    // The frame just before the one being added, whose name is still lastSeen_.
-    void Settle(Frame& frame, bool sent) {
-        if (sent && (!anySent_ || lastSeen_ != lastSentSeen_)) {
-            frame.Renames = true;
-            lastSentSeen_ = lastSeen_;
-            anySent_ = true;
-        }
-    }
-
-    std::vector<Frame> frames_;
-    long leadingSteps_ = 0;
-    bool anySent_ = false;
-    bool finished_ = false;
-    std::string lastReceived_;
-    std::string lastSeen_;
-    std::string lastSentSeen_;
-};
-
 long HalfMilliseconds(long steps, int frameMilliseconds) {
     return steps * frameMilliseconds;
 }
 
-// Cut downwards, so that a frame under the snapshot never reads as long as one.
-std::string WholeMilliseconds(long halfMilliseconds) {
-    return std::to_string(halfMilliseconds / 2);
+// Words made of pieces and numbers, put together in place: a long script has thousands.
+class Words {
+  public:
+    Words& operator<<(std::string_view piece) {
+        const size_t n = std::min(piece.size(), sizeof text_ - size_);
+        std::memcpy(text_ + size_, piece.data(), n);
+        size_ += n;
+        return *this;
+    }
+    Words& operator<<(long number) {
+        size_ = static_cast<size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, number).ptr -
+                                    text_);
+        return *this;
+    }
+    operator FindingText() const { return FindingText(std::string_view(text_, size_)); }
+
+  private:
+    char text_[160];
+    size_t size_ = 0;
+};
+
+GameFinding UnseenFinding(int position, long halfMilliseconds) {
+    // Cut downwards, so that a frame under the snapshot never reads as long as one.
+    return {position, K::Unseen,
+            Words() << "This frame lasts about " << halfMilliseconds / 2
+                    << " ms: other players get at most one name change per snapshot (every 50 "
+                       "ms) and may never see it"};
 }
 
-// The last frame is the name left when the script ends: every player sees it.
-void AddUnseenFindings(const std::vector<Frame>& frames, int frameMilliseconds,
-                       std::vector<GameFinding>& findings) {
-    for (size_t i = 0; i + 1 < frames.size(); ++i) {
-        const Frame& frame = frames[i];
-        const long half = HalfMilliseconds(frame.Steps, frameMilliseconds);
-        if (!frame.ShortWaitFound && half < 2 * SnapshotMilliseconds) {
-            findings.push_back({frame.Position, K::Unseen,
-                                "This frame lasts about " + WholeMilliseconds(half) +
-                                    " ms: other players get at most one name change per "
-                                    "snapshot (every 50 ms) and may never see it"});
-        }
-    }
+GameFinding LooksTheSameFinding(int first, int last) {
+    return {first, K::LooksTheSame,
+            Words() << "lines " << first << "\x96" << last << " look the same in the game"};
 }
 
-void AddLooksTheSameFindings(const std::vector<Frame>& frames, std::vector<GameFinding>& findings) {
-    for (size_t first = 0; first < frames.size();) {
-        size_t last = first;
-        while (last + 1 < frames.size() && frames[last + 1].LooksAsBefore) {
-            ++last;
+// A name held from frame to frame: pointed at while its verdict lasts, copied otherwise.
+class HeldName {
+  public:
+    HeldName() = default;
+    HeldName(const HeldName&) = delete;
+    HeldName& operator=(const HeldName&) = delete;
+
+    void Hold(const std::string& name, bool lasting) {
+        if (lasting) {
+            at_ = &name;
+        } else {
+            copy_.assign(name);
+            at_ = &copy_;
         }
-        if (last > first) {
-            findings.push_back({frames[first].Position, K::LooksTheSame,
-                                "lines " + std::to_string(frames[first].Position) + "\x96" +
-                                    std::to_string(frames[last].Position) +
-                                    " look the same in the game"});
-        }
-        first = last + 1;
     }
+    void Hold(const HeldName& other) { Hold(other.Name(), other.at_ != &other.copy_); }
+    const std::string& Name() const { return *at_; }
+
+  private:
+    std::string copy_;
+    const std::string* at_ = &copy_;
+};
+
+bool Same(const std::string& a, const std::string& b) {
+    return &a == &b || a == b;
 }
 
-// When each rename reaches the server, in half milliseconds from the start.
-std::vector<long> RenameTimes(const std::vector<Frame>& frames, int frameMilliseconds) {
-    std::vector<long> times;
-    long at = 0;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (frames[i].Renames) {
-            times.push_back(at);
+// When the renames reach the server, in half milliseconds from the start, counted as they come.
+class RenameTimes {
+  public:
+    void Add(long at) {
+        constexpr long load = 2L * 1000 * LoadingSeconds;
+        closerThanFloodHold_ |= count_ > 0 && at - window_.back() < 2L * FloodMilliseconds;
+        window_.push_back(at);
+        while (at - window_.front() >= load) {
+            window_.pop_front();
         }
-        at += HalfMilliseconds(frames[i].Steps, frameMilliseconds);
+        mostWithinALoad_ = std::max(mostWithinALoad_, window_.size());
+        ++count_;
     }
-    return times;
-}
+    size_t Count() const { return count_; }
+    bool CloserThanTheFloodHold() const { return closerThanFloodHold_; }
+    // The most that start within any one player's map load.
+    size_t MostWithinALoad() const { return mostWithinALoad_; }
 
-// The most renames that start within any one player's map load.
-size_t MostRenamesWithinALoad(const std::vector<long>& times) {
-    constexpr long window = 2L * 1000 * LoadingSeconds;
-    size_t most = 0;
-    for (size_t first = 0, last = 0; last < times.size(); ++last) {
-        while (times[last] - times[first] >= window) {
-            ++first;
-        }
-        most = std::max(most, last - first + 1);
-    }
-    return most;
-}
+  private:
+    std::deque<long> window_; // the renames of the last map load's time
+    size_t count_ = 0;
+    size_t mostWithinALoad_ = 0;
+    bool closerThanFloodHold_ = false;
+};
 
-bool RenamesCloserThanTheFloodHold(const std::vector<long>& times) {
-    for (size_t i = 1; i < times.size(); ++i) {
-        if (times[i] - times[i - 1] < 2L * FloodMilliseconds) {
-            return true;
+// What the verdict needs of the frames, found as they come: a frame is settled when the next one
+// starts or the script ends, and only the frame that waits may still grow is held. The names are
+// compared as they come, and only the last one, which the player keeps, is held.
+class FrameList {
+  public:
+    explicit FrameList(int frameMilliseconds) : frameMilliseconds_(frameMilliseconds) {}
+
+    void Add(int position, const std::string& received, const std::string& seen, bool lasting,
+             long steps, bool shortWait) {
+        const bool same = count_ > 0 && Same(seen, lastSeen_.Name());
+        long call = leadingSteps_;
+        if (count_ > 0) {
+            call = current_.Call + current_.Steps;
+            Settle(GameFrameOf(call) > GameFrameOf(current_.Call), false);
+            Follow(position, same);
+        }
+        current_ = {position, steps, shortWait, call};
+        ++count_;
+        lastReceived_.Hold(received, lasting);
+        lastSeen_.Hold(seen, lasting);
+    }
+    // Waits before the first frame move where it runs; later ones lengthen the last frame.
+    void Wait(long steps, bool shortWait) {
+        if (count_ == 0) {
+            leadingSteps_ += steps;
+            return;
+        }
+        current_.Steps += steps;
+        current_.ShortWaitFound |= shortWait;
+    }
+    // The last frame's name stays and is sent.
+    void Finish() {
+        if (count_ > 0 && !finished_) {
+            Settle(true, true);
+            CloseRun();
+            finished_ = true;
         }
     }
-    return false;
-}
+    int Count() const { return count_; }
+    const std::string& LastReceived() const { return lastReceived_.Name(); }
+    const RenameTimes& Renames() const { return renames_; }
+    // The frames' own findings, in line order.
+    std::vector<GameFinding> TakeFindings() {
+        if (unseen_.empty() || sameLooks_.empty()) {
+            return std::move(unseen_.empty() ? sameLooks_ : unseen_);
+        }
+        std::vector<GameFinding> findings;
+        findings.reserve(unseen_.size() + sameLooks_.size());
+        std::merge(
+            std::make_move_iterator(unseen_.begin()), std::make_move_iterator(unseen_.end()),
+            std::make_move_iterator(sameLooks_.begin()), std::make_move_iterator(sameLooks_.end()),
+            std::back_inserter(findings),
+            [](const GameFinding& a, const GameFinding& b) { return a.Position < b.Position; });
+        return findings;
+    }
+
+  private:
+    // The frame being added to, whose name is still lastSeen_. The last frame is the name left
+    // when the script ends: every player sees it.
+    void Settle(bool sent, bool last) {
+        const long half = HalfMilliseconds(current_.Steps, frameMilliseconds_);
+        // The frame's name reaches the server and changes the name it had: a "renamed" line.
+        if (sent && (!anySent_ || !Same(lastSeen_.Name(), lastSentSeen_.Name()))) {
+            lastSentSeen_.Hold(lastSeen_);
+            anySent_ = true;
+            renames_.Add(at_);
+        }
+        at_ += half;
+        if (!last && !current_.ShortWaitFound && half < 2 * SnapshotMilliseconds) {
+            unseen_.push_back(UnseenFinding(current_.Position, half));
+        }
+    }
+    // The frame at position starts, and the other players see it as the one before or not.
+    void Follow(int position, bool same) {
+        if (!same) {
+            CloseRun();
+            return;
+        }
+        if (runFirst_ == 0) {
+            runFirst_ = current_.Position;
+        }
+        runLast_ = position;
+    }
+    void CloseRun() {
+        if (runFirst_ != 0) {
+            sameLooks_.push_back(LooksTheSameFinding(runFirst_, runLast_));
+            runFirst_ = 0;
+        }
+    }
+
+    int frameMilliseconds_;
+    Frame current_;
+    int count_ = 0;
+    long leadingSteps_ = 0;
+    long at_ = 0; // when the current frame starts, in half milliseconds
+    bool anySent_ = false;
+    bool finished_ = false;
+    int runFirst_ = 0; // of the frames that look the same, while a run of them goes on
+    int runLast_ = 0;
+    HeldName lastReceived_;
+    HeldName lastSeen_;
+    HeldName lastSentSeen_;
+    RenameTimes renames_;
+    std::vector<GameFinding> unseen_;
+    std::vector<GameFinding> sameLooks_;
+};
 
 std::string HeadlineText(const ScriptVerdict& verdict) {
     const long seconds = static_cast<long>(verdict.Seconds + 0.5);
@@ -413,8 +565,8 @@ std::string HeadlineText(const ScriptVerdict& verdict) {
     return "While it runs (" + duration + "), your keys and console commands wait.";
 }
 
-void AddNotes(ScriptVerdict& verdict, const FrameList& list, const std::vector<long>& renames) {
-    if (list.Items().empty()) {
+void AddNotes(ScriptVerdict& verdict, const FrameList& list) {
+    if (list.Count() == 0) {
         return;
     }
     auto& notes = verdict.Notes;
@@ -422,8 +574,8 @@ void AddNotes(ScriptVerdict& verdict, const FrameList& list, const std::vector<l
     notes.push_back({0, K::Broadcast,
                      "Each change of the name shows \"X renamed to Y\" to every player: this "
                      "script sends " +
-                         std::to_string(renames.size()) + " of these lines"});
-    if (RenamesCloserThanTheFloodHold(renames)) {
+                         std::to_string(list.Renames().Count()) + " of these lines"});
+    if (list.Renames().CloserThanTheFloodHold()) {
         notes.push_back({0, K::ChatDropped,
                          "On a server with flood protection (the default), your say, vsay, "
                          "callvote and kill are dropped while the name changes less than 800 ms "
@@ -432,7 +584,7 @@ void AddNotes(ScriptVerdict& verdict, const FrameList& list, const std::vector<l
     notes.push_back({0, K::KeptName,
                      "The name you keep is the last frame's, " + Quoted(list.LastReceived()) +
                          ": the game also writes it to your config on every frame"});
-    notes.push_back({0, K::Intermission, IntermissionMessage});
+    notes.push_back({0, K::Intermission, FindingText::Fixed(IntermissionMessage)});
 }
 
 std::string TooLargeText(const ScriptVerdict& verdict, const EngineProfile& profile) {
@@ -442,13 +594,13 @@ std::string TooLargeText(const ScriptVerdict& verdict, const EngineProfile& prof
            " does not run a script over " + std::to_string(profile.ScriptLimit) + " bytes";
 }
 
-void AddScriptFindings(ScriptVerdict& verdict, const std::vector<long>& renames) {
+void AddScriptFindings(ScriptVerdict& verdict, const RenameTimes& renames) {
     const EngineProfile& profile = ProfileOf(verdict.CheckedFor);
     if (!verdict.RunsInEngine) {
         verdict.Findings.push_back({0, K::ScriptTooLarge, TooLargeText(verdict, profile)});
-        verdict.Findings.push_back({0, K::InputOverflow, InputOverflowMessage});
+        verdict.Findings.push_back({0, K::InputOverflow, FindingText::Fixed(InputOverflowMessage)});
     }
-    const size_t most = MostRenamesWithinALoad(renames);
+    const size_t most = renames.MostWithinALoad();
     if (profile.DropsLoadingPlayers && most > static_cast<size_t>(RenamesWithinALoad)) {
         verdict.Findings.push_back(
             {0, K::LoadingKick,
@@ -459,37 +611,33 @@ void AddScriptFindings(ScriptVerdict& verdict, const std::vector<long>& renames)
     }
 }
 
-// Line findings in order of their lines, the whole script's last: the findings are runs
-// already in that order, ending at the given sizes, and merging them keeps each line's in
-// the order they were found.
-void SortByPosition(std::vector<GameFinding>& findings, std::array<size_t, 2> runEnds) {
-    const auto before = [](const GameFinding& a, const GameFinding& b) {
-        const auto key = [](int p) { return p == 0 ? INT_MAX : p; };
-        return key(a.Position) < key(b.Position);
-    };
-    const auto at = [&findings](size_t n) { return findings.begin() + static_cast<long>(n); };
-    std::inplace_merge(findings.begin(), at(runEnds[0]), at(runEnds[1]), before);
-    std::inplace_merge(findings.begin(), at(runEnds[1]), findings.end(), before);
+// The frames' findings merged into the line findings, both in line order, a line's own first.
+// From the back, so that nothing but the findings themselves needs room.
+void MergeByPosition(std::vector<GameFinding>& findings, std::vector<GameFinding> frames) {
+    size_t line = findings.size();
+    size_t frame = frames.size();
+    findings.resize(line + frame);
+    for (size_t to = findings.size(); frame > 0;) {
+        if (line > 0 && findings[line - 1].Position > frames[frame - 1].Position) {
+            findings[--to] = std::move(findings[--line]);
+        } else {
+            findings[--to] = std::move(frames[--frame]);
+        }
+    }
 }
 
 void Conclude(ScriptVerdict& verdict, FrameList& list) {
     list.Finish();
-    const std::vector<Frame>& frames = list.Items();
     const EngineProfile& profile = ProfileOf(verdict.CheckedFor);
     const int frameMilliseconds = FrameMilliseconds(verdict.MaxFps);
     verdict.RunsInRetail = verdict.ScriptBytes <= RetailScriptLimit;
     verdict.RunsInOpenSource = verdict.ScriptBytes <= OpenSourceScriptLimit;
     verdict.RunsInEngine = verdict.ScriptBytes <= profile.ScriptLimit;
     verdict.Seconds = WaitSeconds(verdict.WaitSteps, frameMilliseconds);
-    const std::vector<long> renames = RenameTimes(frames, frameMilliseconds);
-    verdict.Renames = static_cast<int>(renames.size());
-    const size_t lineFindings = verdict.Findings.size();
-    AddUnseenFindings(frames, frameMilliseconds, verdict.Findings);
-    const size_t unseenFindings = verdict.Findings.size();
-    AddLooksTheSameFindings(frames, verdict.Findings);
-    SortByPosition(verdict.Findings, {lineFindings, unseenFindings});
-    AddScriptFindings(verdict, renames);
-    AddNotes(verdict, list, renames);
+    verdict.Renames = static_cast<int>(list.Renames().Count());
+    MergeByPosition(verdict.Findings, list.TakeFindings());
+    AddScriptFindings(verdict, list.Renames());
+    AddNotes(verdict, list);
 }
 
 // CheckName of text, whose QuotedName is sent.
@@ -497,48 +645,37 @@ void CheckQuotedName(std::string_view text, std::string_view sent, Engine engine
                      NameVerdict& verdict, CleanedName& cleaned) {
     CheckSentNameInto(sent, engine, verdict, cleaned);
     if (LeavesOutOfName(text)) {
-        verdict.Findings.insert(verdict.Findings.begin(), Finding(K::LeftOut, LeftOutMessage));
+        verdict.Findings.insert(verdict.Findings.begin(),
+                                Finding(K::LeftOut, FindingText::Fixed(LeftOutMessage)));
     }
 }
 
 // What the check of one line finds out besides its findings.
 struct LineOutcome {
-    const NameVerdict* Name = nullptr;
-    std::string_view Sent; // the text itself, or Quoted
-    std::string Quoted;    // the name as sent, when it differs from the text
-    std::string Wait;      // the wait value as generated
+    const TextVerdict* Text = nullptr;
+    bool Lasting = false;  // Text is kept until the check ends
+    std::string_view Wait; // the wait value as generated
     long Steps = 0;
 };
 
 // What a line adds to the generated script: its set name and wait lines, each after a line end.
 size_t GeneratedBytes(const LineOutcome& line) {
     constexpr std::string_view around = "\r\nset name \"\"\r\nwait ";
-    return around.size() + line.Sent.size() + line.Wait.size();
+    return around.size() + line.Text->SentBytes + line.Wait.size();
 }
 
 // Appends the findings of one line to findings.
 void AddLineFindings(std::string_view text, std::string_view time, int position,
-                     NameVerdicts& names, LineOutcome& outcome,
+                     TextVerdicts& texts, LineOutcome& outcome,
                      std::vector<GameFinding>& findings) {
-    if (IsQuotedAsItStands(text)) {
-        outcome.Sent = text;
-    } else {
-        outcome.Quoted = QuotedName(text);
-        outcome.Sent = outcome.Quoted;
-    }
-    if (LeavesOutOfName(text)) {
-        findings.push_back({position, K::LeftOut, LeftOutMessage});
-    }
-    outcome.Name = &names.Of(outcome.Sent);
-    AddNameFindings(*outcome.Name, position, findings);
-    // The generator cuts what the set command would not keep.
-    if (const auto kept = NameCut(text)) {
-        findings.push_back({position, K::CutToKeep, Sentence(NameCutText(*kept))});
-    }
+    const auto found = texts.Of(text);
+    outcome.Text = &found.Of;
+    outcome.Lasting = found.Lasting;
+    AddNameFindings(found.Of.Findings, position, findings);
     if (const auto cut = WaitCut(time)) {
         findings.push_back({position, K::LongLine, Sentence(WaitCutText(*cut))});
     }
-    outcome.Wait = WaitValue(time, nullptr);
+    outcome.Wait = WaitValueView(time);
     outcome.Steps = StepsOfWait(outcome.Wait);
     if (outcome.Steps < 2) {
         findings.push_back(ShortWaitFinding(position));
@@ -554,17 +691,17 @@ ScriptVerdict CheckLines(GameSetup game, size_t expectedLines, ForEachLine forEa
     verdict.CheckedFor = engine;
     verdict.MaxFps = game.MaxFps;
     verdict.Findings.reserve(expectedLines);
-    FrameList frames;
-    frames.Reserve(expectedLines);
     size_t bytes = GameScriptSize(AnimationScript{});
     int position = 0;
-    NameVerdicts names(engine);
-    LineOutcome line; // reused, so that its strings keep their room from line to line
+    TextVerdicts texts(engine);
+    FrameList frames(FrameMilliseconds(game.MaxFps));
+    LineOutcome line;
     forEach([&](std::string_view text, std::string_view time) {
-        AddLineFindings(text, time, ++position, names, line, verdict.Findings);
+        AddLineFindings(text, time, ++position, texts, line, verdict.Findings);
         bytes += GeneratedBytes(line);
         verdict.WaitSteps += line.Steps;
-        frames.Add(position, line.Name->Received, line.Name->ServerName, line.Steps,
+        const NameVerdict& name = line.Text->Name;
+        frames.Add(position, name.Received, name.ServerName, line.Lasting, line.Steps,
                    line.Steps < 2);
     });
     verdict.Frames = position;
@@ -639,7 +776,8 @@ bool IsWaitCommand(std::string_view command) {
 // Reading a game script text command by command, as the console runs it.
 class TextCheck {
   public:
-    TextCheck(ScriptVerdict& verdict, Engine engine) : verdict_(verdict), engine_(engine) {}
+    TextCheck(ScriptVerdict& verdict, Engine engine)
+        : verdict_(verdict), engine_(engine), frames_(FrameMilliseconds(verdict.MaxFps)) {}
 
     void Line(std::string_view line, int position) {
         for (std::string_view command :
@@ -673,16 +811,18 @@ class TextCheck {
 
     void Name(std::string sent, int position) {
         ++verdict_.Frames;
-        const NameVerdict& name = names_.Of(sent);
-        AddNameFindings(name, position, verdict_.Findings);
+        const auto found = names_.Of(sent);
+        const NameVerdict& name = found.Of;
+        AddNameFindings(name.Findings, position, verdict_.Findings);
         if (!verdict_.Endless) {
-            frames_.Add(position, name.Received, name.ServerName, 0, false);
+            frames_.Add(position, name.Received, name.ServerName, found.Lasting, 0, false);
         }
     }
 
     void Wait(long count, int position) {
         if (count < 0 && ProfileOf(engine_).NegativeWaitStalls) {
-            verdict_.Findings.push_back({position, K::NegativeWait, NegativeWaitMessage});
+            verdict_.Findings.push_back(
+                {position, K::NegativeWait, FindingText::Fixed(NegativeWaitMessage)});
             verdict_.Endless = true;
             return;
         }
@@ -726,9 +866,9 @@ std::string NameSizeText(int byteCount) {
 
 std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine engine) {
     LineOutcome outcome;
-    NameVerdicts names(engine);
+    TextVerdicts texts(engine);
     std::vector<GameFinding> findings;
-    AddLineFindings(line.Text, line.Time, position, names, outcome, findings);
+    AddLineFindings(line.Text, line.Time, position, texts, outcome, findings);
     return findings;
 }
 

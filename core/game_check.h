@@ -2,6 +2,7 @@
 
 #include "animation_file.h"
 #include "engine_profile.h"
+#include "finding_text.h"
 #include "game_script.h"
 #include "result.h"
 #include "script_model.h"
@@ -56,7 +57,7 @@ enum class GameFindingKind {
 struct GameFinding {
     int Position = 0; // 1-based script line (a file line for a game script text); 0 for the whole
     GameFindingKind Kind = GameFindingKind::Refused;
-    std::string Message; // what the game will do, in plain words (8-bit text)
+    FindingText Message; // what the game will do, in plain words (8-bit text)
 
     friend bool operator==(const GameFinding&, const GameFinding&) = default;
 };

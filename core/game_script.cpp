@@ -550,6 +550,10 @@ std::string WaitValue(std::string_view time, const NotifyFunction& notify) {
     }));
 }
 
+std::string_view WaitValueView(std::string_view time) {
+    return WaitValueOf(time, [] {});
+}
+
 long WaitHalfMilliseconds(std::string_view time, int frameMilliseconds) {
     return StepsOfWait(WaitValueOf(time, [] {})) * frameMilliseconds;
 }

@@ -56,6 +56,8 @@ std::string NameCutText(size_t kept);
 
 // The wait value for a Time; notify hears of a Time that is not a number.
 std::string WaitValue(std::string_view time, const NotifyFunction& notify);
+// WaitValue without its notice: a view of time or of text that lasts.
+std::string_view WaitValueView(std::string_view time);
 // How long the game waits after a line with this Time, in half milliseconds, at a frame length:
 // its wait as generated, each step half a frame. The check, the player at the game's pace and
 // the export all read it here.

@@ -102,21 +102,34 @@ char CodePointToCp1252(char32_t cp) {
     return '?';
 }
 
-void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
-    // ASCII is the same in both, and most texts are nothing else up to their end: looked for
-    // eight bytes at a time.
-    size_t ascii = 0;
-    for (uint64_t word = 0; ascii + sizeof word <= bytes.size(); ascii += sizeof word) {
-        std::memcpy(&word, bytes.data() + ascii, sizeof word);
+namespace {
+
+// The bytes from at on that are ASCII, looked for eight at a time.
+size_t AsciiRun(std::string_view bytes, size_t at) {
+    size_t end = at;
+    for (uint64_t word = 0; end + sizeof word <= bytes.size(); end += sizeof word) {
+        std::memcpy(&word, bytes.data() + end, sizeof word);
         if ((word & 0x8080808080808080u) != 0) {
             break;
         }
     }
-    const auto high = std::find_if(bytes.begin() + static_cast<long>(ascii), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    out.append(bytes.begin(), high);
-    for (auto c = high; c != bytes.end(); ++c) {
-        AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(*c)));
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) {
+        ++end;
+    }
+    return end - at;
+}
+
+} // namespace
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    // ASCII is the same in both, and most texts hold little else: it is copied a run at a time.
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t ascii = AsciiRun(bytes, at);
+        out.append(bytes.data() + at, ascii);
+        at += ascii;
+        if (at < bytes.size()) {
+            AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(bytes[at++])));
+        }
     }
 }
 

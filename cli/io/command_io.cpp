@@ -99,6 +99,27 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
     return ExitOk;
 }
 
+OutputPieces::OutputPieces(std::ostream& out) : out_(out) {
+    // A piece and the longest line that can follow it before it is written.
+    text_.reserve(2 * PieceBytes);
+}
+
+void OutputPieces::Write() {
+    if (out_) {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    }
+    text_.clear();
+}
+
+int OutputPieces::Finish(std::ostream& err) {
+    Write();
+    if (!out_.flush()) {
+        ReportError(err, "Cannot write to standard output");
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
 int WriteReadableOutput(const std::optional<std::string>& target, std::string_view bytes,
                         std::ostream& out, std::ostream& err) {
     if (const Status fits = FitsReadLimit(bytes.size()); !fits) {

@@ -54,6 +54,28 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
 int WriteReadableOutput(const std::optional<std::string>& target, std::string_view bytes,
                         std::ostream& out, std::ostream& err);
 
+// Standard output made and written a piece at a time, so that a long text never needs room for
+// all of it at once. Finish says what WriteOutput says of a failed write.
+class OutputPieces {
+  public:
+    explicit OutputPieces(std::ostream& out);
+    // Where the text goes on: append to it, then call Next.
+    std::string& Text() { return text_; }
+    void Next() {
+        if (text_.size() >= PieceBytes) {
+            Write();
+        }
+    }
+    int Finish(std::ostream& err);
+
+  private:
+    static constexpr size_t PieceBytes = 1 << 15;
+    void Write();
+
+    std::ostream& out_;
+    std::string text_;
+};
+
 // The tool's own process ends right after its command: the large results are left to the
 // system then, as freeing them line by line costs more than making them. Off unless turned on,
 // so that commands run in-process (the tests) free all they make.

@@ -535,6 +535,38 @@ TEST(CheckScript, RunsOfFramesThatLookTheSameInTheGame) {
               2);
 }
 
+// Far more distinct names than the check keeps verdicts for: each pair differs only in a blank
+// the server cuts, so every pair looks the same and is one rename.
+TEST(CheckScript, NamesPastTheOnesItKeepsAreComparedAlike) {
+    constexpr int pairs = 5000;
+    std::vector<ScriptLine> lines;
+    for (int k = 0; k < pairs; ++k) {
+        lines.push_back({"n" + std::to_string(k) + "   x", "15", ""});
+        lines.push_back({"n" + std::to_string(k) + "    x", "15", ""});
+    }
+    const ScriptVerdict verdict = CheckScript(ScriptOf(lines));
+    EXPECT_EQ(verdict.Renames, pairs);
+    std::vector<int> runs;
+    std::string lastRun;
+    for (const GameFinding& f : verdict.Findings) {
+        if (f.Kind == K::LooksTheSame) {
+            runs.push_back(f.Position);
+            lastRun = f.Message.View();
+        }
+    }
+    ASSERT_EQ(runs.size(), static_cast<size_t>(pairs));
+    for (int k = 0; k < pairs; ++k) {
+        ASSERT_EQ(runs[static_cast<size_t>(k)], 2 * k + 1) << k;
+    }
+    EXPECT_EQ(lastRun, "lines 9999\x96"
+                       "10000 look the same in the game");
+    const auto kept = std::find_if(verdict.Notes.begin(), verdict.Notes.end(),
+                                   [](const GameFinding& f) { return f.Kind == K::KeptName; });
+    ASSERT_NE(kept, verdict.Notes.end());
+    EXPECT_EQ(kept->Message.View(), "The name you keep is the last frame's, \"n4999    x\": the "
+                                    "game also writes it to your config on every frame");
+}
+
 TEST(CheckScript, FramesShorterThanASnapshotMayNeverReachOtherPlayers) {
     const struct {
         std::string Time;
@@ -723,7 +755,8 @@ TEST(CheckGameScriptText, ASemicolonAfterACommentSplitsExceptInIortcw) {
                                         "also writes it to your config on every frame");
     EXPECT_TRUE(CheckGameScriptText("set name \"a//b\"\r\n")
                     .Notes.at(2)
-                    .Message.starts_with("The name you keep is the last frame's, \"a//b\""));
+                    .Message.View()
+                    .starts_with("The name you keep is the last frame's, \"a//b\""));
 }
 
 TEST(CheckScript, RenamesCountNamesThatReachTheServerChanged) {
@@ -799,7 +832,7 @@ TEST(CheckScript, TheFrameRateIsThePlayers) {
         const bool unseen = !verdict.Findings.empty() && verdict.Findings[0].Kind == K::Unseen;
         EXPECT_EQ(unseen, c.Unseen != nullptr) << c.MaxFps;
         if (unseen) {
-            EXPECT_TRUE(verdict.Findings[0].Message.starts_with(c.Unseen)) << c.MaxFps;
+            EXPECT_TRUE(verdict.Findings[0].Message.View().starts_with(c.Unseen)) << c.MaxFps;
         }
     }
     // An engine alone runs at its own rate: RtcwPro at the 85 of the config it ships.
@@ -829,6 +862,7 @@ TEST(CheckScript, TheNameKeptIsTheOneTheServerRead) {
               "The name you keep is the last frame's, \"100.\": the game also writes it to your "
               "config on every frame");
     EXPECT_TRUE(kept("a;b", Engine::Retail)
+                    .View()
                     .starts_with("The name you keep is the last frame's, "
                                  "\"a;b\""));
 }
