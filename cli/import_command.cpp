@@ -11,7 +11,7 @@ int RunImport(const Invocation& invocation) {
     if (!content) {
         return ExitFailure;
     }
-    const auto file = ImportedAnimationFile(*content);
+    const auto file = ImportedAnimationBytes(*content);
     if (!file) {
         ReportReadError(path, file.error(), invocation.Err);
         return ExitFailure;

@@ -151,17 +151,14 @@ class LineReader {
 
 namespace detail {
 
-// The first CR or LF from at on, eight bytes at a time: a name line is shorter than the cost
-// of a library call per line.
-inline const char* FindLineBreak(const char* at, const char* end) {
+// The first of the bytes from at on, a word at a time: a name line is shorter than the cost of
+// a library call per line.
+template <char... Bytes> const char* FindAnyOf(const char* at, const char* end) {
 #if defined(__SSE2__)
     // Sixteen at a time where the processor compares them at once.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     for (; end - at >= 16; at += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const int found =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        const int found = _mm_movemask_epi8((_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Bytes)) | ...));
         if (found != 0) {
             return at + std::countr_zero(static_cast<unsigned>(found));
         }
@@ -170,22 +167,39 @@ inline const char* FindLineBreak(const char* at, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t ones = 0x0101010101010101;
         constexpr std::uint64_t highs = 0x8080808080808080;
+        // A zero byte sets its high bit; a false one can only follow a true one.
+        const auto zeros = [](std::uint64_t x) { return (x - ones) & ~x; };
         for (; end - at >= 8; at += 8) {
             std::uint64_t word;
             std::memcpy(&word, at, sizeof word);
-            const std::uint64_t cr = word ^ (ones * '\r');
-            const std::uint64_t lf = word ^ (ones * '\n');
-            // A zero byte sets its high bit; a false one can only follow a true one.
-            const std::uint64_t found = (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
+            const std::uint64_t found =
+                (zeros(word ^ (ones * static_cast<unsigned char>(Bytes))) | ...) & highs;
             if (found != 0) {
                 return at + std::countr_zero(found) / 8;
             }
         }
     }
-    while (at != end && *at != '\r' && *at != '\n') {
+    while (at != end && ((*at != Bytes) && ...)) {
         ++at;
     }
     return at;
+}
+
+// The first CR or LF from at on.
+inline const char* FindLineBreak(const char* at, const char* end) {
+    return FindAnyOf<'\r', '\n'>(at, end);
+}
+
+// Where the line that ends at stop is followed by the next: past its CR, LF or CR LF.
+inline const char* PastLineBreak(const char* stop, const char* end) {
+    if (end - stop >= 2) {
+        // One comparison of both bytes, as nearly every line ends in CR LF.
+        std::uint16_t pair;
+        std::memcpy(&pair, stop, sizeof pair);
+        constexpr std::uint16_t crLf = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
+        return stop + (pair == crLf ? 2 : 1);
+    }
+    return stop == end ? end : stop + 1;
 }
 
 } // namespace detail
@@ -200,10 +214,7 @@ inline bool LineReader::Next(std::string_view& line) {
     const char* const start = begin + pos_;
     const char* const stop = detail::FindLineBreak(start, end);
     line = std::string_view(start, static_cast<size_t>(stop - start));
-    pos_ = static_cast<size_t>(stop - begin) + (stop == end ? 0 : 1);
-    if (stop != end && *stop == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
-        ++pos_;
-    }
+    pos_ = static_cast<size_t>(detail::PastLineBreak(stop, end) - begin);
     return true;
 }
 

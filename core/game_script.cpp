@@ -3,11 +3,13 @@
 #include "animation_file.h"
 #include "blanks.h"
 #include "buffer_writer.h"
+#include "byte_buffer.h"
 #include "console_text.h"
 #include "file_io.h"
 #include "palette.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -85,6 +87,24 @@ bool HasUnsafeByte(std::string_view text) {
         }
     }
     return MayHoldUnsafeByte(last) && any(last, last + 8);
+}
+
+// How many digits the text from at on starts with, up to five: more are never a short Time.
+size_t LeadingDigits(const char* at, const char* end) {
+#if defined(__SSE2__)
+    if (end - at >= 16) {
+        const __m128i offsets =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
+        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
+        const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(digits));
+        return static_cast<size_t>(std::min(std::countr_zero(others), 5));
+    }
+#endif
+    const char* stop = at;
+    while (stop != end && stop - at < 5 && *stop >= '0' && *stop <= '9') {
+        ++stop;
+    }
+    return static_cast<size_t>(stop - at);
 }
 
 struct StringWriter {
@@ -318,6 +338,38 @@ template <class Add> class ImportState {
         HandlePiece(line.substr(start));
     }
 
+    // The line at `at` read as generate writes it, where it is: `set name "..."` with no quote
+    // or semicolon inside, or `wait` and one to four digits. Such a line is taken whole, to the
+    // effect HandleLine would have; the next line's start, or nullptr for any other line.
+    const char* TakeGeneratedLine(const char* at, const char* end) {
+        using detail::PastLineBreak;
+        const auto endsLine = [end](const char* c) { return c == end || *c == '\r' || *c == '\n'; };
+        constexpr std::string_view setName = "set name \"";
+        constexpr std::string_view wait = "wait ";
+        const size_t size = static_cast<size_t>(end - at);
+        if (size > setName.size() && std::memcmp(at, setName.data(), setName.size()) == 0) {
+            const char* const name = at + setName.size();
+            const char* const quote = detail::FindAnyOf<'"', ';', '\r', '\n'>(name, end);
+            if (quote == end || *quote != '"' || !endsLine(quote + 1)) {
+                return nullptr;
+            }
+            StartName({name, static_cast<size_t>(quote - name)});
+            return PastLineBreak(quote + 1, end);
+        }
+        if (size > wait.size() && std::memcmp(at, wait.data(), wait.size()) == 0) {
+            const char* const digits = at + wait.size();
+            const char* const stop = digits + LeadingDigits(digits, end);
+            if (stop == digits || stop - digits > 4 || !endsLine(stop)) {
+                return nullptr;
+            }
+            if (pending_ && pendingTime_.empty()) {
+                pendingTime_ = {digits, static_cast<size_t>(stop - digits)};
+            }
+            return PastLineBreak(stop, end);
+        }
+        return nullptr;
+    }
+
   private:
     void HandlePiece(std::string_view piece) {
         // A piece of blanks only is empty once its leading blanks are gone.
@@ -326,21 +378,27 @@ template <class Add> class ImportState {
         }
     }
 
+    // name views the content, which outlives the reading, or madeName_, kept until the next.
+    void StartName(std::string_view name) {
+        AddPendingName();
+        pendingName_ = name;
+        pendingTime_ = {};
+        pending_ = true;
+    }
+
     void HandleCommand(std::string_view command) {
         if (StartsWithIgnoringCase(command, "set name")) {
             if (command.size() > 9) {
-                AddPendingName();
-                // A view into the content, which outlives the reading, unless quotes inside it
-                // had to be taken out.
                 const std::string_view argument = command.substr(9);
                 if (const auto name = ViewWithoutQuotes(argument)) {
-                    pendingName_ = *name;
+                    StartName(*name);
                 } else {
+                    // Copied only when quotes inside it had to be taken out; the name held
+                    // before may still be in madeName_.
+                    AddPendingName();
                     madeName_ = WithoutQuotes(argument);
-                    pendingName_ = madeName_;
+                    StartName(madeName_);
                 }
-                pendingTime_ = {};
-                pending_ = true;
             }
         } else if (command.starts_with("wait") && command.size() >= 6) {
             // Only the first number after a name is its Time.
@@ -382,10 +440,16 @@ template <class Add> class ImportState {
 // False when add refused a name line.
 template <class Add> bool ForEachImportedLine(std::string_view content, Add add) {
     ImportState<Add> state(add);
-    LineReader reader(content);
-    std::string_view line;
-    while (reader.Next(line) && !state.TooMany()) {
-        state.HandleLine(line);
+    const char* at = content.data();
+    const char* const end = at + content.size();
+    while (at != end && !state.TooMany()) {
+        if (const char* next = state.TakeGeneratedLine(at, end)) {
+            at = next;
+            continue;
+        }
+        const char* const stop = detail::FindLineBreak(at, end);
+        state.HandleLine({at, static_cast<size_t>(stop - at)});
+        at = detail::PastLineBreak(stop, end);
     }
     state.Finish();
     return !state.TooMany();
@@ -575,23 +639,38 @@ Result<AnimationScript> ParseGameScript(std::string_view content) {
     return script;
 }
 
-Result<std::string> ImportedAnimationFile(std::string_view content) {
-    std::string out(AnimationFileHeader);
-    // Each name line is shorter in the animation file than its set name command.
-    out.reserve(content.size() + 16);
-    out += LineEnd;
+Result<ByteBuffer> ImportedAnimationBytes(std::string_view content) {
+    ByteBuffer out;
+    // Never outgrown: a name and its line ends take 3 bytes fewer in the file than its set name
+    // command, and its Time 5 fewer than its wait command, which no other name shares.
+    out.Reserve(AnimationFileHeader.size() + content.size() + 16);
+    BufferWriter writer(out.data());
+    writer.Put(AnimationFileHeader);
+    writer.Put(LineEnd);
     int lines = 0;
     if (!ForEachImportedLine(content, [&](std::string_view text, std::string_view time) {
             if (++lines > AnimationScript::MaxLines) {
                 return false;
             }
             // A piece of a line holds no line break: the fields need no guard.
-            out.append(text).append(LineEnd).append(time).append(LineEnd).append(LineEnd);
+            writer.Put(text);
+            writer.Put(LineEnd);
+            writer.Put(time);
+            writer.Put("\r\n\r\n");
             return true;
         })) {
         return Error{ErrorNumber::TooManyLines, TooManyNamesInFile};
     }
+    out.Resize(static_cast<size_t>(writer.At() - out.data()));
     return out;
+}
+
+Result<std::string> ImportedAnimationFile(std::string_view content) {
+    auto bytes = ImportedAnimationBytes(content);
+    if (!bytes) {
+        return bytes.error();
+    }
+    return std::string(bytes.value().View());
 }
 
 Result<AnimationScript> ReadGameScript(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_buffer.h"
 #include "engine_profile.h"
 #include "result.h"
 #include "script_model.h"
@@ -110,6 +111,8 @@ Result<AnimationScript> ReadGameScript(const std::string& path);
 // The animation file FormatAnimationFile writes of ParseGameScript's script, made as the game
 // script is read, with no script between.
 Result<std::string> ImportedAnimationFile(std::string_view content);
+// The same, in a buffer that is not zero-filled first.
+Result<ByteBuffer> ImportedAnimationBytes(std::string_view content);
 
 // How much of a file StartsLikeGameScript looks at.
 inline constexpr size_t GameScriptSniffLimit = 4096;

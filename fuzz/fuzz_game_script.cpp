@@ -80,11 +80,31 @@ void CheckOnePass(std::string_view bytes) {
     FUZZ_CHECK(notices == expectedNotices);
 }
 
+// Generated lines are read a shorter way than others; behind a blank, which the reader drops
+// first, every line is read the general way, and the names and Times must be the same. The file
+// made as the script is read is the one the script gives.
+void CheckShortWay(std::string_view bytes, const cmq::Result<cmq::AnimationScript>& imported) {
+    std::string blanked;
+    cmq::LineReader reader(bytes);
+    for (std::string_view line; reader.Next(line);) {
+        blanked.append(" ").append(line).append("\n");
+    }
+    const auto general = cmq::ParseGameScript(blanked);
+    FUZZ_CHECK(general.ok() == imported.ok());
+    const auto file = cmq::ImportedAnimationFile(bytes);
+    FUZZ_CHECK(file.ok() == imported.ok());
+    if (imported.ok()) {
+        FUZZ_CHECK(general.value().Lines() == imported.value().Lines());
+        FUZZ_CHECK(file.value() == cmq::FormatAnimationFile(imported.value()));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto imported = cmq::ParseGameScript(bytes);
+    CheckShortWay(bytes, imported);
     if (imported.ok()) {
         for (const auto& line : imported.value().Lines()) {
             FUZZ_CHECK(line.Text.find_first_of("\"\r\n;") == std::string::npos);

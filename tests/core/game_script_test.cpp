@@ -414,6 +414,68 @@ TEST(ParseGameScript, TakesTheSetNameCommands) {
     }
 }
 
+// Each line of text with a blank in front, which HandleLine drops first.
+std::string BlankBeforeEachLine(std::string_view text) {
+    std::string out;
+    LineReader reader(text);
+    for (std::string_view line; reader.Next(line);) {
+        out.append(" ").append(line).append("\n");
+    }
+    return out;
+}
+
+// Lines as generate writes them are read the short way; the same lines behind a blank are read
+// the general way, and every line like them or nearly so gives the same names and Times.
+TEST(ParseGameScript, ReadsGeneratedLinesAsAnyOtherLine) {
+    const std::string lines[] = {
+        "set name \"^1abc\"",
+        "set name \"\"",
+        "set name \"a\"b\"",
+        "set name \"a;b\"",
+        "set name \"a\" ",
+        "set name \"a",
+        "set name \"",
+        "set name \"\"\"",
+        "set name \"a\";",
+        "set name \"a\"\"",
+        "Set name \"a\"",
+        "set name \"a\"//",
+        "wait 1",
+        "wait 20",
+        "wait 9999",
+        "wait 12345",
+        "wait 0",
+        "wait 00",
+        "wait 12 ",
+        "wait 1;wait 2",
+        "wait ",
+        "wait x",
+        "wait 12\"",
+        "wait 1x",
+        "wait  5",
+        "wait\t5",
+        "//set name \"c\"",
+        "",
+    };
+    const std::string ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    int cases = 0;
+    for (const std::string& first : lines) {
+        for (const std::string& second : lines) {
+            const std::string& end = ends[cases++ % 4];
+            for (const std::string& last : {std::string(), end}) {
+                const std::string content = "set name \"p\"" + end + first + end + second + last;
+                const auto shortWay = ParseGameScript(content);
+                const auto generalWay = ParseGameScript(BlankBeforeEachLine(content));
+                ASSERT_TRUE(shortWay.ok() && generalWay.ok());
+                ASSERT_EQ(shortWay.value().Lines(), generalWay.value().Lines())
+                    << ::testing::PrintToString(content);
+                ASSERT_EQ(ImportedAnimationFile(content).value(),
+                          FormatAnimationFile(shortWay.value()));
+            }
+        }
+    }
+}
+
 TEST(ParseGameScript, GeneratedScriptImportsBackAndGeneratesTheSame) {
     const Lines lines{
         {"^1abc", "20", "[none]"}, {"", "", ""}, {" x", "7", "[none]"}, {"y", "abc", ""}};
