@@ -213,9 +213,37 @@ void CheckSentNameInto(std::string_view sent, Engine engine, NameVerdict& verdic
     AppendNameFindings(verdict, sent, sentBytes, engine, cleaned);
 }
 
+// A hash of a short text: a word at a time, each mixed in by a multiply. The last word overlaps
+// the one before rather than being put together byte by byte, which the processor would have
+// to wait for.
+std::uint64_t ShortTextHash(std::string_view s) {
+    constexpr std::uint64_t mix = 0xff51afd7ed558ccdu;
+    std::uint64_t hash = s.size() * 0x9e3779b97f4a7c15u;
+    const auto add = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * mix;
+        hash ^= hash >> 32;
+    };
+    std::uint64_t word = 0;
+    if (s.size() < sizeof word) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+        }
+        add(word);
+    } else {
+        for (size_t at = 0; at + sizeof word < s.size(); at += sizeof word) {
+            std::memcpy(&word, s.data() + at, sizeof word);
+            add(word);
+        }
+        std::memcpy(&word, s.data() + s.size() - sizeof word, sizeof word);
+        add(word);
+    }
+    return hash ^ (hash >> 29);
+}
+
 // Verdicts kept by what they are of: effects send the same few names again and again, and each
 // is found once. Past a few thousand a script hardly repeats itself, and the rest are found as
-// they come, into one slot that the next of them overwrites.
+// they come, into one slot that the next of them overwrites. Looked up once a line, so the
+// table is open, a power of two in size and holds each key's hash beside it.
 template <class Verdict> class VerdictMemo {
   public:
     struct Found {
@@ -224,43 +252,55 @@ template <class Verdict> class VerdictMemo {
     };
 
     template <class Find> Found Of(std::string_view key, const Find& find) {
-        if (const auto known = known_.find(key); known != known_.end()) {
-            return {known->second, true};
+        const std::uint64_t hash = ShortTextHash(key);
+        size_t at = hash & (slots_.size() - 1);
+        for (; slots_[at].Entry != 0; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.Hash == hash && entries_[slot.Entry - 1].Key == key) {
+                return {entries_[slot.Entry - 1].Of, true};
+            }
         }
         constexpr size_t most = 4096;
-        const bool lasting = known_.size() < most;
-        Verdict& verdict = lasting ? known_.try_emplace(std::string(key)).first->second : last_;
-        find(key, verdict);
-        return {verdict, lasting};
+        if (entries_.size() >= most) {
+            find(key, last_);
+            return {last_, false};
+        }
+        Entry& entry = entries_.emplace_back(std::string(key));
+        slots_[at] = {hash, entries_.size()};
+        if (2 * entries_.size() > slots_.size()) {
+            Grow();
+        }
+        find(key, entry.Of);
+        return {entry.Of, true};
     }
 
   private:
-    // Names are short: a word at a time, each mixed in by a multiply, costs a third of the
-    // library's byte hash.
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const {
-            constexpr std::uint64_t mix = 0xff51afd7ed558ccdu;
-            std::uint64_t hash = s.size() * 0x9e3779b97f4a7c15u;
-            const auto add = [&hash](std::uint64_t word) {
-                hash = (hash ^ word) * mix;
-                hash ^= hash >> 32;
-            };
-            size_t at = 0;
-            for (std::uint64_t word; at + sizeof word <= s.size(); at += sizeof word) {
-                std::memcpy(&word, s.data() + at, sizeof word);
-                add(word);
-            }
-            if (at < s.size()) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, s.data() + at, s.size() - at);
-                add(word);
-            }
-            return static_cast<size_t>(hash ^ (hash >> 29));
-        }
+    struct Entry {
+        explicit Entry(std::string key) : Key(std::move(key)) {}
+        std::string Key;
+        Verdict Of;
+    };
+    struct Slot {
+        std::uint64_t Hash = 0;
+        size_t Entry = 0; // 1 + its place in entries_; 0 for none
     };
 
-    std::unordered_map<std::string, Verdict, Hash, std::equal_to<>> known_;
+    void Grow() {
+        std::vector<Slot> slots(2 * slots_.size());
+        for (const Slot& slot : slots_) {
+            if (slot.Entry != 0) {
+                size_t at = slot.Hash & (slots.size() - 1);
+                while (slots[at].Entry != 0) {
+                    at = (at + 1) & (slots.size() - 1);
+                }
+                slots[at] = slot;
+            }
+        }
+        slots_.swap(slots);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(16);
+    std::deque<Entry> entries_; // which never moves what it holds
     Verdict last_;
 };
 
