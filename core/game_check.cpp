@@ -694,7 +694,6 @@ void CheckQuotedName(std::string_view text, std::string_view sent, Engine engine
 // What the check of one line finds out besides its findings.
 struct LineOutcome {
     const TextVerdict* Text = nullptr;
-    bool Lasting = false;  // Text is kept until the check ends
     std::string_view Wait; // the wait value as generated
     long Steps = 0;
 };
@@ -706,13 +705,10 @@ size_t GeneratedBytes(const LineOutcome& line) {
 }
 
 // Appends the findings of one line to findings.
-void AddLineFindings(std::string_view text, std::string_view time, int position,
-                     TextVerdicts& texts, LineOutcome& outcome,
-                     std::vector<GameFinding>& findings) {
-    const auto found = texts.Of(text);
-    outcome.Text = &found.Of;
-    outcome.Lasting = found.Lasting;
-    AddNameFindings(found.Of.Findings, position, findings);
+void AddLineFindings(const TextVerdict& text, std::string_view time, int position,
+                     LineOutcome& outcome, std::vector<GameFinding>& findings) {
+    outcome.Text = &text;
+    AddNameFindings(text.Findings, position, findings);
     if (const auto cut = WaitCut(time)) {
         findings.push_back({position, K::LongLine, Sentence(WaitCutText(*cut))});
     }
@@ -738,11 +734,12 @@ ScriptVerdict CheckLines(GameSetup game, size_t expectedLines, ForEachLine forEa
     FrameList frames(FrameMilliseconds(game.MaxFps));
     LineOutcome line;
     forEach([&](std::string_view text, std::string_view time) {
-        AddLineFindings(text, time, ++position, texts, line, verdict.Findings);
+        const auto found = texts.Of(text);
+        AddLineFindings(found.Of, time, ++position, line, verdict.Findings);
         bytes += GeneratedBytes(line);
         verdict.WaitSteps += line.Steps;
-        const NameVerdict& name = line.Text->Name;
-        frames.Add(position, name.Received, name.ServerName, line.Lasting, line.Steps,
+        const NameVerdict& name = found.Of.Name;
+        frames.Add(position, name.Received, name.ServerName, found.Lasting, line.Steps,
                    line.Steps < 2);
     });
     verdict.Frames = position;
@@ -906,10 +903,13 @@ std::string NameSizeText(int byteCount) {
 }
 
 std::vector<GameFinding> CheckLine(const ScriptLine& line, int position, Engine engine) {
+    TextVerdict text;
+    CleanedName cleaned;
+    std::string quoted;
+    CheckTextInto(line.Text, engine, text, cleaned, quoted);
     LineOutcome outcome;
-    TextVerdicts texts(engine);
     std::vector<GameFinding> findings;
-    AddLineFindings(line.Text, line.Time, position, texts, outcome, findings);
+    AddLineFindings(text, line.Time, position, outcome, findings);
     return findings;
 }
 
