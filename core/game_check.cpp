@@ -254,10 +254,10 @@ template <class Verdict> class VerdictMemo {
     template <class Find> Found Of(std::string_view key, const Find& find) {
         const std::uint64_t hash = ShortTextHash(key);
         size_t at = hash & (slots_.size() - 1);
-        for (; slots_[at].Entry != 0; at = (at + 1) & (slots_.size() - 1)) {
+        for (; slots_[at].Held != nullptr; at = (at + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[at];
-            if (slot.Hash == hash && entries_[slot.Entry - 1].Key == key) {
-                return {entries_[slot.Entry - 1].Of, true};
+            if (slot.Hash == hash && slot.Held->Key == key) {
+                return {slot.Held->Of, true};
             }
         }
         constexpr size_t most = 4096;
@@ -266,7 +266,7 @@ template <class Verdict> class VerdictMemo {
             return {last_, false};
         }
         Entry& entry = entries_.emplace_back(std::string(key));
-        slots_[at] = {hash, entries_.size()};
+        slots_[at] = {hash, &entry};
         if (2 * entries_.size() > slots_.size()) {
             Grow();
         }
@@ -282,15 +282,15 @@ template <class Verdict> class VerdictMemo {
     };
     struct Slot {
         std::uint64_t Hash = 0;
-        size_t Entry = 0; // 1 + its place in entries_; 0 for none
+        const Entry* Held = nullptr;
     };
 
     void Grow() {
         std::vector<Slot> slots(2 * slots_.size());
         for (const Slot& slot : slots_) {
-            if (slot.Entry != 0) {
+            if (slot.Held != nullptr) {
                 size_t at = slot.Hash & (slots.size() - 1);
-                while (slots[at].Entry != 0) {
+                while (slots[at].Held != nullptr) {
                     at = (at + 1) & (slots.size() - 1);
                 }
                 slots[at] = slot;
