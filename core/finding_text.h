@@ -21,15 +21,13 @@ class FindingText {
   public:
     FindingText() = default;
     FindingText(std::string_view text) {
-        if (text.size() > UINT32_MAX) {
-            throw std::length_error("a finding's words past 4 GiB");
-        }
-        if (!text.empty()) {
+        const std::uint32_t size = SizeOf(text);
+        if (size != 0) {
             char* const block = static_cast<char*>(::operator new(sizeof(Holders) + text.size()));
             new (block) Holders(1);
             std::memcpy(block + sizeof(Holders), text.data(), text.size());
             data_ = block + sizeof(Holders);
-            size_ = static_cast<std::uint32_t>(text.size());
+            size_ = size;
             owned_ = true;
         }
     }
@@ -62,12 +60,9 @@ class FindingText {
 
     // Words that last as long as the program does, as a string literal's: not copied.
     static FindingText Fixed(std::string_view text) {
-        if (text.size() > UINT32_MAX) {
-            throw std::length_error("a finding's words past 4 GiB");
-        }
         FindingText fixed;
         fixed.data_ = text.data();
-        fixed.size_ = static_cast<std::uint32_t>(text.size());
+        fixed.size_ = SizeOf(text);
         return fixed;
     }
 
@@ -88,6 +83,13 @@ class FindingText {
   private:
     using Holders = std::atomic<size_t>;
     static_assert(alignof(Holders) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+    static std::uint32_t SizeOf(std::string_view text) {
+        if (text.size() > UINT32_MAX) {
+            throw std::length_error("a finding's words past 4 GiB");
+        }
+        return static_cast<std::uint32_t>(text.size());
+    }
 
     Holders* HoldersOfWords() const {
         return std::launder(reinterpret_cast<Holders*>(const_cast<char*>(data_) - sizeof(Holders)));

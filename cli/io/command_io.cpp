@@ -10,6 +10,15 @@ namespace cmq::cli {
 
 namespace {
 
+// Whatever is still held goes out; a write that failed on the way is told here, once.
+int FlushStandardOutput(std::ostream& out, std::ostream& err) {
+    if (!out.flush()) {
+        ReportError(err, "Cannot write to standard output");
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
 bool leaveResultsAtExit = false;
 
 // All of in, refused past ReadLimit as a file would be.
@@ -85,11 +94,7 @@ int WriteOutput(const std::optional<std::string>& target, std::string_view bytes
                 std::ostream& err) {
     if (!target || *target == "-") {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            ReportError(err, "Cannot write to standard output");
-            return ExitFailure;
-        }
-        return ExitOk;
+        return FlushStandardOutput(out, err);
     }
     const Status written = WriteFileAtomically(*target, bytes);
     if (!written) {
@@ -113,11 +118,7 @@ void OutputPieces::Write() {
 
 int OutputPieces::Finish(std::ostream& err) {
     Write();
-    if (!out_.flush()) {
-        ReportError(err, "Cannot write to standard output");
-        return ExitFailure;
-    }
-    return ExitOk;
+    return FlushStandardOutput(out_, err);
 }
 
 int WriteReadableOutput(const std::optional<std::string>& target, std::string_view bytes,
